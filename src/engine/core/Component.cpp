@@ -1,0 +1,35 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Scene& Component::GetScene() const { return object_->GetScene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!created_ || destroyed_ || !object_->ActiveInHierarchy()) return;
+    if (enabled)
+        OnEnable();
+    else
+        OnDisable();
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
+
+Coroutine Component::StartCoroutine(Task task) {
+    if (destroyed_ || !object_->ActiveInHierarchy()) return {};  // inactive objects run no sequences
+    return GetScene().Coroutines().Start(this, std::move(task));
+}
+
+void Component::StopCoroutine(Coroutine& routine) { routine.Stop(); }
+
+void Component::StopAllCoroutines() { GetScene().Coroutines().StopAll(this); }
+
+void Component::RestartCoroutine(Coroutine& slot, Task task) {
+    slot.Stop();
+    slot = StartCoroutine(std::move(task));
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Base of every behaviour attached to a scene object, with one virtual per engine call-back. Timed
+// sequences started here belong to the component and end when its object is deactivated or destroyed.
+#include "engine/core/Coroutine.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class CircleCollider2D;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Scene& GetScene() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    Coroutine StartCoroutine(Task task);
+    void StopCoroutine(Coroutine& routine);
+    void StopAllCoroutines();
+    // Stops the sequence held in `slot` (if it runs) and starts `task` in its place.
+    void RestartCoroutine(Coroutine& slot, Task task);
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Call-backs, in the order the engine makes them. See Scene.h for the frame order.
+    virtual void OnCreate() {}                        // once, when the object is first active
+    virtual void OnEnable() {}                        // each time it becomes active and enabled
+    virtual void OnStart() {}                         // once, before its first OnUpdate
+    virtual void OnUpdate() {}                        // every frame
+    virtual void OnLateUpdate() {}                    // every frame, after physics
+    virtual void OnTriggerEnter(CircleCollider2D&) {} // a trigger of this object began touching another
+    virtual void OnTriggerExit(CircleCollider2D&) {}
+    virtual void OnDisable() {}                       // each time it stops being active and enabled
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}                       // once, before it is freed
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/SceneObject.h"  // defines Component::GetComponent

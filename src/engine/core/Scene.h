@@ -1,0 +1,90 @@
+#pragma once
+// The scene: owns every object and engine system and runs the frame loop.
+//
+// Frame order (stable; gameplay relies on "the same frame" and "the next frame"):
+//   1. Input systems.
+//   2. Every active component: OnStart once, then OnUpdate, in the order the components were added.
+//   3. Timed sequences whose wait is over (frames, scaled and real seconds, conditions, other sequences).
+//   4. Physics fixed steps; trigger contacts delivered after each step.
+//   5. Every active component's OnLateUpdate, then tweens.
+//   6. End-of-frame waits.
+//   7. Rendering (no renderer in headless runs).
+//   8. Objects and components destroyed during the frame are freed.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/CoroutineScheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneSystem.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The most recently created scene still alive (the game has one at a time).
+    static Scene* Current();
+
+    SceneObject& Root() { return *root_; }
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, bool active = true);
+    // An active object by name, searched depth-first from the root; nullptr if none.
+    SceneObject* Find(std::string_view name) const;
+    // Any object by name, active or not.
+    SceneObject* FindAny(std::string_view name) const;
+    // Deferred to the end of the frame; the object stops taking part at once.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Frees what was destroyed (the frame loop calls this; tests may too).
+    void FlushDestroyed();
+
+    void Tick(float realSeconds);
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
+    CoroutineScheduler& Coroutines() { return coroutines_; }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    size_t ComponentCount() const { return components_.size(); }
+
+private:
+    friend class SceneObject;
+    void Register(Component* component) { components_.push_back(component); }
+    void Unregister(Component* component);
+    void RunPhase(FramePhase phase);
+    void UpdateComponents();
+    void LateUpdateComponents();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+
+    CoroutineScheduler coroutines_;
+    std::unique_ptr<SceneObject> root_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<Component*> components_;
+    std::vector<SceneObject*> pendingObjects_;
+    std::vector<Component*> pendingComponents_;
+    bool paused_ = false;
+    bool tearingDown_ = false;
+    Scene* previous_ = nullptr;
+};
+
+}  // namespace engine

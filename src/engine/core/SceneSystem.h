@@ -1,0 +1,15 @@
+#pragma once
+// An engine module that takes part in the frame loop (input, physics, tweens, rendering, audio...).
+
+namespace engine {
+
+enum class FramePhase { Input, Physics, Tweens, Render };
+
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void OnPhase(FramePhase phase) = 0;
+    virtual void OnAppPause(bool /*paused*/) {}
+};
+
+}  // namespace engine

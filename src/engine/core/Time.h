@@ -1,0 +1,41 @@
+#pragma once
+// The one time service: scaled and real time, the time scale, frame counting, target frame rate and the
+// fixed physics step. The frame loop advances it; everyone else only reads it.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static float Delta() { return s_.delta; }          // scaled seconds of this frame
+    static float RealDelta() { return s_.realDelta; }  // unscaled seconds of this frame
+    static double Now() { return s_.now; }             // scaled seconds since the scene began
+    static double RealNow() { return s_.realNow; }     // unscaled seconds since the scene began
+    static float Scale() { return s_.scale; }
+    static void SetScale(float scale) { s_.scale = scale < 0 ? 0 : scale; }
+    static int64_t Frame() { return s_.frame; }
+    static float FixedStep() { return s_.fixedStep; }
+    static void SetFixedStep(float step) { s_.fixedStep = step; }
+    static int TargetFrameRate() { return s_.targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+    static int VSyncCount() { return s_.vSync; }
+    static void SetVSyncCount(int count) { s_.vSync = count; }
+
+    // Frame loop only: starts a new frame that lasted realSeconds of real time.
+    static void BeginFrame(float realSeconds);
+    static void Reset();
+
+private:
+    struct State {
+        float delta = 0, realDelta = 0;
+        double now = 0, realNow = 0;
+        float scale = 1;
+        int64_t frame = 0;
+        float fixedStep = 0.02f;
+        int targetFrameRate = 60;
+        int vSync = 1;
+    };
+    static State s_;
+};
+
+}  // namespace engine

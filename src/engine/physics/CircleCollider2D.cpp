@@ -1,0 +1,52 @@
+#include "engine/physics/CircleCollider2D.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody2D.h"
+
+namespace engine {
+
+PhysicsWorld* CircleCollider2D::World() const { return GetScene().GetSystem<PhysicsWorld>(); }
+
+void CircleCollider2D::OnEnable() {
+    body_ = Object().GetComponentInParent<RigidBody2D>();
+    if (PhysicsWorld* world = World()) world->AddCollider(*this);
+}
+
+void CircleCollider2D::OnDisable() {
+    if (PhysicsWorld* world = World()) world->RemoveCollider(*this);
+    body_ = nullptr;
+}
+
+void CircleCollider2D::OnDestroy() {
+    if (registered_) OnDisable();
+}
+
+void CircleCollider2D::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    if (fixture_) fixture_->SetSensor(trigger);
+}
+
+void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {
+    category_ = category;
+    mask_ = mask;
+    if (fixture_) {
+        b2Filter filter;
+        filter.categoryBits = category;
+        filter.maskBits = mask;
+        fixture_->SetFilterData(filter);
+    }
+}
+
+Vec2 CircleCollider2D::WorldCenter() const { return Object().TransformPoint(Vec3{offset_.x, offset_.y, 0}).xy(); }
+
+float CircleCollider2D::WorldRadius() const {
+    Vec3 s = Object().LossyScale();
+    return radius_ * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+}  // namespace engine

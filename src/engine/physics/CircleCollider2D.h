@@ -1,0 +1,57 @@
+#pragma once
+// A circle collider or trigger. It may sit on any object of a rigid body's subtree and follows that
+// object's world position (and scale) at every physics step. Contacts reach the components of the
+// objects on both sides after the step, on the main thread.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Fixture;
+class b2Body;
+
+namespace engine {
+
+class RigidBody2D;
+class PhysicsWorld;
+
+class CircleCollider2D : public Component {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset) { offset_ = offset; }
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    // Collision filter bits: two colliders meet when each one's mask has the other's category.
+    void SetFilter(uint16_t category, uint16_t mask);
+
+    RigidBody2D* AttachedBody() const { return body_; }
+    // World centre and world radius as the physics sees them.
+    Vec2 WorldCenter() const;
+    float WorldRadius() const;
+    bool HasFixture() const { return fixture_ != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class RigidBody2D;
+    PhysicsWorld* World() const;
+
+    float radius_ = 0.5f;
+    Vec2 offset_{};
+    bool isTrigger_ = false;
+    uint16_t category_ = 1;
+    uint16_t mask_ = 0xFFFF;
+    RigidBody2D* body_ = nullptr;
+    b2Fixture* fixture_ = nullptr;
+    b2Body* staticBody_ = nullptr;  // colliders without a rigid body sit on a static body of their own
+    Vec2 shapeCenter_{};
+    float shapeRadius_ = 0;
+    bool registered_ = false;
+};
+
+}  // namespace engine

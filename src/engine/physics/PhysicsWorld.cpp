@@ -1,0 +1,188 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+
+namespace engine {
+
+// Box2D reports contacts while the world is locked; they are queued and delivered after the step.
+class PhysicsWorld::ContactQueue : public b2ContactListener {
+public:
+    explicit ContactQueue(std::vector<Pair>& out) : out_(out) {}
+    void BeginContact(b2Contact* contact) override { Push(contact, true); }
+    void EndContact(b2Contact* contact) override { Push(contact, false); }
+
+private:
+    void Push(b2Contact* contact, bool begin) {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        auto* a = reinterpret_cast<CircleCollider2D*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<CircleCollider2D*>(fb->GetUserData().pointer);
+        if (a && b) out_.push_back({a, b, begin});
+    }
+    std::vector<Pair>& out_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), contacts_(std::make_unique<ContactQueue>(pending_)) {
+    world_->SetAllowSleeping(false);
+    world_->SetContactListener(contacts_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    for (CircleCollider2D* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->staticBody_ = nullptr;
+        c->registered_ = false;
+    }
+    for (RigidBody2D* b : bodies_) b->body_ = nullptr;
+}
+
+size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+
+void PhysicsWorld::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Physics) return;
+    float step = Time::FixedStep();
+    accumulator_ += Time::Delta();
+    int steps = 0;
+    while (accumulator_ >= step - 1e-6f && steps < maxSteps_) {
+        Step(step);
+        accumulator_ -= step;
+        ++steps;
+    }
+    if (steps == maxSteps_) accumulator_ = std::min(accumulator_, step);
+}
+
+void PhysicsWorld::Step(float dt) {
+    for (RigidBody2D* b : bodies_) b->SyncFromObject();
+    for (size_t i = 0; i < colliders_.size(); ++i) RefreshFixture(*colliders_[i]);
+    world_->Step(dt, 6, 2);
+    for (RigidBody2D* b : bodies_) b->SyncToObject();
+    Deliver();
+}
+
+void PhysicsWorld::AddBody(RigidBody2D& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody2D& body) {
+    for (CircleCollider2D* c : colliders_)
+        if (c->fixture_ && body.body_ && c->fixture_->GetBody() == body.body_) c->fixture_ = nullptr;
+    std::erase(bodies_, &body);
+}
+
+void PhysicsWorld::AddCollider(CircleCollider2D& collider) {
+    if (collider.registered_) return;
+    collider.registered_ = true;
+    colliders_.push_back(&collider);
+    RefreshFixture(collider);
+}
+
+void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
+    DestroyFixture(collider);
+    if (collider.staticBody_) {
+        world_->DestroyBody(collider.staticBody_);
+        collider.staticBody_ = nullptr;
+    }
+    collider.registered_ = false;
+    std::erase(colliders_, &collider);
+    std::erase_if(pending_, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+}
+
+void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
+    if (!collider.fixture_) return;
+    b2Body* body = collider.fixture_->GetBody();
+    b2Fixture* fixture = collider.fixture_;
+    collider.fixture_ = nullptr;
+    body->DestroyFixture(fixture);
+}
+
+b2Body* PhysicsWorld::StaticBodyFor(CircleCollider2D& collider) {
+    Vec3 p = collider.Object().Position();
+    if (!collider.staticBody_) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(p.x, p.y);
+        collider.staticBody_ = world_->CreateBody(&def);
+    } else if (collider.staticBody_->GetPosition() != b2Vec2(p.x, p.y)) {
+        collider.staticBody_->SetTransform(b2Vec2(p.x, p.y), 0);
+    }
+    return collider.staticBody_;
+}
+
+void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
+    RigidBody2D* rb = collider.body_;
+    b2Body* body = rb ? rb->body_ : StaticBodyFor(collider);
+    if (!body) {
+        DestroyFixture(collider);
+        return;
+    }
+    if (collider.fixture_ && collider.fixture_->GetBody() != body) DestroyFixture(collider);
+
+    Vec2 center = collider.WorldCenter();
+    float radius = std::max(collider.WorldRadius(), 0.001f);
+    b2Vec2 local(center.x - body->GetPosition().x, center.y - body->GetPosition().y);
+
+    if (!collider.fixture_) {
+        b2CircleShape shape;
+        shape.m_p = local;
+        shape.m_radius = radius;
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 0;
+        def.friction = 0;
+        def.isSensor = collider.isTrigger_;
+        def.filter.categoryBits = collider.category_;
+        def.filter.maskBits = collider.mask_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+        collider.fixture_ = body->CreateFixture(&def);
+        if (rb && rb->mass_ != 1 && body->GetType() == b2_dynamicBody) {
+            b2MassData mass{rb->mass_, b2Vec2(0, 0), 0};
+            body->SetMassData(&mass);
+        }
+        collider.shapeCenter_ = {local.x, local.y};
+        collider.shapeRadius_ = radius;
+        return;
+    }
+    if (std::fabs(collider.shapeCenter_.x - local.x) > 1e-6f || std::fabs(collider.shapeCenter_.y - local.y) > 1e-6f ||
+        std::fabs(collider.shapeRadius_ - radius) > 1e-6f) {
+        auto* shape = static_cast<b2CircleShape*>(collider.fixture_->GetShape());
+        shape->m_p = local;
+        shape->m_radius = radius;
+        collider.shapeCenter_ = {local.x, local.y};
+        collider.shapeRadius_ = radius;
+        // Re-synchronising the transform refreshes the broad-phase box of the changed shape.
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+    }
+}
+
+void PhysicsWorld::Deliver() {
+    std::vector<Pair> pairs = std::exchange(pending_, {});
+    auto notify = [](CircleCollider2D& self, CircleCollider2D& other, bool begin) {
+        SceneObject& object = self.Object();
+        for (size_t i = 0; i < object.Components().size(); ++i) {
+            Component* c = object.Components()[i].get();
+            if (!c->IsActiveAndEnabled()) continue;
+            if (begin)
+                c->OnTriggerEnter(other);
+            else
+                c->OnTriggerExit(other);
+        }
+    };
+    for (const Pair& p : pairs) {
+        if (!p.a->HasFixture() || !p.b->HasFixture()) continue;
+        notify(*p.a, *p.b, p.begin);
+        if (!p.a->HasFixture() || !p.b->HasFixture()) continue;
+        notify(*p.b, *p.a, p.begin);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The scene's 2D physics on Box2D (no gravity, no sleeping). Runs fixed steps in the physics phase of the
+// frame and delivers trigger contacts after each step, never while Box2D is locked.
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneSystem.h"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class RigidBody2D;
+class CircleCollider2D;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void OnPhase(FramePhase phase) override;
+    // One fixed step: sync transforms, simulate, write back, deliver contacts.
+    void Step(float dt);
+    int MaxStepsPerFrame() const { return maxSteps_; }
+    void SetMaxStepsPerFrame(int steps) { maxSteps_ = steps; }
+
+    b2World& World() { return *world_; }
+    size_t BodyCount() const;
+
+private:
+    friend class RigidBody2D;
+    friend class CircleCollider2D;
+    class ContactQueue;
+    struct Pair {
+        CircleCollider2D* a;
+        CircleCollider2D* b;
+        bool begin;
+    };
+
+    void AddBody(RigidBody2D& body);
+    void RemoveBody(RigidBody2D& body);
+    void AddCollider(CircleCollider2D& collider);
+    void RemoveCollider(CircleCollider2D& collider);
+    void RefreshFixture(CircleCollider2D& collider);
+    void DestroyFixture(CircleCollider2D& collider);
+    b2Body* StaticBodyFor(CircleCollider2D& collider);
+    void Deliver();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactQueue> contacts_;
+    std::vector<RigidBody2D*> bodies_;
+    std::vector<CircleCollider2D*> colliders_;
+    std::vector<Pair> pending_;
+    float accumulator_ = 0;
+    int maxSteps_ = 4;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/physics/RigidBody2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+b2BodyType ToBox2D(RigidBody2D::Type type) {
+    switch (type) {
+        case RigidBody2D::Type::Kinematic: return b2_kinematicBody;
+        case RigidBody2D::Type::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+}  // namespace
+
+PhysicsWorld* RigidBody2D::World() const { return GetScene().GetSystem<PhysicsWorld>(); }
+
+void RigidBody2D::OnEnable() {
+    PhysicsWorld* world = World();
+    if (!world || body_) return;
+    Vec3 p = Object().Position();
+    b2BodyDef def;
+    def.type = ToBox2D(type_);
+    def.position.Set(p.x, p.y);
+    def.fixedRotation = true;
+    def.linearDamping = linearDrag_;
+    def.linearVelocity.Set(velocity_.x, velocity_.y);
+    def.enabled = simulated_;
+    def.allowSleep = false;
+    body_ = world->World().CreateBody(&def);
+    syncedPosition_ = p;
+    world->AddBody(*this);
+}
+
+void RigidBody2D::OnDisable() {
+    PhysicsWorld* world = World();
+    if (!world || !body_) return;
+    velocity_ = Velocity();
+    world->RemoveBody(*this);
+    world->World().DestroyBody(body_);
+    body_ = nullptr;
+    hasMoveTarget_ = false;
+    pendingForce_ = {};
+}
+
+void RigidBody2D::OnDestroy() {
+    if (body_) OnDisable();
+}
+
+Vec2 RigidBody2D::Velocity() const {
+    if (!body_) return velocity_;
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void RigidBody2D::SetVelocity(Vec2 velocity) {
+    velocity_ = velocity;
+    if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+void RigidBody2D::MovePosition(Vec2 position) {
+    hasMoveTarget_ = true;
+    moveTarget_ = position;
+}
+
+void RigidBody2D::AddForce(Vec2 force) {
+    if (body_ && type_ == Type::Dynamic)
+        body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    else
+        pendingForce_ += force;
+}
+
+Vec2 RigidBody2D::Position() const {
+    if (hasMoveTarget_) return moveTarget_;
+    return Object().Position().xy();
+}
+
+void RigidBody2D::SetSimulated(bool simulated) {
+    simulated_ = simulated;
+    if (body_) body_->SetEnabled(simulated);
+}
+
+void RigidBody2D::SetBodyType(Type type) {
+    type_ = type;
+    if (body_) body_->SetType(ToBox2D(type));
+}
+
+void RigidBody2D::SetLinearDrag(float drag) {
+    linearDrag_ = drag;
+    if (body_) body_->SetLinearDamping(drag);
+}
+
+void RigidBody2D::SyncFromObject() {
+    if (!body_) return;
+    Vec3 p = Object().Position();
+    if (hasMoveTarget_) {
+        body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), 0);
+        hasMoveTarget_ = false;
+    } else if (p.x != syncedPosition_.x || p.y != syncedPosition_.y) {
+        body_->SetTransform(b2Vec2(p.x, p.y), 0);
+    }
+    if (pendingForce_ != Vec2{} && type_ == Type::Dynamic) {
+        body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
+        pendingForce_ = {};
+    }
+}
+
+void RigidBody2D::SyncToObject() {
+    if (!body_) return;
+    b2Vec2 p = body_->GetPosition();
+    Vec3 current = Object().Position();
+    Object().SetPosition({p.x, p.y, current.z});
+    syncedPosition_ = Object().Position();
+}
+
+}  // namespace engine

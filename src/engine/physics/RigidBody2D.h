@@ -1,0 +1,61 @@
+#pragma once
+// A 2D rigid body bridged to Box2D. Its object's position follows the simulation after each step; a
+// position written by game code is taken over by the body before the next step.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld;
+
+class RigidBody2D : public Component {
+public:
+    enum class Type { Dynamic, Kinematic, Static };
+
+    Vec2 Velocity() const;
+    void SetVelocity(Vec2 velocity);
+    // Moves the body to the point at the next physics step.
+    void MovePosition(Vec2 position);
+    void AddForce(Vec2 force);
+    Vec2 Position() const;
+
+    bool Simulated() const { return simulated_; }
+    void SetSimulated(bool simulated);
+    Type BodyType() const { return type_; }
+    void SetBodyType(Type type);
+    bool IsKinematic() const { return type_ == Type::Kinematic; }
+    void SetKinematic(bool kinematic) { SetBodyType(kinematic ? Type::Kinematic : Type::Dynamic); }
+    float LinearDrag() const { return linearDrag_; }
+    void SetLinearDrag(float drag);
+    float Mass() const { return mass_; }
+    void SetMass(float mass) { mass_ = mass > 0 ? mass : 1; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    b2Body* Body() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* World() const;
+    void SyncFromObject();   // before a step
+    void SyncToObject();     // after a step
+
+    b2Body* body_ = nullptr;
+    Type type_ = Type::Dynamic;
+    bool simulated_ = true;
+    float linearDrag_ = 0;
+    float mass_ = 1;
+    Vec2 velocity_{};
+    Vec2 pendingForce_{};
+    bool hasMoveTarget_ = false;
+    Vec2 moveTarget_{};
+    Vec3 syncedPosition_{};
+};
+
+}  // namespace engine

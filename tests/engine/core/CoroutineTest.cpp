@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+class Runner : public Component {
+public:
+    std::vector<std::string> log;
+    int* alive = nullptr;
+
+    Task Frames(int n) {
+        log.push_back("begin@" + std::to_string(Time::Frame()));
+        co_await WaitFrames{n};
+        log.push_back("end@" + std::to_string(Time::Frame()));
+    }
+    Task Seconds(float s) {
+        co_await WaitSeconds{s};
+        log.push_back("seconds@" + std::to_string(Time::Frame()));
+    }
+    Task RealSeconds(float s) {
+        co_await WaitRealSeconds{s};
+        log.push_back("real@" + std::to_string(Time::Frame()));
+    }
+    Task Until(const bool* flag) {
+        co_await WaitUntil{[flag] { return *flag; }};
+        log.push_back("until@" + std::to_string(Time::Frame()));
+    }
+    Task EndOfFrame() {
+        co_await WaitEndOfFrame{};
+        log.push_back("eof@" + std::to_string(Time::Frame()));
+    }
+    Task Nested() {
+        log.push_back("outer");
+        co_await Frames(2);
+        log.push_back("outer-after@" + std::to_string(Time::Frame()));
+    }
+    Task WaitOther(Coroutine other) {
+        co_await WaitFor{other};
+        log.push_back("other-done@" + std::to_string(Time::Frame()));
+    }
+    struct Guard {
+        int* counter;
+        explicit Guard(int* c) : counter(c) { ++*counter; }
+        ~Guard() { --*counter; }
+    };
+    Task Forever() {
+        Guard guard(alive);
+        for (;;) co_await NextFrame();
+    }
+    Task DeactivateSelfThenContinue() {
+        Object().SetActive(false);
+        log.push_back("after-deactivate");
+        co_await NextFrame();
+        log.push_back("never");
+    }
+};
+
+class CoroutineTest : public ::testing::Test {
+protected:
+    Scene scene;
+    SceneObject& object = scene.CreateObject("runner");
+    Runner& runner = object.AddComponent<Runner>();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Tick(kDt);
+    }
+};
+}  // namespace
+
+TEST_F(CoroutineTest, RunsAtOnceUntilFirstWaitThenResumesAfterNFrames) {
+    scene.Tick(kDt);  // frame 1
+    runner.StartCoroutine(runner.Frames(1));
+    runner.StartCoroutine(runner.Frames(3));
+    Frames(3);
+    EXPECT_EQ(runner.log, (std::vector<std::string>{"begin@1", "begin@1", "end@2", "end@4"}));
+}
+
+TEST_F(CoroutineTest, ScaledSecondsFollowTimeScaleAndRealSecondsDoNot) {
+    Time::SetScale(0.5f);
+    runner.StartCoroutine(runner.Seconds(0.5f));      // needs 60 frames at half speed
+    runner.StartCoroutine(runner.RealSeconds(0.5f));  // needs 30 frames
+    Frames(70);
+    ASSERT_EQ(runner.log.size(), 2u);
+    EXPECT_EQ(runner.log[0], "real@30");
+    EXPECT_EQ(runner.log[1], "seconds@60");
+}
+
+TEST_F(CoroutineTest, ZeroTimeScaleFreezesScaledWaits) {
+    Time::SetScale(0);
+    runner.StartCoroutine(runner.Seconds(0.1f));
+    Frames(30);
+    EXPECT_TRUE(runner.log.empty());
+}
+
+TEST_F(CoroutineTest, WaitUntilChecksTheConditionEachFrame) {
+    bool flag = false;
+    runner.StartCoroutine(runner.Until(&flag));
+    Frames(5);
+    EXPECT_TRUE(runner.log.empty());
+    flag = true;
+    scene.Tick(kDt);
+    EXPECT_EQ(runner.log, (std::vector<std::string>{"until@6"}));
+}
+
+TEST_F(CoroutineTest, EndOfFrameResumesInTheSameFrame) {
+    scene.Tick(kDt);
+    runner.StartCoroutine(runner.EndOfFrame());
+    scene.Tick(kDt);
+    // started between frames 1 and 2: the end-of-frame phase of frame 2 is the first one after it
+    EXPECT_EQ(runner.log, (std::vector<std::string>{"eof@2"}));
+}
+
+TEST_F(CoroutineTest, NestedSequenceAndWaitForAnother) {
+    scene.Tick(kDt);
+    Coroutine nested = runner.StartCoroutine(runner.Nested());
+    runner.StartCoroutine(runner.WaitOther(nested));
+    Frames(3);
+    EXPECT_EQ(runner.log,
+              (std::vector<std::string>{"outer", "begin@1", "end@3", "outer-after@3", "other-done@3"}));
+    EXPECT_FALSE(nested.IsRunning());
+}
+
+TEST_F(CoroutineTest, DeactivationEndsEverySequenceAndDestroysTheirFrames) {
+    int alive = 0;
+    runner.alive = &alive;
+    Coroutine a = runner.StartCoroutine(runner.Forever());
+    Coroutine b = runner.StartCoroutine(runner.Forever());
+    Frames(2);
+    EXPECT_EQ(alive, 2);
+    object.SetActive(false);
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(a.IsRunning());
+    EXPECT_FALSE(b.IsRunning());
+    EXPECT_EQ(scene.Coroutines().RunningCount(), 0u);
+    object.SetActive(true);
+    EXPECT_TRUE(runner.StartCoroutine(runner.Frames(1)).IsRunning());
+}
+
+TEST_F(CoroutineTest, SequenceThatDeactivatesItsOwnObjectFinishesItsStepThenEnds) {
+    runner.StartCoroutine(runner.DeactivateSelfThenContinue());
+    object.SetActive(true);
+    Frames(3);
+    EXPECT_EQ(runner.log, (std::vector<std::string>{"after-deactivate"}));
+    EXPECT_EQ(scene.Coroutines().RunningCount(), 0u);
+}
+
+TEST_F(CoroutineTest, RestartStopsTheRunningInstanceFirst) {
+    int alive = 0;
+    runner.alive = &alive;
+    Coroutine slot;
+    runner.RestartCoroutine(slot, runner.Forever());
+    runner.RestartCoroutine(slot, runner.Forever());
+    EXPECT_EQ(alive, 1);
+    EXPECT_TRUE(slot.IsRunning());
+    slot.Stop();
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(CoroutineTest, InactiveObjectStartsNoSequence) {
+    object.SetActive(false);
+    EXPECT_FALSE(runner.StartCoroutine(runner.Frames(1)).IsRunning());
+    EXPECT_TRUE(runner.log.empty());
+}
+
+TEST(RandomGenerator, SameSeedSameSequenceAndBoundsHold) {
+    Random::Seed(42);
+    std::vector<float> first;
+    for (int i = 0; i < 100; ++i) first.push_back(Random::Range(-3.0f, 3.0f));
+    Random::Seed(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(-3.0f, 3.0f), first[i]);
+    bool sawZero = false, sawNine = false;
+    for (int i = 0; i < 1000; ++i) {
+        int v = Random::Range(0, 10);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 10);
+        sawZero |= v == 0;
+        sawNine |= v == 9;
+        int w = Random::RangeInclusive(0, 105);
+        ASSERT_GE(w, 0);
+        ASSERT_LE(w, 105);
+    }
+    EXPECT_TRUE(sawZero && sawNine);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}

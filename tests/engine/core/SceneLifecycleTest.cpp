@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneSingleton.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_events;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string label) : label_(std::move(label)) {}
+    void OnCreate() override { g_events.push_back(label_ + ":create"); }
+    void OnEnable() override { g_events.push_back(label_ + ":enable"); }
+    void OnStart() override { g_events.push_back(label_ + ":start"); }
+    void OnUpdate() override { g_events.push_back(label_ + ":update"); }
+    void OnDisable() override { g_events.push_back(label_ + ":disable"); }
+    void OnDestroy() override { g_events.push_back(label_ + ":destroy"); }
+    void OnAppPause(bool paused) override { g_events.push_back(label_ + (paused ? ":pause" : ":resume")); }
+
+private:
+    std::string label_;
+};
+
+class SceneLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    Scene scene;
+};
+}  // namespace
+
+TEST_F(SceneLifecycleTest, CallbacksRunInOrderCreateEnableStartUpdate) {
+    SceneObject& o = scene.CreateObject("a");
+    o.AddComponent<Recorder>("a");
+    scene.Tick(1.0f / 60);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:update"}));
+}
+
+TEST_F(SceneLifecycleTest, InactiveObjectDefersCreateUntilActivatedAndStartRunsOnce) {
+    SceneObject& o = scene.CreateObject("a", nullptr, false);
+    o.AddComponent<Recorder>("a");
+    scene.Tick(0.016f);
+    EXPECT_TRUE(g_events.empty());
+    o.SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:create", "a:enable"}));
+    scene.Tick(0.016f);
+    o.SetActive(false);
+    o.SetActive(true);
+    scene.Tick(0.016f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:disable",
+                                                  "a:enable", "a:update"}));
+}
+
+TEST_F(SceneLifecycleTest, DeactivatingParentDisablesChildrenAndChildUnderInactiveParentIsInactive) {
+    SceneObject& parent = scene.CreateObject("p");
+    SceneObject& child = scene.CreateObject("c", &parent);
+    parent.AddComponent<Recorder>("p");
+    child.AddComponent<Recorder>("c");
+    g_events.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p:disable", "c:disable"}));
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    g_events.clear();
+    child.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p:enable"}));
+    child.SetActive(true);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+TEST_F(SceneLifecycleTest, DisabledComponentGetsNoUpdateButKeepsItsObjectActive) {
+    SceneObject& o = scene.CreateObject("a");
+    auto& r = o.AddComponent<Recorder>("a");
+    g_events.clear();
+    r.SetEnabled(false);
+    scene.Tick(0.016f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:disable"}));
+    EXPECT_TRUE(o.ActiveInHierarchy());
+}
+
+TEST_F(SceneLifecycleTest, DestroyIsDeferredToEndOfFrameAndCallsDisableThenDestroy) {
+    SceneObject& o = scene.CreateObject("gone");
+    o.AddComponent<Recorder>("g");
+    scene.Tick(0.016f);
+    g_events.clear();
+    scene.Destroy(o);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"g:disable"}));
+    EXPECT_EQ(scene.Find("gone"), nullptr);
+    scene.FlushDestroyed();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"g:disable", "g:destroy"}));
+    EXPECT_EQ(scene.FindAny("gone"), nullptr);
+}
+
+TEST_F(SceneLifecycleTest, PauseAndResumeReachEveryComponentAndStopTheClock) {
+    scene.CreateObject("a").AddComponent<Recorder>("a");
+    scene.Tick(0.016f);
+    g_events.clear();
+    int64_t frame = Time::Frame();
+    scene.SetPaused(true);
+    scene.Tick(0.016f);
+    EXPECT_EQ(Time::Frame(), frame);
+    scene.SetPaused(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:pause", "a:resume"}));
+}
+
+TEST(SceneFind, FindsActiveObjectsByNameAndChildrenByPath) {
+    Scene scene;
+    SceneObject& cats = scene.CreateObject("[Cat]");
+    SceneObject& cat = scene.CreateObject("Cat", &cats);
+    scene.CreateObject("Body", &cat);
+    SceneObject& hidden = scene.CreateObject("SDKManager", nullptr, false);
+    EXPECT_EQ(scene.Find("[Cat]"), &cats);
+    EXPECT_EQ(scene.Find("SDKManager"), nullptr);
+    EXPECT_EQ(scene.FindAny("SDKManager"), &hidden);
+    EXPECT_EQ(cats.FindChild("Cat/Body")->Name(), "Body");
+    EXPECT_EQ(cats.FindChild("Cat/Nope"), nullptr);
+    EXPECT_EQ(cats.FindChild("Cat/Body")->Ancestor(2), &cats);
+}
+
+TEST(Transform, WorldPositionFollowsParentRotationAndScale) {
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("p");
+    SceneObject& child = scene.CreateObject("c", &parent);
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(90);
+    parent.SetLocalScale(2);
+    child.SetLocalPosition({1, 0, 0});
+    Vec3 w = child.Position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    child.SetPosition({12, 0, 0});
+    EXPECT_NEAR(child.LocalPosition().x, 0, 1e-5);
+    EXPECT_NEAR(child.LocalPosition().y, -1, 1e-5);
+    EXPECT_FLOAT_EQ(child.Rotation(), 90);
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.Position().x, 12, 1e-5);
+}
+
+namespace {
+class Manager : public Component, public SceneSingleton<Manager> {
+public:
+    void OnCreate() override {
+        if (!Claim(this)) return;
+    }
+    void OnDestroy() override { Release(this); }
+};
+}  // namespace
+
+TEST(SceneSingletonRule, SecondInstanceDestroysItselfAndFirstStays) {
+    Manager* first = nullptr;
+    {
+        Scene scene;
+        first = &scene.CreateObject("m1").AddComponent<Manager>();
+        auto& second = scene.CreateObject("m2").AddComponent<Manager>();
+        EXPECT_EQ(Manager::Instance(), first);
+        EXPECT_TRUE(second.IsDestroyed());
+        scene.FlushDestroyed();
+        EXPECT_EQ(scene.Find("m2")->GetComponent<Manager>(), nullptr);
+    }
+    EXPECT_EQ(Manager::Instance(), nullptr);
+}

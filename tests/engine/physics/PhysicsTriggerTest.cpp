@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody2D.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+class TriggerLog : public Component {
+public:
+    std::vector<std::string> hits;
+    void OnTriggerEnter(CircleCollider2D& other) override { hits.push_back(other.Object().Tag()); }
+};
+
+class PhysicsTriggerTest : public ::testing::Test {
+protected:
+    PhysicsTriggerTest() {
+        Time::SetFixedStep(kDt);
+        scene.AddSystem<PhysicsWorld>();
+    }
+    // A body with its circle on a child, like a fighter.
+    SceneObject& Fighter(const std::string& name, Vec2 at) {
+        SceneObject& root = scene.CreateObject(name, nullptr, false);
+        root.SetLocalPosition(at);
+        root.AddComponent<RigidBody2D>();
+        SceneObject& body = scene.CreateObject("body", &root);
+        body.SetTag("Cat");
+        auto& c = body.AddComponent<CircleCollider2D>();
+        c.SetTrigger(true);
+        c.SetRadius(0.5f);
+        body.AddComponent<TriggerLog>();
+        SceneObject& fist = scene.CreateObject("fist", &root);
+        fist.SetTag("Punch");
+        auto& f = fist.AddComponent<CircleCollider2D>();
+        f.SetTrigger(true);
+        f.SetRadius(0.2f);
+        fist.AddComponent<TriggerLog>();
+        root.SetActive(true);
+        return root;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Tick(kDt);
+    }
+    Scene scene;
+};
+}  // namespace
+
+TEST_F(PhysicsTriggerTest, FistMovedByCodeHitsWhereItIsAndBothSidesHearOnce) {
+    SceneObject& a = Fighter("a", {0, 0});
+    SceneObject& b = Fighter("b", {3, 0});
+    Frames(2);
+    auto* fist = a.FindChild("fist");
+    auto* victim = b.FindChild("body");
+    EXPECT_TRUE(fist->GetComponent<TriggerLog>()->hits.empty());
+    fist->SetLocalPosition({2.4f, 0, 0});  // reaches b's body circle
+    Frames(5);
+    EXPECT_EQ(fist->GetComponent<TriggerLog>()->hits, (std::vector<std::string>{"Cat"}));
+    EXPECT_EQ(victim->GetComponent<TriggerLog>()->hits, (std::vector<std::string>{"Punch"}));
+    fist->SetLocalPosition({0, 0, 0});
+    Frames(2);
+    fist->SetLocalPosition({2.4f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(victim->GetComponent<TriggerLog>()->hits.size(), 2u);  // a new touch is a new event
+}
+
+TEST_F(PhysicsTriggerTest, DisabledOrDeactivatedCollidersDoNotTouchAndComeBack) {
+    SceneObject& a = Fighter("a", {0, 0});
+    SceneObject& b = Fighter("b", {0.5f, 0});
+    Frames(2);
+    auto* log = b.FindChild("body")->GetComponent<TriggerLog>();
+    size_t touches = log->hits.size();
+    EXPECT_GT(touches, 0u);
+    a.SetActive(false);
+    Frames(2);
+    a.SetActive(true);
+    Frames(2);
+    EXPECT_GT(log->hits.size(), touches);
+    touches = log->hits.size();
+    a.FindChild("body")->GetComponent<CircleCollider2D>()->SetEnabled(false);
+    a.FindChild("fist")->GetComponent<CircleCollider2D>()->SetEnabled(false);
+    b.SetActive(false);
+    b.SetActive(true);
+    Frames(3);
+    EXPECT_EQ(log->hits.size(), touches);
+}
+
+TEST_F(PhysicsTriggerTest, BodyVelocityMovesObjectAndCodeTeleportIsTakenOver) {
+    SceneObject& a = Fighter("a", {0, 0});
+    auto* rb = a.GetComponent<RigidBody2D>();
+    rb->SetVelocity({6, 0});
+    Frames(60);
+    EXPECT_NEAR(a.Position().x, 6, 0.2);
+    a.SetPosition({-5, -5, 0});
+    rb->SetVelocity({});
+    Frames(1);
+    EXPECT_NEAR(a.Position().x, -5, 1e-4);
+    rb->MovePosition({1, 1});
+    Frames(1);
+    EXPECT_NEAR(a.Position().y, 1, 1e-4);
+}
+
+TEST_F(PhysicsTriggerTest, ContactHandlerMayDeactivateObjectsSafely) {
+    class Killer : public Component {
+    public:
+        void OnTriggerEnter(CircleCollider2D& other) override { other.Object().Parent()->SetActive(false); }
+    };
+    SceneObject& a = Fighter("a", {0, 0});
+    a.FindChild("fist")->AddComponent<Killer>();
+    SceneObject& b = Fighter("b", {0.3f, 0});
+    Frames(3);
+    EXPECT_FALSE(b.ActiveSelf());
+}
