@@ -82,6 +82,7 @@ void Scene::DestroyNow(SceneObject& object) {
     while (object.ChildCount() > 0) DestroyNow(object.Child(object.ChildCount() - 1));
     for (auto& c : object.components_) DestroyComponentNow(*c);
     object.components_.clear();
+    for (auto& s : systems_) s->OnObjectDestroyed(object);
     if (object.parent_) object.parent_->DetachChild(&object);  // frees the object
 }
 

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class SceneObject;
+
 enum class FramePhase { Input, Physics, Tweens, Render };
 
 class SceneSystem {
@@ -10,6 +12,8 @@ public:
     virtual ~SceneSystem() = default;
     virtual void OnPhase(FramePhase phase) = 0;
     virtual void OnAppPause(bool /*paused*/) {}
+    // An object is about to be freed: drop every pointer to it (and its subtree).
+    virtual void OnObjectDestroyed(SceneObject& /*object*/) {}
 };
 
 }  // namespace engine
