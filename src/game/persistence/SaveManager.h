@@ -1,0 +1,70 @@
+#pragma once
+// Owns the one SaveState of the player's progress. It loads the record when it is created and stores
+// the whole record under the stored-settings key "save" after every change made through it.
+// A stored save that cannot be read is kept under a backup key ("save.damaged", "save.damaged.2", ...)
+// before a new record replaces it.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
+#include "game/persistence/SaveState.h"
+
+namespace engine {
+class StoredSettings;
+}
+
+namespace game {
+
+class SaveManager : public engine::Component, public engine::SceneSingleton<SaveManager> {
+public:
+    static constexpr const char* kSaveKey = "save";
+    static constexpr const char* kBackupKey = "save.damaged";
+
+    SaveManager() = default;
+    ~SaveManager() override;
+
+    SaveState state;
+    // The entry last added or looked up; valid until skinsStatus changes. Not stored.
+    SaveState::SkinStatus* tempSkinStatus = nullptr;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void SetBestScore(int score);
+    void SetBestKill(int kill);
+    void SetBestSurviveTime(int time);
+    void SetBestMaxCombo(int maxCombo);
+    void SetLastScore(int score);
+    void SetLastKill(int kill);
+    void SetLastSurviveTime(int time);
+    void SetLastMaxCombo(int maxCombo);
+    void AddTotalKillCount(int kill);
+    void SetFirstPlay(bool setBool);
+    void AddSkinStatus(const std::string& skinName);
+    void SetSkinStatus(const std::string& skinName, bool isLocked);
+    void SetEquippedSkinName(const std::string& skinName);
+    void SetDefaultSkinColor(int colorId);
+    void LikeFacebook();
+    void FollowTwitter();
+    void SubscribeYoutube();
+    void FollowInstagram();
+    void AddRewardedCount();
+    void AddInterstitialCount();
+    void AddUnlockedSkinCount();
+
+    void Save();
+    void Load();
+    void ResetSave();
+
+    // The first free backup key: "save.damaged", then "save.damaged.2", "save.damaged.3", ...
+    static std::string NextBackupKey(const engine::StoredSettings& settings);
+
+private:
+    void StartNewRecord();
+    void RecoverDamaged(const std::string& saveString, const std::string& reason);
+
+    // False while the stored save could not be read or backed up, so that nothing overwrites it.
+    bool mayOverwrite_ = true;
+};
+
+}  // namespace game
