@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/CryptoError.h"
 #include "engine/storage/DataDir.h"
 #include "game/persistence/Helper.h"
 
@@ -50,7 +52,15 @@ void DescribeField(std::ostream& out, const SaveState& state, const SaveState::F
 
 }  // namespace
 
-std::string SaveTool::Decode(const std::string& saveString) { return Helper::Decrypt(saveString); }
+std::string SaveTool::Decode(const std::string& saveString) {
+    engine::Base64::Decode(saveString);  // reports bad Base64 as such
+    try {
+        return Helper::Decrypt(saveString);
+    } catch (const engine::CryptoError& error) {
+        throw engine::CryptoError(std::string("cannot decipher the save string (damaged, or written under another "
+                                              "pass phrase): ") + error.what());
+    }
+}
 
 std::string SaveTool::Encode(const std::string& xml) {
     const std::string text = TrimEnd(xml);

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     PersistenceSaveTool, PersistenceSaveToolBadInput,
     ::testing::Values(BadInput{"DecodeNotBase64", {"decode"}, "not a save!", "savetool: error: invalid Base64"},
                       BadInput{"DecodeWrongPassphrase", {"--passphrase", "Wrong", "decode"}, "rwYxvD4WXe0=",
-                               "savetool: error:"},
+                               "savetool: error: cannot decipher the save string"},
                       BadInput{"EncodeNotXml", {"encode"}, "hello", "savetool: error: not XML"},
                       BadInput{"EncodeWrongRoot", {"encode"}, "<Other />", "savetool: error: root element"},
                       BadInput{"ShowNotASave", {"show"}, "rwYxvD4WXe0=", "savetool: error: not XML"},
