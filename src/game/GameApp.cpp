@@ -2,23 +2,35 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
+
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/demo/DemoScene.h"
+#include "game/demo/PlaceholderArena.h"
 
 namespace game {
 
 int GameApp::Main(int argc, char** argv) {
-    CLI::App app{"Cat Arena: a top-down arena brawler"};
+    CLI::App cli{"Cat Arena: a top-down arena brawler"};
     engine::AppOptions options;
-    options.Register(app);
-    CLI11_PARSE(app, argc, argv);
-    if (options.seed) engine::Random::Seed(*options.seed);
-    engine::Scene scene;
-    float seconds = options.seconds.value_or(1.0f);
-    for (float t = 0; t < seconds; t += 1.0f / 60) scene.Tick(1.0f / 60);
-    return 0;
+    options.Register(cli);
+    bool demo = false;
+    cli.add_flag("--demo", demo, "Show the engine demo scene (shapes, text, particles, animation, UI)");
+    CLI11_PARSE(cli, argc, argv);
+    try {
+        engine::Application app(options);
+        return app.Run([demo](engine::Scene& scene) {
+            if (demo) DemoScene::Build(scene);
+            else PlaceholderArena::Build(scene);
+        });
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Cat Arena stopped: ") + e.what());
+        return 1;
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The program: parses the command line, opens the data folder, builds the scene and runs the frame loop.
+// The program: parses the command line and runs the application with the scene the options ask for
+// (--demo: the engine demo; otherwise the arena).
 
 namespace game {
 

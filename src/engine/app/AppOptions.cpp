@@ -11,6 +11,7 @@ void AppOptions::Register(CLI::App& app) {
     app.add_option("--width", width, "Window width in pixels")->check(CLI::Range(200, 8000));
     app.add_option("--height", height, "Window height in pixels")->check(CLI::Range(200, 8000));
     app.add_flag("--fullscreen", fullscreen, "Start in fullscreen (F11 toggles)");
+    app.add_option("--font", font, "Font file for all texts (default: $CATARENA_FONT, else a CJK-capable system font)");
 }
 
 }  // namespace engine

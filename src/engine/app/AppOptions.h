@@ -17,6 +17,7 @@ struct AppOptions {
     std::string screenshot;         // write the frame shown at the end as PNG
     int width = 540, height = 960;
     bool fullscreen = false;
+    std::filesystem::path font;     // empty: $CATARENA_FONT, else a CJK-capable system font
 
     // Registers the options on a CLI11 app; returns it for more options.
     void Register(CLI::App& app);

@@ -1,0 +1,118 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+Renderer::Renderer(Scene& scene) : scene_(scene), canvas_(std::make_unique<Canvas2D>()) {
+    passes_.push_back({0, kWorldOrder, [this](Canvas2D& c) { DrawWorld(c); }});
+}
+
+Renderer::~Renderer() = default;
+
+Renderer* Renderer::Current() {
+    Scene* scene = Scene::Current();
+    return scene ? scene->GetSystem<Renderer>() : nullptr;
+}
+
+void Renderer::SetTarget(std::unique_ptr<RenderTarget> target) {
+    canvas_.reset();
+    target_ = std::move(target);
+    canvas_ = std::make_unique<Canvas2D>(target_ ? target_->Sdl() : nullptr);
+}
+
+std::unique_ptr<RenderTarget> Renderer::ReleaseTarget() {
+    canvas_ = std::make_unique<Canvas2D>();
+    return std::move(target_);
+}
+
+Renderer::PassId Renderer::AddPass(int order, std::function<void(Canvas2D&)> draw) {
+    PassId id = nextId_++;
+    passes_.push_back({id, order, std::move(draw)});
+    SortPasses();
+    return id;
+}
+
+void Renderer::RemovePass(PassId id) {
+    if (id == 0) return;
+    std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
+}
+
+void Renderer::SortPasses() {
+    std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+}
+
+void Renderer::DrawWorld(Canvas2D& canvas) {
+    Camera* camera = Camera::Main();
+    lastDrawn_ = 0;
+    if (!camera) return;
+    Rect view = camera->ViewRect();
+    canvas.PushWorld(*camera);
+    for (Renderer2D* r : Renderer2D::DrawList(scene_)) {
+        if (!r->WorldBounds().Overlaps(view)) continue;
+        canvas.PushTransform(r->LocalToWorld());
+        r->Draw(canvas);
+        canvas.PopTransform();
+        ++lastDrawn_;
+    }
+    canvas.PopTransform();
+}
+
+void Renderer::DrawFrame() {
+    if (!target_) return;
+    SDL_Renderer* sdl = target_->Sdl();
+    Screen::SetOutput(target_->PixelWidth(), target_->PixelHeight(), target_->PixelDensity());
+    canvas_->BeginFrame();
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_Color bars = ToSdl(letterboxColor);
+    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(sdl);
+    Rect vp = Screen::Viewport();
+    Color bg = Camera::Main() ? Camera::Main()->backgroundColor : letterboxColor;
+    SDL_Color back = ToSdl(bg);
+    SDL_SetRenderDrawColor(sdl, back.r, back.g, back.b, 255);
+    SDL_Rect area{int(vp.x + 0.5f), int(vp.y + 0.5f), int(vp.w + 0.5f), int(vp.h + 0.5f)};
+    SDL_RenderFillRect(sdl, &area);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < passes_.size(); ++i) {
+        canvas_->SetTransform(Screen::DesignToPixels());
+        passes_[i].draw(*canvas_);
+        canvas_->Flush();
+    }
+    canvas_->TrimCaches();
+}
+
+void Renderer::Present() {
+    if (target_) target_->Present();
+}
+
+Image Renderer::ReadFrame() const { return target_ ? target_->ReadPixels() : Image(); }
+
+void Renderer::RequestCapture(std::function<void(const Image&)> done) { captures_.push_back(std::move(done)); }
+
+void Renderer::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Render || !target_) return;
+    DrawFrame();
+    if (!captures_.empty()) {
+        Image frame = ReadFrame();
+        auto pending = std::move(captures_);
+        captures_.clear();
+        for (auto& done : pending) done(frame);
+    }
+    Present();
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/render/Renderer2D.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+std::vector<Renderer2D*>& Registry() {
+    static std::vector<Renderer2D*> all;
+    return all;
+}
+uint64_t g_nextRendererIndex = 0;
+}  // namespace
+
+Renderer2D::Renderer2D() : creationIndex_(g_nextRendererIndex++) { Registry().push_back(this); }
+
+Renderer2D::~Renderer2D() { std::erase(Registry(), this); }
+
+const std::vector<Renderer2D*>& Renderer2D::All() { return Registry(); }
+
+std::vector<Renderer2D*> Renderer2D::DrawList(const Scene& scene) {
+    std::vector<Renderer2D*> out;
+    for (Renderer2D* r : Registry())
+        if (&r->GetScene() == &scene && r->visible && r->IsActiveAndEnabled()) out.push_back(r);
+    std::stable_sort(out.begin(), out.end(), [](const Renderer2D* a, const Renderer2D* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex_ < b->creationIndex_;
+    });
+    return out;
+}
+
+Affine2 Renderer2D::LocalToWorld() const {
+    const SceneObject& o = Object();
+    Vec2 origin = o.TransformPoint({0, 0, 0}).xy();
+    Vec2 ex = o.TransformPoint({1, 0, 0}).xy() - origin;
+    Vec2 ey = o.TransformPoint({0, 1, 0}).xy() - origin;
+    return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
+}
+
+Rect Renderer2D::WorldBounds() const {
+    Rect local = LocalBounds();
+    Affine2 m = LocalToWorld();
+    Vec2 corners[4] = {m.Apply(local.Min()), m.Apply({local.x + local.w, local.y}), m.Apply(local.Max()),
+                       m.Apply({local.x, local.y + local.h})};
+    Vec2 mn = corners[0], mx = corners[0];
+    for (Vec2 c : corners) {
+        mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
+        mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
+    }
+    return Rect::FromMinMax(mn, mx);
+}
+
+bool Renderer2D::IsVisibleTo(const Camera& camera) const {
+    if (!visible || !IsActiveAndEnabled()) return false;
+    return WorldBounds().Overlaps(camera.ViewRect());
+}
+
+bool Renderer2D::IsVisible() const {
+    Camera* camera = Camera::Main();
+    return camera && &camera->GetScene() == &GetScene() && IsVisibleTo(*camera);
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// UTF-8 helpers for text drawing and measuring.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Utf8 {
+public:
+    // Code points of the text; malformed bytes become U+FFFD.
+    static std::u32string Decode(std::string_view utf8);
+    static std::string Encode(std::u32string_view text);
+    // Number of code points.
+    static size_t Length(std::string_view utf8);
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The game window: resizable and high-DPI aware, with an SDL renderer (vsync off; the frame loop paces
+// itself). F11 toggles fullscreen. The Application handles its events.
+#include <string>
+
+#include "engine/render/RenderTarget.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Window : public RenderTarget {
+public:
+    // Throws std::runtime_error when no window or renderer can be made.
+    Window(const std::string& title, int width, int height, bool fullscreen);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* Sdl() const override { return renderer_; }
+    int PixelWidth() const override;
+    int PixelHeight() const override;
+    float PixelDensity() const override;
+    void Present() override;
+    Image ReadPixels() const override;
+
+    SDL_Window* Handle() const { return window_; }
+    uint32_t Id() const;
+    bool Fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // The renderer SDL chose ("opengl", "software"...).
+    std::string RendererName() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine
