@@ -1,0 +1,50 @@
+#pragma once
+// A fixed-size pool of copies of one template object, addressed by name. A copy is free while it is not
+// active in the hierarchy; the pool never grows.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class ObjectPool {
+public:
+    // Builds one inactive copy under `parent` and returns it ("copying the template").
+    using Template = std::function<engine::SceneObject&(engine::Scene&, engine::SceneObject* parent)>;
+
+    ObjectPool() = default;
+    ObjectPool(std::string name, Template objectTemplate, int maximumInstances)
+        : objectTemplate(std::move(objectTemplate)), maximumInstances(maximumInstances), poolName(std::move(name)) {}
+
+    Template objectTemplate;
+    int maximumInstances = 0;
+    std::string poolName;
+    std::vector<engine::SceneObject*> objectList;
+
+    const std::string& PoolName() const { return poolName; }
+    void SetPoolName(std::string name) { poolName = std::move(name); }
+    int MaximumInstances() const { return maximumInstances; }
+
+    // Creates the container "[" + poolName + "]" and fills it with maximumInstances copies. Each copy is
+    // activated once (its components are created and enabled) and deactivated again.
+    void InitializePool(engine::Scene& scene);
+    // The first free copy in list order, or nullptr when every copy is out.
+    engine::SceneObject* GetNextObject() const;
+    // Adds obj to the list when it is not in it yet.
+    void returnToPool(engine::SceneObject& obj);
+    void removeFromPool(engine::SceneObject& obj);
+    // The container the copies sit under (nullptr before InitializePool).
+    engine::SceneObject* Container() const { return container_; }
+
+    static std::string ContainerName(const std::string& poolName) { return "[" + poolName + "]"; }
+
+private:
+    engine::SceneObject* container_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#include "game/control/PoolManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "game/match/GameManager.h"
+
+namespace game {
+
+void PoolManager::OnCreate() {
+    if (Instance && Instance != this) {
+        GetScene().Destroy(Object());
+        return;
+    }
+    Instance = this;
+    for (ObjectPool& pool : pools) pool.InitializePool(GetScene());
+}
+
+void PoolManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+ObjectPool* PoolManager::GetObjectPool(const std::string& poolName) {
+    for (ObjectPool& pool : pools)
+        if (pool.poolName == poolName) return &pool;
+    return nullptr;
+}
+
+engine::SceneObject* PoolManager::Spawn(const std::string& poolName) {
+    ObjectPool* pool = GetObjectPool(poolName);
+    if (!pool) return nullptr;
+    engine::SceneObject* obj = pool->GetNextObject();
+    if (!obj) return nullptr;
+    obj->SetActive(true);
+    if (poolName == kPiecePool) PlacePiece(*obj);
+    return obj;
+}
+
+void PoolManager::PlacePiece(engine::SceneObject& piece) {
+    activeList.push_back(&piece);
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    float x = engine::Random::Range(gm->min_x_position + kPieceInset, gm->max_x_position - kPieceInset);
+    float y = engine::Random::Range(gm->min_y_position + kPieceInset, gm->max_y_position - kPieceInset);
+    piece.SetPosition({x, y, 0});
+    engine::Color color = gm->getRandomColor();
+    if (setPieceColor) setPieceColor(piece, color);
+}
+
+engine::SceneObject* PoolManager::Spawn(const std::string& poolName, engine::Vec3 position, float rotation) {
+    engine::SceneObject* obj = Spawn(poolName);
+    if (!obj) return nullptr;
+    obj->SetPosition(position);
+    obj->SetRotation(rotation);
+    return obj;
+}
+
+engine::SceneObject* PoolManager::Spawn(const std::string& poolName, engine::Vec3 minVector, engine::Vec3 maxVector,
+                                        float rotation) {
+    engine::Vec3 p{engine::Random::Range(minVector.x, maxVector.x), engine::Random::Range(minVector.y, maxVector.y),
+                   engine::Random::Range(minVector.z, maxVector.z)};
+    return Spawn(poolName, p, rotation);
+}
+
+void PoolManager::Despawn(engine::SceneObject& obj) {
+    if (obj.CompareTag(kPiecePool)) {
+        auto it = std::find(activeList.begin(), activeList.end(), &obj);
+        if (it != activeList.end()) activeList.erase(it);
+        obj.SetActive(false);
+    } else if (obj.CompareTag(kCatPool)) {
+        obj.SetActive(false);
+        GameManager* gm = GameManager::Instance;
+        bool survive = gm && gm->gameModel == GameModel::SURVIVE;
+        if (!survive) obj.SetActive(true);
+    }
+}
+
+void PoolManager::returnObjectToPool(const std::string& poolName, engine::SceneObject& obj) {
+    ObjectPool* pool = GetObjectPool(poolName);
+    if (!pool) return;
+    pool->returnToPool(obj);
+    engine::SceneObject* container = pool->objectList.empty() ? nullptr : pool->objectList.front()->Parent();
+    if (container && obj.Parent() != container) obj.SetParent(container);
+    Despawn(obj);
+}
+
+}  // namespace game

@@ -1,0 +1,354 @@
+#include "game/match/GameManager.h"
+
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/camera/FollowCamera2D.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/StoredSettings.h"
+#include "game/match/screens/ScreenText.h"
+#include "game/persistence/SaveManager.h"
+#include "game/skins/SkinController.h"
+
+namespace game {
+
+namespace {
+
+void Show(engine::SceneObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool Shown(const engine::SceneObject* object) { return object && object->ActiveSelf(); }
+
+int StoredInt(const std::string& key, int defaultValue) {
+    if (!engine::StoredSettings::HasInstance()) return defaultValue;
+    return engine::StoredSettings::Instance().GetInt(key, defaultValue);
+}
+
+void StoreInt(const std::string& key, int value) {
+    if (!engine::StoredSettings::HasInstance()) return;
+    engine::StoredSettings::Instance().SetInt(key, value);
+}
+
+// Text followed by a number (written with += to keep clear of a false overflow warning of g++ 12).
+std::string Concat(std::string head, const std::string& tail) {
+    head += tail;
+    return head;
+}
+
+SaveState* Save() {
+    SaveManager* save = SaveManager::Instance();
+    return save ? &save->state : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+void GameManager::OnCreate() {
+    InitializeAudio();
+    if (Instance && Instance != this) {
+        GetScene().Destroy(*this);
+        return;
+    }
+    Instance = this;
+    engine::Time::SetVSyncCount(0);
+    engine::Time::SetTargetFrameRate(60);
+    ScreenText::Set(mainSceneInputField, "Mitzkin");
+    FindFollowCamera();
+    BindLeaderboardRows();
+    BuildSkinLists();
+    EquipSavedSkin();
+    QueueSkinsUnlockedBySavedRecords();
+    Show(skinsButtonNewIcon, StoredInt(skinsNewIconPrefId, 0) == 0);
+    Show(androidBackground, true);
+    Show(androidBorder, true);
+    Show(iosBackground, false);
+    Show(iosBorder, false);
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::FindFollowCamera() {
+    engine::SceneObject* rig = gameCamera ? gameCamera->Object().Parent() : nullptr;
+    if (rig) follow2DCamera = rig->GetComponent<engine::FollowCamera2D>();
+}
+
+void GameManager::BindLeaderboardRows() {
+    leaderboardNames.clear();
+    leaderboardScores.clear();
+    if (!leaderBoard) return;
+    for (size_t i = 0; i < leaderBoard->ChildCount(); ++i) {
+        engine::SceneObject& row = leaderBoard->Child(i);
+        engine::SceneObject* nameHolder = row.ChildCount() > 2 ? &row.Child(2) : nullptr;
+        leaderboardNames.push_back(nameHolder && nameHolder->ChildCount() > 0 ? &nameHolder->Child(0) : nullptr);
+        leaderboardScores.push_back(row.ChildCount() > 1 ? &row.Child(1) : nullptr);
+    }
+}
+
+void GameManager::BuildSkinLists() {
+    skinsList.clear();
+    adSkinsList.clear();
+    skinRefList.clear();
+    if (!skinsParent) return;
+    SaveManager* save = SaveManager::Instance();
+    for (size_t i = 0; i < skinsParent->ChildCount(); ++i) {
+        auto* skin = skinsParent->Child(i).GetComponent<SkinController>();
+        if (!skin) continue;
+        skinsList.push_back(skin);
+        skinRefList.push_back({skin->skinName, skin->skinColor, skin->punchColor});
+        const SaveState::SkinStatus* status = nullptr;
+        if (save)
+            for (const auto& s : save->state.skinsStatus)
+                if (s.name && *s.name == skin->skinName) {
+                    status = &s;
+                    break;
+                }
+        if (status)
+            skin->isLocked = status->isLocked;
+        else if (save)
+            save->AddSkinStatus(skin->skinName);
+        if (skin->adWatchCount > 0) adSkinsList.push_back(skin);
+    }
+}
+
+void GameManager::EquipSavedSkin() {
+    SaveManager* save = SaveManager::Instance();
+    if (!save) return;
+    if (!save->state.equippedSkinName) {
+        for (SkinController* skin : skinsList)
+            if (skin->isDefaultSkin) {
+                save->SetEquippedSkinName(skin->skinName);
+                break;
+            }
+    }
+    if (!save->state.equippedSkinName) return;
+    const std::string equipped = *save->state.equippedSkinName;
+    for (SkinController* skin : skinsList)
+        if (skin->skinName == equipped) skin->equipSkin();
+}
+
+// ---------------------------------------------------------------- before the first frame
+
+void GameManager::OnStart() {
+    if (auto text = engine::Resources::LoadText("nickNames")) {
+        std::string_view all = *text;
+        size_t start = 0;
+        while (start <= all.size()) {
+            size_t end = all.find_first_of("\r\n", start);
+            if (end == std::string_view::npos) end = all.size();
+            if (end > start) pNames.emplace_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        engine::Log::Error("text resource \"nickNames\" cannot be read");
+    }
+    SpawnCats();
+    SpawnPieces(NUMBER_OF_SPAWNINGPIECES);
+    pieceTimer_ = StartCoroutine(SpawnPieceTimer(0.1f));
+    if (player) cats.push_back(player);
+    StoreInt("SessionCount", StoredInt("SessionCount", 0) + 1);
+    isRated = StoredInt("GameRated", 0) != 0;
+    SaveState* state = Save();
+    ShowSocialButton(state ? state->socialButtonNextId : 0);
+    isStartBiggerReady = true;
+    FillResultTexts();
+    ShowFirstScreen();
+    cameraChangeTargetTimer = 0;
+    StartCoroutine(SetSkinButtonAnimation());
+    backButtonTimer = backButtonCooldown;
+}
+
+void GameManager::ShowSocialButton(int socialButtonNextId) {
+    engine::SceneObject* shown = facebookLikeButton;
+    if (socialButtonNextId == 1) shown = twitterLikeButton;
+    if (socialButtonNextId == 2) shown = youtubeButton;
+    if (socialButtonNextId == 3) shown = instagramButton;
+    for (engine::SceneObject* button : {facebookLikeButton, twitterLikeButton, youtubeButton, instagramButton})
+        Show(button, button == shown);
+}
+
+void GameManager::FillResultTexts() {
+    SaveState* s = Save();
+    if (!s) return;
+    ScreenText::Set(lastKillText, std::to_string(s->lastKill));
+    ScreenText::Set(lastPlayerScoreText, std::to_string(s->lastScore));
+    ScreenText::Set(lastSurviveTimeText, std::to_string(s->lastSurviveTime) + "s");
+    ScreenText::Set(lastMaxComboText, Concat("x", std::to_string(s->lastMaxCombo)));
+    ScreenText::Set(bestKillText, std::to_string(s->bestKill));
+    ScreenText::Set(bestPlayerScoreText, std::to_string(s->bestScore));
+    ScreenText::Set(bestSurviveTimeText, std::to_string(s->bestSurviveTime) + "s");
+    ScreenText::Set(bestMaxComboText, Concat("x", std::to_string(s->bestMaxCombo)));
+}
+
+void GameManager::ShowFirstScreen() {
+    SaveState* s = Save();
+    if (s && s->isFirstPlay) {
+        engine::Log::Debug("第一次进入游戏");
+        s->isFirstPlay = false;
+        Show(mainScene, true);
+        Show(deadScene, false);
+        Show(inGameScene, false);
+        return;
+    }
+    Show(deadScene, true);
+    Show(mainScene, false);
+    Show(inGameScene, false);
+    Show(defaultPlayButton, true);
+    ShowNextUnlockedSkin();
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GameManager::OnUpdate() {
+    UpdateCountdown();
+    CheckStageTarget();
+    printScores();
+    SlideScreenshotButtonIn();
+    if (!cats.empty()) UpdateCameraTarget();
+    RefreshSkinAdCooldown();
+    ScreenshotFlash();
+    ZoomByPlayer();
+    HandleBackKey();
+}
+
+std::string GameManager::CountdownText(float seconds) {
+    return Concat(Concat("剩余时间 ", std::to_string(engine::RoundHalfAway(seconds))), "s");
+}
+
+void GameManager::UpdateCountdown() {
+    if (!isShowTime) return;
+    timer -= engine::Time::Delta();
+    ScreenText::Set(overTime, CountdownText(timer));
+    if (timer >= 0) return;
+    isShowTime = false;
+    timer = kMatchTime;
+    Show(playerObject, false);
+    Show(inGameScene, false);
+    ShowLotteryReward();
+    switch (gameModel) {
+        case GameModel::TIME:
+        case GameModel::ENDLESS:
+            ScreenText::Set(gameFailedSceneScoreText, std::to_string(playerScore));
+            break;
+        case GameModel::LEVEL:
+            ScreenText::Set(gameFailedSceneScoreText, Concat("当前关卡：", std::to_string(StoredInt("LEVEL", 0))));
+            break;
+        case GameModel::SURVIVE:
+            break;
+    }
+}
+
+void GameManager::CheckStageTarget() {
+    if (!isShowLevel || playerScore <= currentLevel * kStageScore || !Shown(inGameScene)) return;
+    isShowLevel = false;
+    StartCoroutine(SuccessGame());
+    int stage = StoredInt("LEVEL", 1);
+    if (gameModel == GameModel::LEVEL) ScreenText::Set(gameSuccessSceneScoreText, Concat("成功通过关卡 ", std::to_string(stage)));
+    StoreInt("LEVEL", stage + 1);
+}
+
+float GameManager::ZoomTarget(float initialZoomFactor, float minZoomValue, float bodySize) const {
+    return initialZoomFactor + (minZoomValue - initialZoomFactor) / (maxBodySize - minBodySize) * (bodySize - minBodySize);
+}
+
+void GameManager::ZoomByPlayer() {}
+
+void GameManager::UpdateZoom(float initialZoomFactor, float minZoomValue) {
+    if (playerBodySize == 0 || !gameCamera) return;
+    float target = ZoomTarget(initialZoomFactor, minZoomValue, playerBodySize);
+    gameCamera->orthographicSize = engine::LerpUnclamped(gameCamera->orthographicSize, target, 0.2f);
+}
+
+void GameManager::HandleBackKey() {
+    if (engine::Input::BackKeyDown() && !backButtonPressed) {
+        backButtonPressed = true;
+        backButtonTimer = 0;
+        ShowToast(closeToastText);
+    }
+    if (backButtonTimer < backButtonCooldown) {
+        backButtonTimer += engine::Time::Delta();
+        if (backButtonTimer >= backButtonCooldown) {
+            backButtonTimer = backButtonCooldown;
+            backButtonPressed = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- shared look-ups
+
+const SkinRefList* GameManager::GetSkin(const std::string& skinName) const {
+    for (const SkinRefList& ref : skinRefList)
+        if (ref.SkinName() == skinName) return &ref;
+    return nullptr;
+}
+
+engine::Color GameManager::getRandomColor() const {
+    if (colorList.empty()) return engine::Color::White();
+    return colorList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colorList.size())))];
+}
+
+// ---------------------------------------------------------------- skin unlock catch-up
+
+void GameManager::QueueSkinsUnlockedBySavedRecords() {
+    SaveState* s = Save();
+    if (!s) return;
+    for (size_t i = 0; i < skinsList.size(); ++i) {
+        const SkinController& skin = *skinsList[i];
+        if (!skin.isLocked) continue;
+        bool met = false;
+        if (skin.killProgressCount >= 1)
+            met = s->totalKillCount >= skin.killProgressCount;
+        else if (skin.oneGameKillCount >= 1)
+            met = s->bestKill >= skin.oneGameKillCount;
+        else if (skin.scoreCount >= 1)
+            met = s->bestScore >= skin.scoreCount;
+        else if (skin.surviveTime >= 1)
+            met = s->bestSurviveTime > skin.surviveTime;
+        else if (skin.maxComboCount >= 1)
+            met = s->bestMaxCombo > skin.maxComboCount;
+        if (met) unlockedSkinList.push_back(static_cast<int>(i));
+    }
+}
+
+void GameManager::ShowNextUnlockedSkin() {
+    if (unlockedSkinList.empty()) return;
+    int index = unlockedSkinList.front();
+    unlockedSkinList.erase(unlockedSkinList.begin());
+    if (index >= 0 && static_cast<size_t>(index) < skinsList.size())
+        StartCoroutine(getSkinUnlockScreen(skinsList[static_cast<size_t>(index)]));
+}
+
+// ---------------------------------------------------------------- hooks of the later flows
+
+void GameManager::printScores() {}
+void GameManager::UpdateCameraTarget() {}
+void GameManager::SlideScreenshotButtonIn() {}
+void GameManager::RefreshSkinAdCooldown() {}
+void GameManager::ScreenshotFlash() {}
+void GameManager::ShowLotteryReward() { Show(LotteryReward, true); }
+engine::Task GameManager::SuccessGame() { co_return; }
+engine::Task GameManager::SetSkinButtonAnimation() { co_return; }
+engine::Task GameManager::getSkinUnlockScreen(SkinController* /*skin*/) { co_return; }
+engine::Task GameManager::getDeadSceneCourutine() { co_return; }
+void GameManager::ShowToast(const std::string& text) {
+    ++toastCount;
+    engine::Log::Debug(Concat("toast: ", text));
+}
+void GameManager::UltimateTextAnim(SkillType /*skillType*/) {}
+void GameManager::InitializeAudio() {}
+void GameManager::likeFacebook(int /*clickedFromMainMenu*/) {}
+void GameManager::followTwitter(int /*clickedFromMainMenu*/) {}
+void GameManager::SubscribeToYoutube(int /*clickedFromMainMenu*/) {}
+void GameManager::FollowInstagram(int /*clickedFromMainMenu*/) {}
+void GameManager::GetSkinAdPanel(const std::string& /*skinName*/, int /*watchCount*/, SkinController* /*selectedSkin*/) {}
+
+}  // namespace game

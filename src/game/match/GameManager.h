@@ -1,0 +1,219 @@
+#pragma once
+// The match controller: one component reached through GameManager::Instance. It carries all tuning
+// (MatchTuning), the state of the running match, the fighter and skin lists and the references to the
+// screens, and runs the match loop. The match flows (start, ranking, skin screen, lottery, menus,
+// death and revive) add their operations to this one component.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Task.h"
+#include "game/match/GameActionEvent.h"
+#include "game/match/GameModel.h"
+#include "game/match/Level.h"
+#include "game/match/MatchTuning.h"
+#include "game/match/SkinRefList.h"
+#include "game/skins/SkillType.h"
+
+namespace engine {
+class Camera;
+class FollowCamera2D;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class Cat;
+class PlayerController;
+class SkinController;
+
+class GameManager : public engine::Component, public MatchTuning {
+public:
+    using GameModel = game::GameModel;
+    using Level = game::Level;
+    using SkinRefList = game::SkinRefList;
+
+    static inline GameManager* Instance = nullptr;
+
+    static constexpr int NUMBER_OF_CATS = 25;
+    static constexpr int NUMBER_OF_SPAWNINGPIECES = 200;
+    static constexpr float kMatchTime = 180;
+    static constexpr int kStageScore = 500;
+
+    // Raised at the end of every match start and at the end of the death sequence.
+    static inline GameActionEvent OnGameStart;
+    static inline GameActionEvent OnGameEnd;
+
+    // --- Mode and limits ---
+    GameModel gameModel = GameModel::ENDLESS;
+    float timer = kMatchTime;
+    bool isShowTime = false;
+    bool isShowLevel = false;
+    int isShowSurvive = 0;
+    int currentLevel = 1;
+
+    // --- Player results of the running match (written by the fighter and its input) ---
+    float playerDieTime = 0;
+    int playerScore = 0;
+    int playerKillCount = 0;
+    int playerMaxCombo = 0;
+    int playerCurrentLevel = 0;
+    float playerBodySize = 0;
+    float playerMaxHealth = 0;
+
+    // --- Revive snapshot ---
+    int tempPlayerDieTime = 0;
+    int tempPlayerScore = 0;
+    int tempPlayerKill = 0;
+    int tempPlayerMaxCombo = 0;
+    int tempPlayerCurrentLevel = 1;
+    float tempPlayerBodySize = 0;
+    float tempPlayerMaxHealth = 0;
+
+    // --- Flow flags ---
+    bool RequestReward = true;
+    int lotteryOnce = 0;
+    std::string LastSkinName;
+    bool isRated = false;
+    bool ratePopUpShowed = false;
+    bool screenshotTaken = false;
+    bool screenShotButtonOpened = false;
+    bool isStartBiggerReady = false;
+    bool firstRankFlag = false;
+    bool backButtonPressed = false;
+    float backButtonTimer = 0;
+    float cameraChangeTargetTimer = 0;
+
+    // --- Collections ---
+    std::vector<Cat*> cats;              // the bots in spawn order, then the player
+    std::vector<std::string> pNames;     // bot names not given out yet
+    std::vector<SkinController*> skinsList;
+    std::vector<SkinController*> adSkinsList;
+    std::vector<SkinRefList> skinRefList;
+    std::vector<int> unlockedSkinList;   // indexes into skinsList waiting to be announced
+
+    // --- Live ranking ---
+    int playerRank = 0;
+    engine::Color greyColor{0.4627451f, 0.4627451f, 0.4627451f, 1};
+    Cat* cameraRandomTarget = nullptr;
+
+    // --- References (set by the scene assembly) ---
+    Cat* player = nullptr;
+    PlayerController* playerController = nullptr;
+    engine::SceneObject* playerObject = nullptr;   // the player's fighter root
+    engine::Camera* gameCamera = nullptr;          // the camera that follows the player
+    engine::FollowCamera2D* follow2DCamera = nullptr;  // found on the game camera's parent at creation
+    engine::SceneObject* skinsParent = nullptr;    // the skin cards, in card order
+    engine::SceneObject* canvas = nullptr;
+    engine::SceneObject* hitEffectContainer = nullptr;
+    // Screens.
+    engine::SceneObject* mainScene = nullptr;      // first-play home screen
+    engine::SceneObject* deadScene = nullptr;      // home screen with last and best results
+    engine::SceneObject* inGameScene = nullptr;
+    engine::SceneObject* defaultPlayButton = nullptr;
+    engine::SceneObject* LotteryReward = nullptr;
+    engine::SceneObject* skinsButtonNewIcon = nullptr;
+    engine::SceneObject* mainSceneInputField = nullptr;
+    engine::SceneObject* androidBackground = nullptr;
+    engine::SceneObject* androidBorder = nullptr;
+    engine::SceneObject* iosBackground = nullptr;
+    engine::SceneObject* iosBorder = nullptr;
+    // Social buttons of the home screens.
+    engine::SceneObject* facebookLikeButton = nullptr;
+    engine::SceneObject* twitterLikeButton = nullptr;
+    engine::SceneObject* youtubeButton = nullptr;
+    engine::SceneObject* instagramButton = nullptr;
+    // Texts of the last and best results.
+    engine::SceneObject* lastKillText = nullptr;
+    engine::SceneObject* lastPlayerScoreText = nullptr;
+    engine::SceneObject* lastSurviveTimeText = nullptr;
+    engine::SceneObject* lastMaxComboText = nullptr;
+    engine::SceneObject* bestKillText = nullptr;
+    engine::SceneObject* bestPlayerScoreText = nullptr;
+    engine::SceneObject* bestSurviveTimeText = nullptr;
+    engine::SceneObject* bestMaxComboText = nullptr;
+    // In-match HUD.
+    engine::SceneObject* overTime = nullptr;                   // countdown text
+    engine::SceneObject* gameFailedSceneScoreText = nullptr;
+    engine::SceneObject* gameSuccessSceneScoreText = nullptr;
+    engine::SceneObject* attackButton = nullptr;
+    engine::SceneObject* ultimateButton = nullptr;
+    engine::SceneObject* playerHeartIcon = nullptr;
+    engine::SceneObject* levelBarHeart = nullptr;
+    engine::SceneObject* playerboardComboText = nullptr;
+    engine::SceneObject* playerboardKillText = nullptr;
+    engine::SceneObject* playerboardTimeText = nullptr;
+    engine::SceneObject* leaderBoard = nullptr;
+    std::vector<engine::SceneObject*> leaderboardNames;
+    std::vector<engine::SceneObject*> leaderboardScores;
+
+    // --- Component call-backs ---
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    // --- Shared look-ups ---
+    // The first colour reference whose skin name equals skinName, or nullptr.
+    const SkinRefList* GetSkin(const std::string& skinName) const;
+    engine::Color getRandomColor() const;
+
+    // --- Spawning (implemented in GameManagerSpawning.cpp) ---
+    void SpawnCats();
+    void SpawnPieces(int spawnCount);
+    engine::Task SpawnPieceTimer(float time);
+    // Shows every child of "[Cat]" except the last one (match start).
+    void ResetCatRoster();
+
+    // --- Steps of the match loop, in frame order ---
+    void UpdateCountdown();
+    void CheckStageTarget();
+    // Moves the game camera's size 20 % of the way towards the zoom for the player's body size.
+    void UpdateZoom(float initialZoomFactor, float minZoomValue);
+    float ZoomTarget(float initialZoomFactor, float minZoomValue, float bodySize) const;
+    void HandleBackKey();
+    // Formats the countdown label: "剩余时间 " + whole seconds + "s".
+    static std::string CountdownText(float seconds);
+
+    // --- Hooks of the later match flows ---
+    void printScores();
+    void UpdateCameraTarget();
+    void SlideScreenshotButtonIn();
+    void RefreshSkinAdCooldown();
+    void ScreenshotFlash();
+    void ShowLotteryReward();
+    engine::Task SuccessGame();
+    engine::Task SetSkinButtonAnimation();
+    engine::Task getSkinUnlockScreen(SkinController* skin);
+    engine::Task getDeadSceneCourutine();
+    // Appends the locked skins whose goals the saved records already meet.
+    void QueueSkinsUnlockedBySavedRecords();
+    void ShowNextUnlockedSkin();
+    void ShowToast(const std::string& text);
+    void UltimateTextAnim(SkillType skillType);
+    void InitializeAudio();
+    void likeFacebook(int clickedFromMainMenu);
+    void followTwitter(int clickedFromMainMenu);
+    void SubscribeToYoutube(int clickedFromMainMenu);
+    void FollowInstagram(int clickedFromMainMenu);
+    void GetSkinAdPanel(const std::string& skinName, int watchCount, SkinController* selectedSkin);
+
+    // The number of toasts shown (for the back key's cooldown).
+    int toastCount = 0;
+
+private:
+    void FindFollowCamera();
+    void BindLeaderboardRows();
+    void BuildSkinLists();
+    void EquipSavedSkin();
+    void ShowSocialButton(int socialButtonNextId);
+    void FillResultTexts();
+    void ShowFirstScreen();
+    void ZoomByPlayer();
+
+    engine::Coroutine pieceTimer_;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/skins/ColorSelector.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/match/GameManager.h"
+#include "game/persistence/SaveManager.h"
+
+namespace game {
+
+void ColorSelector::OnEnable() { RestartCoroutine(starter_, starter()); }
+
+engine::Task ColorSelector::starter() {
+    co_await engine::WaitUntil{[this] { return defaultSkinAnim != nullptr; }};
+    SaveManager* save = SaveManager::Instance();
+    colorId_ = save ? save->state.defaultSkinColorId : 0;
+    GameManager* gm = GameManager::Instance;
+    if (gm && colorId_ >= 0 && static_cast<size_t>(colorId_) < gm->colorList.size())
+        SetSlotsColor(gm->colorList[static_cast<size_t>(colorId_)]);
+}
+
+void ColorSelector::getNextColor() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->colorList.empty()) return;
+    int count = static_cast<int>(gm->colorList.size());
+    StepTo(colorId_ + 1 == count ? 0 : colorId_ + 1);
+}
+
+void ColorSelector::getPrevColor() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->colorList.empty()) return;
+    int count = static_cast<int>(gm->colorList.size());
+    StepTo(colorId_ == 0 ? count - 1 : colorId_ - 1);
+}
+
+void ColorSelector::StepTo(int colorId) {
+    colorId_ = colorId;
+    if (SaveManager* save = SaveManager::Instance()) save->SetDefaultSkinColor(colorId_);
+    SetSlotsColor(GameManager::Instance->colorList[static_cast<size_t>(colorId_)]);
+}
+
+void ColorSelector::SetSlotsColor(engine::Color /*color*/) {}
+
+}  // namespace game
