@@ -74,6 +74,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (component.created_) component.OnDestroy();
     coroutines_.StopAll(&component);
     Unregister(&component);
+    for (auto& s : systems_) s->OnComponentDestroyed(component);
 }
 
 void Scene::DestroyNow(SceneObject& object) {

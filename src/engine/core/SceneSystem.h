@@ -3,6 +3,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 
 enum class FramePhase { Input, Physics, Tweens, Render };
@@ -14,6 +15,8 @@ public:
     virtual void OnAppPause(bool /*paused*/) {}
     // An object is about to be freed: drop every pointer to it (and its subtree).
     virtual void OnObjectDestroyed(SceneObject& /*object*/) {}
+    // A component is about to be freed (alone or with its object): drop every pointer to it.
+    virtual void OnComponentDestroyed(Component& /*component*/) {}
 };
 
 }  // namespace engine

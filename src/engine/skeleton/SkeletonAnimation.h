@@ -1,0 +1,60 @@
+#pragma once
+// A skeleton drawn in the world at its object's transform (sorted by sortingOrder like every world
+// renderer) and animated every frame with scaled time. The skeleton is built when the object is
+// first active (or by Initialize); until then HasSkeleton() is false and Skeleton() is empty.
+//   auto& cat = object.AddComponent<SkeletonAnimation>("cat");
+//   cat.SetSkin("ninja"); cat.SetSlotsToSetupPose();
+//   cat.SetAnimation(0, "run", true);
+//   cat.BindBone("hand_left", leftFist);  // the bone is drawn wherever leftFist is
+#include <string>
+#include <string_view>
+
+#include "engine/render/Renderer2D.h"
+#include "engine/skeleton/SkeletonInstance.h"
+
+namespace engine {
+
+class SkeletonAnimation : public Renderer2D {
+public:
+    explicit SkeletonAnimation(std::string dataName = {});
+
+    std::string skeletonDataName;   // asset name in assets/skeletons/
+    std::string initialSkinName;    // empty: the data's default skin
+    std::string startingAnimation;  // played on track 0 when the skeleton is built
+    bool startingLoop = true;
+    float timeScale = 1;
+
+    // (Re)builds the skeleton from skeletonDataName or the given data; false when it cannot load.
+    bool Initialize();
+    bool Initialize(std::shared_ptr<const SkeletonData> data);
+    bool HasSkeleton() const { return instance_.Valid(); }
+
+    engine::Skeleton& Skeleton() { return instance_.Skeleton(); }
+    AnimationState& State() { return instance_.State(); }
+
+    bool SetSkin(std::string_view name);
+    const std::string& SkinName() const { return instance_.Skeleton().SkinName(); }
+    void SetSlotsToSetupPose() { instance_.Skeleton().SetSlotsToSetupPose(); }
+    Slot* FindSlot(std::string_view name) { return instance_.Skeleton().FindSlot(name); }
+    Bone* FindBone(std::string_view name) { return instance_.Skeleton().FindBone(name); }
+    TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
+    void ClearTracks() { instance_.State().ClearTracks(); }
+    bool BindBone(std::string_view boneName, SceneObject& object) { return instance_.BindBone(boneName, object); }
+    void UnbindBone(std::string_view boneName) { instance_.UnbindBone(boneName); }
+
+    // Bound bones follow their objects and world transforms are recomputed (drawing does this too).
+    void RefreshPose() { instance_.RefreshPose(&Object()); }
+    // Advances the animation by dt seconds of game time (OnUpdate does it every frame).
+    void Advance(float dt);
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    Rect LocalBounds() const override;
+    void Draw(Canvas2D& canvas) override;
+
+private:
+    SkeletonInstance instance_;
+};
+
+}  // namespace engine
