@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/control/PlayerController.h"
+#include "game/fighter/Cat.h"
 #include "game/match/screens/ScreenText.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
@@ -78,7 +80,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::FindFollowCamera() {
-    engine::SceneObject* rig = gameCamera ? gameCamera->Object().Parent() : nullptr;
+    engine::SceneObject* camera = playerController ? playerController->gameCamera : gameCamera;
+    engine::SceneObject* rig = camera ? camera->Parent() : nullptr;
     if (rig) follow2DCamera = rig->GetComponent<engine::FollowCamera2D>();
 }
 
@@ -237,7 +240,7 @@ void GameManager::UpdateCountdown() {
     switch (gameModel) {
         case GameModel::TIME:
         case GameModel::ENDLESS:
-            ScreenText::Set(gameFailedSceneScoreText, std::to_string(playerScore));
+            ScreenText::Set(gameFailedSceneScoreText, std::to_string(player ? player->score : playerScore));
             break;
         case GameModel::LEVEL:
             ScreenText::Set(gameFailedSceneScoreText, Concat("当前关卡：", std::to_string(StoredInt("LEVEL", 0))));
@@ -260,12 +263,16 @@ float GameManager::ZoomTarget(float initialZoomFactor, float minZoomValue, float
     return initialZoomFactor + (minZoomValue - initialZoomFactor) / (maxBodySize - minBodySize) * (bodySize - minBodySize);
 }
 
-void GameManager::ZoomByPlayer() {}
+void GameManager::ZoomByPlayer() {
+    if (!playerController || !playerController->gameCamera) return;
+    auto* camera = playerController->gameCamera->GetComponent<engine::Camera>();
+    if (camera) UpdateZoom(*camera, playerController->initialZoomFactor, playerController->minZoomValue);
+}
 
-void GameManager::UpdateZoom(float initialZoomFactor, float minZoomValue) {
-    if (playerBodySize == 0 || !gameCamera) return;
+void GameManager::UpdateZoom(engine::Camera& camera, float initialZoomFactor, float minZoomValue) {
+    if (playerBodySize == 0) return;
     float target = ZoomTarget(initialZoomFactor, minZoomValue, playerBodySize);
-    gameCamera->orthographicSize = engine::LerpUnclamped(gameCamera->orthographicSize, target, 0.2f);
+    camera.orthographicSize = engine::LerpUnclamped(camera.orthographicSize, target, 0.2f);
 }
 
 void GameManager::HandleBackKey() {

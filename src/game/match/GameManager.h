@@ -103,7 +103,7 @@ public:
     Cat* player = nullptr;
     PlayerController* playerController = nullptr;
     engine::SceneObject* playerObject = nullptr;   // the player's fighter root
-    engine::Camera* gameCamera = nullptr;          // the camera that follows the player
+    engine::SceneObject* gameCamera = nullptr;     // the camera object that follows the player
     engine::FollowCamera2D* follow2DCamera = nullptr;  // found on the game camera's parent at creation
     engine::SceneObject* skinsParent = nullptr;    // the skin cards, in card order
     engine::SceneObject* canvas = nullptr;
@@ -160,7 +160,7 @@ public:
     const SkinRefList* GetSkin(const std::string& skinName) const;
     engine::Color getRandomColor() const;
 
-    // --- Spawning (implemented in GameManagerSpawning.cpp) ---
+    // --- Spawning: the bodies live in GameManagerSpawning.cpp, next to the fighter code that owns them ---
     void SpawnCats();
     void SpawnPieces(int spawnCount);
     engine::Task SpawnPieceTimer(float time);
@@ -171,7 +171,7 @@ public:
     void UpdateCountdown();
     void CheckStageTarget();
     // Moves the game camera's size 20 % of the way towards the zoom for the player's body size.
-    void UpdateZoom(float initialZoomFactor, float minZoomValue);
+    void UpdateZoom(engine::Camera& camera, float initialZoomFactor, float minZoomValue);
     float ZoomTarget(float initialZoomFactor, float minZoomValue, float bodySize) const;
     void HandleBackKey();
     // Formats the countdown label: "剩余时间 " + whole seconds + "s".

@@ -1,6 +1,8 @@
 #include "game/skins/ColorSelector.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Image.h"
 #include "game/match/GameManager.h"
 #include "game/persistence/SaveManager.h"
 
@@ -9,7 +11,14 @@ namespace game {
 void ColorSelector::OnEnable() { RestartCoroutine(starter_, starter()); }
 
 engine::Task ColorSelector::starter() {
-    co_await engine::WaitUntil{[this] { return defaultSkinAnim != nullptr; }};
+    co_await engine::WaitUntil{[this] { return defaultSkinAnim && defaultSkinAnim->HasSkeleton(); }};
+    handTop_ = defaultSkinAnim->FindSlot("hand_top");
+    handFront_ = defaultSkinAnim->FindSlot("hand");
+    handTop2_ = defaultSkinAnim->FindSlot("hand_top2");
+    handFront2_ = defaultSkinAnim->FindSlot("hand_front2");
+    bandanaTop_ = defaultSkinAnim->FindSlot("default_bandana_top");
+    bandanaSide_ = defaultSkinAnim->FindSlot("default_bandana_side");
+    tail_ = defaultSkinAnim->FindSlot("default_tail");
     SaveManager* save = SaveManager::Instance();
     colorId_ = save ? save->state.defaultSkinColorId : 0;
     GameManager* gm = GameManager::Instance;
@@ -37,6 +46,10 @@ void ColorSelector::StepTo(int colorId) {
     SetSlotsColor(GameManager::Instance->colorList[static_cast<size_t>(colorId_)]);
 }
 
-void ColorSelector::SetSlotsColor(engine::Color /*color*/) {}
+void ColorSelector::SetSlotsColor(engine::Color color) {
+    for (engine::Slot* slot : {handTop_, handFront_, handTop2_, handFront2_, bandanaTop_, bandanaSide_, tail_})
+        if (slot) slot->SetColor(color);
+    if (bodyColor) bodyColor->color = color;
+}
 
 }  // namespace game

@@ -7,15 +7,19 @@
 #include "engine/core/Task.h"
 
 namespace engine {
-class SceneObject;
+class SkeletonGraphic;
+class Slot;
+namespace ui {
+class Image;
 }
+}  // namespace engine
 
 namespace game {
 
 class ColorSelector : public engine::Component {
 public:
-    engine::SceneObject* bodyColor = nullptr;        // swatch image
-    engine::SceneObject* defaultSkinAnim = nullptr;  // preview of the default skin
+    engine::ui::Image* bodyColor = nullptr;             // swatch
+    engine::SkeletonGraphic* defaultSkinAnim = nullptr;  // preview of the default skin
 
     void OnEnable() override;
 
@@ -30,6 +34,13 @@ private:
     void StepTo(int colorId);
 
     int colorId_ = 0;
+    engine::Slot* handTop_ = nullptr;
+    engine::Slot* handFront_ = nullptr;
+    engine::Slot* handTop2_ = nullptr;
+    engine::Slot* handFront2_ = nullptr;
+    engine::Slot* bandanaTop_ = nullptr;
+    engine::Slot* bandanaSide_ = nullptr;
+    engine::Slot* tail_ = nullptr;
     engine::Coroutine starter_;
 };
 

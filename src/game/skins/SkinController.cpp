@@ -1,9 +1,11 @@
 #include "game/skins/SkinController.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
-#include "game/match/screens/ScreenText.h"
 #include "game/persistence/SaveManager.h"
 
 namespace game {
@@ -31,11 +33,12 @@ void SkinController::OnCreate() {
         else
             save->AddSkinStatus(skinName);
     }
-    if (miniSkillIcon) miniSkillIconParentRectTransform_ = miniSkillIcon->Parent();
+    if (miniSkillIcon) miniSkillIconParentRectTransform_ = miniSkillIcon->Object().Parent();
 }
 
 void SkinController::OnEnable() {
     RestartCoroutine(initializeRoutine_, initializeSkin());
+    if (miniSkillIcon) miniSkillIcon->color = lowAlpha;
     if (miniSkillIconParentRectTransform_) miniSkillIconParentRectTransform_->SetLocalScale(1);
     RestartCoroutine(sequenceRoutine_, StartSequence());
 }
@@ -65,10 +68,12 @@ bool SkinController::IsEquipped() const {
     return save && save->state.equippedSkinName && *save->state.equippedSkinName == skinName;
 }
 
-bool SkinController::PreviewReady() const { return bodyAnimation != nullptr; }
+bool SkinController::PreviewReady() const { return bodyAnimation && bodyAnimation->HasSkeleton(); }
+
+float SkinController::PreviewTimeScale() const { return bodyAnimation ? bodyAnimation->timeScale : 0.0f; }
 
 void SkinController::SetPreviewTimeScale(float scale) {
-    if (PreviewReady()) previewTimeScale_ = scale;
+    if (PreviewReady()) bodyAnimation->timeScale = scale;
 }
 
 void SkinController::ShowEquipMarks(bool equipped) {
@@ -114,11 +119,14 @@ engine::Task SkinController::StartSequence() {
     co_await engine::WaitSeconds{static_cast<float>(Object().SiblingIndex() + 1) * 0.2f};
     skillIconSequence_.Kill();
     skillIconSequence_ = engine::Tweens::CreateSequence();
-    if (miniSkillIconParentRectTransform_) {
+    if (miniSkillIconParentRectTransform_)
         skillIconSequence_.Append(engine::Tweens::Scale(*miniSkillIconParentRectTransform_, 1.2f, 0.15f));
-    } else {
+    else
         skillIconSequence_.AppendInterval(0.15f);
-    }
+    if (engine::ui::Image* icon = miniSkillIcon)
+        skillIconSequence_.Join(engine::Tweens::Fade([icon] { return icon->color; },
+                                                     [icon](engine::Color c) { icon->color = c; }, 1, 0.15f)
+                                    .SetTarget(*icon));
     skillIconSequence_.SetDelay(0.3f).SetLoops(-1, engine::LoopType::Yoyo).SetTarget(Object());
 }
 
@@ -161,13 +169,17 @@ void SkinController::SetButtons() {
     Show(instagramButton, kind == UnlockKind::Instagram);
     Show(adWatchButton, kind == UnlockKind::WatchAd);
     if (killProgressCount == 0) {
-        Show(progressText, false);
+        if (progressText) progressText->Object().SetActive(false);
         return;
     }
     SaveManager* save = SaveManager::Instance();
     int total = save ? save->state.totalKillCount : 0;
-    ScreenText::Set(progressText, std::to_string(total) + "/" + std::to_string(killProgressCount));
-    Show(progressText, true);
+    if (!progressText) return;
+    std::string counter = std::to_string(total);
+    counter += "/";
+    counter += std::to_string(killProgressCount);
+    progressText->text = counter;
+    progressText->Object().SetActive(true);
 }
 
 void SkinController::unlockSkin() {

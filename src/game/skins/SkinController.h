@@ -1,6 +1,7 @@
 #pragma once
 // One skin: its identity, colours, icons, ultimate skill and unlock rule, and at the same time its card
 // on the skins screen, whose look (locked, unlocked, equipped) and buttons it drives.
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,7 +13,13 @@
 
 namespace engine {
 class SceneObject;
-}
+class SkeletonGraphic;
+namespace ui {
+class Image;
+class Text;
+struct Sprite;
+}  // namespace ui
+}  // namespace engine
 
 namespace game {
 
@@ -44,13 +51,13 @@ public:
     engine::SceneObject* instagramButton = nullptr;
     engine::SceneObject* adWatchButton = nullptr;
     engine::SceneObject* chooseColorPanel = nullptr;
-    engine::SceneObject* background = nullptr;
-    engine::SceneObject* circleBackgroundFront = nullptr;
-    engine::SceneObject* circleBackgroundBack = nullptr;
-    engine::SceneObject* miniSkillIcon = nullptr;
-    engine::SceneObject* progressText = nullptr;
-    engine::SceneObject* nameText = nullptr;
-    engine::SceneObject* bodyAnimation = nullptr;  // the card's animated preview
+    engine::ui::Image* background = nullptr;
+    engine::ui::Image* circleBackgroundFront = nullptr;
+    engine::ui::Image* circleBackgroundBack = nullptr;
+    engine::ui::Image* miniSkillIcon = nullptr;
+    engine::ui::Text* progressText = nullptr;
+    engine::ui::Text* nameText = nullptr;
+    engine::SkeletonGraphic* bodyAnimation = nullptr;  // the card's animated preview
 
     // Progress goals; 0 switches a goal off.
     int killProgressCount = 0;
@@ -64,8 +71,8 @@ public:
     engine::Color punchColor;
     engine::Color backgroundColor;
     engine::Color glowColor;
-    std::string skillIcon;      // names of the vector icons of the ultimate button
-    std::string skillGlowIcon;
+    std::shared_ptr<const engine::ui::Sprite> skillIcon;      // icons of the player's ultimate button
+    std::shared_ptr<const engine::ui::Sprite> skillGlowIcon;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -84,7 +91,7 @@ public:
     UnlockKind WinningUnlockKind() const;
     bool IsEquipped() const;
     // Time scale of the card's preview animation: 1 while equipped, 0 (frozen) otherwise.
-    float PreviewTimeScale() const { return previewTimeScale_; }
+    float PreviewTimeScale() const;
     // The running pulse of the mini skill icon (empty before it starts).
     const engine::Sequence& SkillIconSequence() const { return skillIconSequence_; }
 
@@ -102,7 +109,6 @@ private:
     engine::Coroutine initializeRoutine_;
     engine::Coroutine sequenceRoutine_;
     engine::Sequence skillIconSequence_;
-    float previewTimeScale_ = 0;
 };
 
 }  // namespace game
