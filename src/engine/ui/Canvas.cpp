@@ -1,0 +1,90 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas& Canvas::Create(Scene& scene, std::string name, int sortingOrder) {
+    SceneObject& object = scene.CreateObject(std::move(name), nullptr, false);
+    object.AddComponent<RectTransform>();
+    Canvas& canvas = object.AddComponent<Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    object.SetActive(true);
+    return canvas;
+}
+
+Vec2 Canvas::Size() const { return Screen::DesignSize(); }
+
+float Canvas::ScaleFactor() const { return Screen::DesignScale(); }
+
+RectTransform& Canvas::GetRectTransform() const {
+    RectTransform* rect = Object().GetComponent<RectTransform>();
+    if (!rect) rect = &Object().AddComponent<RectTransform>();
+    return *rect;
+}
+
+void Canvas::FitToScreen() {
+    RectTransform& rect = GetRectTransform();
+    Vec2 size = Size();
+    if (rect.SizeDelta() != size) rect.SetSizeDelta(size);
+    if (rect.Pivot() != Vec2{0.5f, 0.5f}) rect.SetPivot({0.5f, 0.5f});
+    Object().SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0});
+    Object().SetLocalEulerAngles({});
+    Object().SetLocalScale(1);
+}
+
+Vec2 Canvas::WorldToCanvas(Vec3 world) const {
+    Vec2 local = Object().InverseTransformPoint(world).xy();
+    return local + Size() * 0.5f;
+}
+
+Vec3 Canvas::CanvasToWorld(Vec2 canvasPoint) const {
+    return Object().TransformPoint(Vec3(canvasPoint - Size() * 0.5f));
+}
+
+void Canvas::LayoutTree(SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->Fit();
+    if (auto* rect = object.GetComponent<RectTransform>()) rect->Apply();
+    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) group->SetLayout();
+    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(object.Child(i));
+}
+
+void Canvas::UpdateLayout() {
+    FitToScreen();
+    LayoutTree(Object());
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Registry())
+        if (&c->GetScene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases(const Scene& scene) {
+    for (Canvas* c : ActiveCanvases(scene)) c->UpdateLayout();
+}
+
+void Canvas::OnCreate() {
+    Registry().push_back(this);
+    FitToScreen();
+}
+
+void Canvas::OnEnable() { FitToScreen(); }
+void Canvas::OnDestroy() { std::erase(Registry(), this); }
+
+}  // namespace engine::ui

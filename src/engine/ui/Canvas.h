@@ -1,0 +1,56 @@
+#pragma once
+// The root of a UI tree. Its rectangle is the design area (Screen's design size, 1080 x 1920 by
+// default); every UI object under it is laid out in canvas units: design pixels with the origin at the
+// bottom-left and y up (anchored positions go up with y, as layouts expect). Canvases with a higher
+// sortingOrder draw over and take input before lower ones. Hidden objects are neither drawn nor hit.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+
+    // Makes an inactive-then-activated root object with a Canvas and its rectangle.
+    static Canvas& Create(Scene& scene, std::string name = "Canvas", int sortingOrder = 0);
+
+    Vec2 Size() const;
+    float Width() const { return Size().x; }
+    float Height() const { return Size().y; }
+    // Output pixels per canvas unit.
+    float ScaleFactor() const;
+    RectTransform& GetRectTransform() const;
+
+    Vec2 WorldToCanvas(Vec3 world) const;
+    Vec3 CanvasToWorld(Vec2 canvasPoint) const;
+    // Between canvas units (y up) and Screen's design pixels (y down).
+    Vec2 DesignToCanvas(Vec2 design) const { return {design.x, Height() - design.y}; }
+    Vec2 CanvasToDesign(Vec2 canvasPoint) const { return {canvasPoint.x, Height() - canvasPoint.y}; }
+
+    // Places every rectangle and runs the layout groups and size fitters of the tree.
+    void UpdateLayout();
+    // Every active canvas of the scene, lowest sortingOrder first (stable in creation order).
+    static std::vector<Canvas*> ActiveCanvases(const Scene& scene);
+    static void ForceUpdateCanvases(const Scene& scene);
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void FitToScreen();
+    static void LayoutTree(SceneObject& object);
+};
+
+}  // namespace engine::ui

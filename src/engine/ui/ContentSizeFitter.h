@@ -1,0 +1,16 @@
+#pragma once
+// Sizes its object's rectangle to what its layout group (or text) needs, per axis.
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+class ContentSizeFitter : public Component {
+public:
+    enum class FitMode { Unconstrained, PreferredSize };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+
+    void Fit();
+};
+
+}  // namespace engine::ui

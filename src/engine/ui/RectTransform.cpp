@@ -1,0 +1,142 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+RectTransform* RectTransform::ParentRect() const {
+    SceneObject* parent = Object().Parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    Canvas* found = nullptr;
+    for (SceneObject* o = &Object(); o; o = o->Parent())
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+Vec2 RectTransform::ParentSize() const {
+    RectTransform* parent = ParentRect();
+    return parent ? parent->Size() : Vec2{};
+}
+
+Vec2 RectTransform::Size() const {
+    Vec2 p = ParentSize();
+    return {p.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, p.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* parent = ParentRect();
+    if (!parent) return {};
+    Vec2 size = parent->Size();
+    Vec2 parentMin{-parent->pivot_.x * size.x, -parent->pivot_.y * size.y};
+    Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    return {parentMin.x + size.x * a.x, parentMin.y + size.y * a.y};
+}
+
+void RectTransform::PullExternalMove() const {
+    Vec2 local = Object().LocalPosition().xy();
+    if (!synced_ || local != applied_) {
+        anchoredPosition_ = local - AnchorReference();
+        applied_ = local;
+        synced_ = true;
+    }
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+    PullExternalMove();
+    return anchoredPosition_;
+}
+
+void RectTransform::Apply() {
+    PullExternalMove();
+    Vec3 local = Object().LocalPosition();
+    Vec2 placed = AnchorReference() + anchoredPosition_;
+    Object().SetLocalPosition({placed.x, placed.y, local.z});
+    applied_ = placed;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    PullExternalMove();
+    anchoredPosition_ = v;
+    Apply();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    PullExternalMove();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Apply();
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    PullExternalMove();
+    pivot_ = v;
+    Apply();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    PullExternalMove();
+    sizeDelta_ = v;
+    Apply();
+}
+
+void RectTransform::Stretch() {
+    PullExternalMove();
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    sizeDelta_ = {};
+    anchoredPosition_ = {};
+    Apply();
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    Vec2 p = ParentSize();
+    SetSizeDelta({size.x - p.x * (anchorMax_.x - anchorMin_.x), size.y - p.y * (anchorMax_.y - anchorMin_.y)});
+}
+
+Rect RectTransform::LocalRect() const {
+    Vec2 s = Size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::LocalToCanvas(Vec2 localPoint) const {
+    Canvas* canvas = RootCanvas();
+    Vec3 world = Object().TransformPoint(localPoint);
+    return canvas ? canvas->WorldToCanvas(world) : world.xy();
+}
+
+Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
+    Canvas* canvas = RootCanvas();
+    Vec3 world = canvas ? canvas->CanvasToWorld(canvasPoint) : Vec3(canvasPoint);
+    return Object().InverseTransformPoint(world).xy();
+}
+
+std::array<Vec2, 4> RectTransform::CanvasCorners() const {
+    Rect r = LocalRect();
+    return {LocalToCanvas({r.x, r.y}), LocalToCanvas({r.x + r.w, r.y}), LocalToCanvas({r.x + r.w, r.y + r.h}),
+            LocalToCanvas({r.x, r.y + r.h})};
+}
+
+Rect RectTransform::CanvasRect() const {
+    auto c = CanvasCorners();
+    Vec2 mn = c[0], mx = c[0];
+    for (Vec2 p : c) {
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    }
+    return Rect::FromMinMax(mn, mx);
+}
+
+bool RectTransform::ContainsCanvasPoint(Vec2 canvasPoint) const {
+    return LocalRect().Contains(CanvasToLocal(canvasPoint));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,68 @@
+#pragma once
+// The rectangle of a UI object, placed in its parent's rectangle by anchors, pivot, anchored position
+// and size delta (all in canvas units: design pixels, y up). The object's own transform carries the
+// result: its local position is the pivot's place in the parent (relative to the parent's pivot), and
+// its local scale and z rotation scale and turn the rectangle around the pivot. Moving the object's
+// local position directly (a move tween) is picked up as a new anchored position.
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+
+namespace engine::ui {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    Vec2 AnchorMin() const { return anchorMin_; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    Vec2 Pivot() const { return pivot_; }
+    Vec2 AnchoredPosition() const;
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 v);
+    void SetAnchoredPosition(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    // Fills the parent: anchors 0..1, size delta 0, centred.
+    void Stretch();
+
+    // The rectangle's size (width and height in local units).
+    Vec2 Size() const;
+    // Sets the size delta so that the rectangle gets this size under the current anchors.
+    void SetSize(Vec2 size);
+    // The rectangle in the object's local space (origin at the pivot).
+    Rect LocalRect() const;
+    // Corners in canvas space, counter-clockwise from the bottom-left one (scale and rotation applied).
+    std::array<Vec2, 4> CanvasCorners() const;
+    // Axis-aligned bounds of the corners in canvas space.
+    Rect CanvasRect() const;
+    bool ContainsCanvasPoint(Vec2 canvasPoint) const;
+    Vec2 CanvasToLocal(Vec2 canvasPoint) const;
+    Vec2 LocalToCanvas(Vec2 localPoint) const;
+
+    RectTransform* ParentRect() const;
+    Canvas* RootCanvas() const;
+
+    // Writes the placement into the object's transform (after a parent's size changed); the UI passes
+    // call it for every object before hit-testing and drawing.
+    void Apply();
+
+private:
+    Vec2 AnchorReference() const;
+    Vec2 ParentSize() const;
+    void PullExternalMove() const;
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    mutable Vec2 anchoredPosition_{};
+    mutable Vec2 applied_{};
+    mutable bool synced_ = false;
+};
+
+}  // namespace engine::ui
