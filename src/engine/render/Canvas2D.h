@@ -43,6 +43,7 @@
 #include "engine/render/TextStyle.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -138,11 +139,12 @@ private:
     class TextCache;
     class ImageCache;
 
-    void FillContour(std::vector<Vec2>& pixels, Color color, float featherPixels = 1.0f);
+    void FillContour(std::vector<Vec2>& pixels, Color color, float featherPixels = -1);  // < 0: the default edge
     void StrokeContour(std::vector<Vec2>& pixels, float widthPixels, Color color, bool closed);
     std::vector<Vec2> ToPixels(std::span<const Vec2> points) const;
     int SegmentsFor(float radiusUnits, float sweepDegrees = 360) const;
     void ApplyClip();
+    void DrawTextureQuad(SDL_Texture* texture, Vec2 origin, Vec2 across, Vec2 down, Color tint);
 
     SDL_Renderer* renderer_;
     Affine2 transform_;
@@ -153,6 +155,7 @@ private:
     std::unique_ptr<ImageCache> images_;
     Stats stats_;
     int64_t frame_ = 0;
+    float feather_ = 1.0f;  // output pixels of the antialiased edge
 };
 
 }  // namespace engine

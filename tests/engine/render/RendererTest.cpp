@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+using namespace engine;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Reset();
+        renderer = &scene.AddSystem<Renderer>(scene);
+        SceneObject& o = scene.CreateObject("Main Camera", nullptr, false);
+        o.SetTag("MainCamera");
+        camera = &o.AddComponent<Camera>();
+        camera->orthographicSize = 5;
+        camera->backgroundColor = {0, 0, 1, 1};
+        o.SetActive(true);
+    }
+    void TearDown() override { Screen::Reset(); }
+    SpriteRenderer& Sprite(Vec3 pos, Vec2 size, Color color, int order = 0) {
+        SceneObject& o = scene.CreateObject("s", nullptr, false);
+        o.SetLocalPosition(pos);
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.size = size;
+        s.color = color;
+        s.sortingOrder = order;
+        o.SetActive(true);
+        return s;
+    }
+    Image Draw(int w = 108, int h = 192) {
+        renderer->SetTarget(std::make_unique<OffscreenTarget>(w, h));
+        renderer->DrawFrame();
+        return renderer->ReadFrame();
+    }
+    Scene scene;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RendererTest, HeadlessDrawsNothingAndKeepsGoing) {
+    Sprite({0, 0, 0}, {1, 1}, Color::Red());
+    EXPECT_FALSE(renderer->HasTarget());
+    scene.Tick(1.0f / 60);
+    EXPECT_TRUE(renderer->ReadFrame().Empty());
+}
+
+TEST_F(RendererTest, CapturedFrameShowsTheBackgroundAndTheSprite) {
+    Sprite({0, 0, 0}, {2, 2}, Color::Red());
+    Image frame = Draw();
+    ASSERT_EQ(frame.Width(), 108);
+    ASSERT_EQ(frame.Height(), 192);
+    EXPECT_EQ(frame.At(54, 96), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(2, 2), (Rgba8{0, 0, 255, 255}));
+    EXPECT_GE(frame.DistinctColors(), 3);  // edge pixels are blended
+    EXPECT_EQ(renderer->LastDrawnCount(), 1);
+}
+
+TEST_F(RendererTest, HigherSortingOrderIsDrawnOnTop) {
+    Sprite({0, 0, 0}, {2, 2}, Color::Red(), 5);
+    Sprite({0, 0, 0}, {2, 2}, {0, 1, 0, 1}, 0);
+    EXPECT_EQ(Draw().At(54, 96), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, HiddenAndOffscreenRenderersAreSkipped) {
+    Sprite({0, 0, 0}, {2, 2}, Color::Red()).visible = false;
+    Sprite({50, 0, 0}, {2, 2}, Color::Red());
+    Image frame = Draw();
+    EXPECT_EQ(frame.At(54, 96), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(renderer->LastDrawnCount(), 0);
+}
+
+TEST_F(RendererTest, PassesRunInOrderAroundTheWorld) {
+    Sprite({0, 0, 0}, {2, 2}, Color::Red());
+    std::vector<int> order;
+    renderer->AddPass(Renderer::kUiOrder, [&](Canvas2D& c) {
+        order.push_back(2);
+        c.FillRect({0, 0, 100, 100}, {0, 1, 0, 1});  // design pixels: top-left corner
+    });
+    renderer->AddPass(-10, [&](Canvas2D&) { order.push_back(0); });
+    Image frame = Draw();
+    EXPECT_EQ(order, (std::vector<int>{0, 2}));
+    EXPECT_EQ(frame.At(3, 3), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(frame.At(54, 96), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, LetterboxBarsAroundTheDesignArea) {
+    renderer->letterboxColor = Color::Black();
+    Image frame = Draw(300, 192);  // wider than the design aspect
+    EXPECT_EQ(frame.At(5, 96), (Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(frame.At(150, 96), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, TextMeshDrawsPixels) {
+    SceneObject& o = scene.CreateObject("label", nullptr, false);
+    auto& t = o.AddComponent<TextMesh>();
+    t.text = "等级 3";
+    t.fontSize = 40;
+    t.characterSize = 0.2f;
+    t.color = Color::White();
+    o.SetActive(true);
+    if (!t.ResolvedFont()) GTEST_SKIP() << "no font";
+    Image frame = Draw(540, 960);
+    int white = 0;
+    for (int y = 380; y < 580; ++y)
+        for (int x = 100; x < 440; ++x)
+            if (frame.At(x, y).r > 200 && frame.At(x, y).b > 200 && frame.At(x, y).g > 200) ++white;
+    EXPECT_GT(white, 100);
+}
+
+TEST_F(RendererTest, CaptureRequestDeliversTheFrame) {
+    renderer->SetTarget(std::make_unique<OffscreenTarget>(54, 96));
+    Sprite({0, 0, 0}, {2, 2}, Color::Red());
+    Image got;
+    renderer->RequestCapture([&](const Image& frame) { got = frame; });
+    scene.Tick(1.0f / 60);
+    ASSERT_EQ(got.Width(), 54);
+    EXPECT_GT(got.DistinctColors(), 1);
+}
+
+}  // namespace
