@@ -1,0 +1,41 @@
+#pragma once
+// The target-query service of the bots: the nearest other fighter and the nearest active piece. It
+// scans the match's fighter list and the pool manager's list of spawned pieces on every call.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class Cat;
+
+class AIManager : public engine::Component {
+public:
+    static inline AIManager* Instance = nullptr;
+
+    // The fighters; after spawning this is the match controller's own list.
+    std::vector<Cat*>* cats = &ownCats_;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // The nearest fighter whose name differs from myName (may be nullptr; see the rules in the source).
+    Cat* requestClosestCat(engine::Vec3 myPosition, const std::string& myName, bool isCat);
+    // The position of the nearest active piece, or the previous answer when no piece is active.
+    engine::Vec3 requestClosestBoostPiece(engine::Vec3 catPosition);
+
+private:
+    std::vector<Cat*> ownCats_;
+    Cat* nearestCat_ = nullptr;
+    float nearestDistance_ = 0, tempDistance_ = 0;
+    engine::Vec3 nearestBoostPiece_{};
+    float nearestDistance1_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,267 @@
+#include "game/ai/Brain.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/FighterMath.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/match/GameManager.h"
+#include "game/skins/SkinController.h"
+
+namespace game {
+using engine::Random;
+using engine::Time;
+using engine::Vec2;
+
+namespace {
+constexpr float kSharpTurnDegrees = 30;
+constexpr float kEdgeStateTimer = 1;
+constexpr float kRageStateTimer = 2;
+
+float UnsignedAngle(Vec2 a, Vec2 b) {
+    float denom = std::sqrt(a.SqrLength() * b.SqrLength());
+    if (denom < 1e-15f) return 0;
+    return std::acos(std::clamp(Vec2::Dot(a, b) / denom, -1.0f, 1.0f)) * engine::kRad2Deg;
+}
+
+int SkillBit(SkillType t) { return 1 << static_cast<int>(t); }
+}  // namespace
+
+void Brain::OnCreate() {
+    ownerCat_ = GetComponent<Cat>();
+    rb2D_ = GetComponent<engine::RigidBody2D>();
+    velocity = direction = {};
+    lastDirection = {0, 1};
+}
+
+void Brain::OnEnable() {
+    state = AIState::Idle;
+    isOnEdge = isRotating = false;
+    direction = {1, 0};
+    cross_ = {};
+    velocity = {};
+    angle = 0;
+    movementDecisionTimer = movementDecisionRate;
+    MovementAI();
+}
+
+void Brain::OnStart() { MovementAI(); }
+
+bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->isAttacking; }
+
+void Brain::OnUpdate() {
+    if (!ownerCat_ || ownerCat_->isDead) return;
+    if (!isOnEdge && !isRotating) DecisionTick();
+    checkBoundries();
+    Steer();
+    ApplyVelocity();
+    UpdateFistSwing();
+}
+
+void Brain::DecisionTick() {
+    stateTimer_ += Time::Delta();
+    if (stateTimer_ <= kDecisionPeriod) return;
+    Cat& cat = *ownerCat_;
+    if (cat.isRaging || cat.isInvisible) state = AIState::Targetting;
+    stateTimer_ = 0;
+    const Vec2 own = cat.Position().xy();
+    switch (state) {
+        case AIState::Targetting:
+            if (cat.nearestCat) TargetAI(cat.nearestCat->Position().xy() - own);
+            if (cat.isRaging || cat.isInvisible) stateTimer_ = kRageStateTimer;
+            break;
+        case AIState::Farming:
+            newDirection = (cat.nearestPiece.xy() - own).Normalized();
+            movementDecisionTimer = 0;
+            break;
+        case AIState::Idle: MovementAI(); break;
+    }
+    if (state == AIState::Idle && direction == Vec2{}) {
+        movementDecisionTimer = 0;
+        MovementAI();
+    }
+}
+
+bool Brain::checkBoundries() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return false;
+    const Vec2 p = Object().Position().xy();
+    Vec2 heading = direction;
+    if (p.x > gm->max_x_position)
+        heading = {-std::fabs(direction.x), direction.y};
+    else if (p.x < gm->min_x_position)
+        heading = {std::fabs(direction.x), direction.y};
+    else if (p.y > gm->max_y_position)
+        heading = {direction.x, -std::fabs(direction.y)};
+    else if (p.y < gm->min_y_position)
+        heading = {direction.x, std::fabs(direction.y)};
+    else {
+        isOnEdge = false;
+        return false;
+    }
+    stateTimer_ = kEdgeStateTimer;
+    direction = newDirection = heading;
+    isOnEdge = true;
+    return true;
+}
+
+void Brain::Steer() {
+    Cat& cat = *ownerCat_;
+    if (newDirection == Vec2{}) {
+        direction = {};
+    } else {
+        if (!IsPunching() || cat.isRaging) {
+            if (cat.isRaging) {
+                direction = Vec2::Lerp(direction, newDirection, Time::Delta());
+            } else if (UnsignedAngle(direction, newDirection) > kSharpTurnDegrees) {
+                cross_ = {0, 0, direction.x * newDirection.y - direction.y * newDirection.x};
+                engine::SceneObject& turned = cat.body ? *cat.body : Object();
+                const Vec2 right = Vec2{1, 0}.Rotated(turned.Rotation());
+                const float step = cat.rotationSpeed != 0 ? 1 / cat.rotationSpeed : 0;
+                if (cross_.z > 0)
+                    direction -= right * step;
+                else
+                    direction += right * step;
+            } else {
+                direction = newDirection;
+            }
+        }
+        angle = FighterMath::SignedAngleFromUp(direction) + 360;
+        if (!cat.isSpinning && !cat.isInDashUltimate && !cat.isInDoublePunchUltimate && cat.body)
+            cat.body->SetRotation(angle);
+    }
+    direction = direction.Normalized();
+    if (direction != Vec2{} && ((!IsPunching() && !cat.isInDashUltimate) || cat.isRaging)) lastDirection = direction;
+}
+
+void Brain::ApplyVelocity() {
+    Cat& cat = *ownerCat_;
+    if (cat.isSpinning)
+        velocity = direction * cat.spinMovementSpeed;
+    else if (cat.isInDashUltimate || cat.isInDoublePunchUltimate)
+        velocity = {};
+    else
+        velocity = direction * cat.movementSpeed;
+    if (rb2D_) rb2D_->SetVelocity(velocity);
+}
+
+void Brain::UpdateFistSwing() {
+    Cat& cat = *ownerCat_;
+    if (cat.isSpinning) return;
+    LoopAnimator* left = cat.leftHandAnimator;
+    LoopAnimator* right = cat.rightHandAnimator;
+    const bool swing = direction != Vec2{} && !cat.isPlayingPushEffect && !IsPunching() && !cat.isInDashUltimate &&
+                       !cat.isInDoublePunchUltimate && !cat.isRaging;
+    const bool leftOn = left && left->Enabled();
+    if (swing) {
+        if (cat.canAttack && left && !leftOn) {
+            left->SetEnabled(true);
+            if (right) right->SetEnabled(true);
+        }
+    } else if (leftOn) {
+        left->SetEnabled(false);
+        if (right) right->SetEnabled(false);
+    }
+}
+
+void Brain::MovementAI() {
+    if (!ownerCat_) return;
+    Cat& cat = *ownerCat_;
+    movementDecisionTimer += Time::Delta();
+    if (movementDecisionTimer > movementDecisionRate) getNewPosition(false);
+    if (cat.equippedSkin) CheckForHealthRegen();
+    if (cat.nearestCat && Vec2::Distance(cat.nearestCat->Position().xy(), cat.Position().xy()) < kSightRange) {
+        newDirection = (cat.Position().xy() - cat.nearestCat->Position().xy()).Normalized();
+        randomRun_ = static_cast<float>(Random::Range(0, 10));
+        if (randomRun_ <= 2) StartCoroutine(attackTurner(Random::Range(1.0f, 1.5f), false));
+    }
+}
+
+void Brain::getNewPosition(bool turnBack) {
+    if (turnBack) {
+        newDirection = (-direction).Normalized();
+    } else {
+        horizontalMovement_ = Random::Range(-1.0f, 1.0f);
+        verticalMovement_ = Random::Range(-1.0f, 1.0f);
+        newDirection = Vec2{horizontalMovement_, verticalMovement_}.Normalized();
+    }
+    movementDecisionTimer = 0;
+}
+
+void Brain::RunToPieces(Vec2 pieceDirection) {
+    newDirection = pieceDirection.Normalized();
+    movementDecisionTimer = 0;
+}
+
+void Brain::TargetAI(Vec2 targetdirection) {
+    Cat& cat = *ownerCat_;
+    Cat* target = cat.nearestCat;
+    if (!target || target->isDead || !(targetdirection.Length() < kSightRange)) return;
+    const bool bigger = cat.bodySize > target->bodySize;
+    bool attack = false;
+    if (!IsPunching() || cat.isRaging) {
+        randomRun_ = static_cast<float>(Random::Range(0, 10));
+        if (!bigger)
+            attack = (randomRun_ < 7 || cat.isRaging || cat.isSpinning) && (!cat.isInvisible || cat.health >= 100);
+        else
+            attack = randomRun_ > 1 || cat.isRaging || cat.isSpinning || (cat.isInvisible && cat.health >= 100);
+    }
+    if (attack) {
+        newDirection = targetdirection.Normalized();
+        const float aim = bigger ? Random::Range(0.4f, 0.8f) : Random::Range(0.2f, 0.5f);
+        StartCoroutine(attackTurner(aim, true));
+        return;
+    }
+    newDirection = (-targetdirection).Normalized();
+    StartCoroutine(attackTurner(Random::Range(0.2f, 0.5f), false));
+    CheckForHealthRegen();
+    CheckForSpeedBoost();
+    CheckForInvisible();
+}
+
+engine::Task Brain::attackTurner(float aimTime, bool isAttacking) {
+    isRotating = true;
+    co_await engine::WaitSeconds{aimTime};
+    isRotating = false;
+    Cat& cat = *ownerCat_;
+    if (!isAttacking || cat.isDead) co_return;
+    randomRun_ = static_cast<float>(Random::Range(0, 10));
+    const int fighting = SkillBit(SkillType::RAGE) | SkillBit(SkillType::SPIN) | SkillBit(SkillType::DOUBLE_PUNCH) |
+                         SkillBit(SkillType::DASH) | SkillBit(SkillType::ARMOR) | SkillBit(SkillType::MEGA_PUNCH);
+    if (randomRun_ <= 3 && cat.canUseUltimate && !cat.isPlayingHealthAnim && !cat.isDead && CanFireSkillOf(fighting))
+        cat.Ultimate();
+    if (!cat.isAttacking && !cat.isRaging && !cat.isSpinning && cat.canAttack && !cat.isDead && !cat.isInvisible)
+        cat.Attack();
+    if (cat.isInvisible && cat.invisibleTimer > 1 && cat.nearestCat &&
+        Vec2::Distance(cat.nearestCat->Position().xy(), cat.Position().xy()) < 5)
+        cat.Attack();
+}
+
+bool Brain::CanFireSkillOf(int skillTypeMask) const {
+    const SkinController* skin = ownerCat_ ? ownerCat_->equippedSkin : nullptr;
+    return skin && (skillTypeMask & SkillBit(skin->skillType)) != 0;
+}
+
+void Brain::CheckForHealthRegen() {
+    if (!CanFireSkillOf(SkillBit(SkillType::HEALTH))) return;
+    randomRun_ = static_cast<float>(Random::Range(0, 10));
+    if (randomRun_ <= 2 && ownerCat_->health < ownerCat_->maxHealth) ownerCat_->Ultimate();
+}
+
+void Brain::CheckForSpeedBoost() {
+    if (!CanFireSkillOf(SkillBit(SkillType::SPEED))) return;
+    randomRun_ = static_cast<float>(Random::Range(0, 10));
+    if (randomRun_ <= 2) ownerCat_->Ultimate();
+}
+
+void Brain::CheckForInvisible() {
+    if (!CanFireSkillOf(SkillBit(SkillType::INVISIBLE))) return;
+    randomRun_ = static_cast<float>(Random::Range(0, 10));
+    if (randomRun_ <= 2) ownerCat_->Ultimate();
+}
+
+}  // namespace game

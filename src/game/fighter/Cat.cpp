@@ -1,0 +1,496 @@
+#include "game/fighter/Cat.h"
+
+#include <cmath>
+
+#include "engine/camera/FollowCamera2D.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Utf8.h"
+#include "game/ai/Brain.h"
+#include "game/control/PlayerController.h"
+#include "game/control/PoolManager.h"
+#include "game/fighter/FighterMath.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/fighter/Punch.h"
+#include "game/match/GameManager.h"
+#include "game/match/Hud.h"
+#include "game/persistence/SaveManager.h"
+#include "game/skins/SkinController.h"
+
+namespace game {
+using engine::Color;
+using engine::Random;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+struct SkinRow {
+    int last;
+    const char* name;
+};
+// Rolls 0..105; the first row whose upper bound the roll does not pass wins. nullptr: the default skin.
+constexpr SkinRow kSkinRows[] = {
+    {10, nullptr},    {20, "foxer"},    {30, "soldier"}, {40, "snowball"}, {48, "nurse"},
+    {55, "gangsta"},  {62, "ninja"},    {67, "piggy"},   {74, "warrior"},  {80, "punk"},
+    {85, "witch"},    {90, "A-player"}, {95, "Geisha"},  {100, "Rabbit"},  {105, "yeniceri"},
+};
+
+SkinController* FirstDefaultSkin() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return nullptr;
+    for (SkinController* skin : gm->skinsList)
+        if (skin && skin->isDefaultSkin) return skin;
+    return nullptr;
+}
+
+SkinController* SkinNamed(const std::string& name) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return nullptr;
+    for (SkinController* skin : gm->skinsList)
+        if (skin && skin->skinName == name) return skin;
+    return nullptr;
+}
+
+void SetParticleColor(engine::ParticleSystem* p, Color c) {
+    if (p) p->startColor = c;
+}
+void SetParticleScale(engine::ParticleSystem* p, float s) {
+    if (p) p->Object().SetLocalScale(s);
+}
+void StopParticle(engine::ParticleSystem* p) {
+    if (p) p->Stop();
+}
+}  // namespace
+
+Cat::Cat() = default;
+
+Vec3 Cat::Position() const { return Object().Position(); }
+
+float Cat::Slot() const {
+    GameManager* gm = GameManager::Instance;
+    return FighterMath::HealthSlot(gm->catMinHealth, gm->catStartHealthSlot);
+}
+
+const char* Cat::SkinNameForRoll(int roll) {
+    for (const SkinRow& row : kSkinRows)
+        if (roll <= row.last) return row.name;
+    return nullptr;
+}
+
+void Cat::OnCreate() {
+    if (playerName) playerName->sortingOrder = 10;
+    score = 0;
+    brain = GetComponent<Brain>();
+    pController = GetComponent<PlayerController>();
+    rgbd = GetComponent<engine::RigidBody2D>();
+    if (engine::Camera* cam = engine::Camera::Main())
+        if (engine::SceneObject* parent = cam->Object().Parent()) f2dc = parent->GetComponent<engine::FollowCamera2D>();
+    FindSkeletonParts();
+    if (leftHandCollider) leftHandStartLocalPosition = leftHandCollider->Object().LocalPosition();
+    if (rightHandCollider) rightHandStartLocalPosition = rightHandCollider->Object().LocalPosition();
+    if (hitPowEffectAnimation) hitEffectFirstPosition = SkeletonObject(hitPowEffectAnimation)->LocalPosition();
+    if (leftHandCollider) leftHandColliderDefaultRadius = leftHandCollider->Radius();
+    if (rightHandCollider) rightHandColliderDefaultRadius = rightHandCollider->Radius();
+    if (bodyCollider) bodyColliderDefaultRadius = bodyCollider->Radius();
+    if (GameManager::Instance) heartIconDefaultSize = Hud::Size(GameManager::Instance->playerHeartIcon);
+    if (handLeftBone) handBonesFirstScale = handLeftBone->LocalScale();
+    SetRandomSkin();
+    if (IsPlayer()) catId = 0;
+}
+
+void Cat::OnStart() {
+    if (maxLevelScoreTaken_ || !GameManager::Instance) return;
+    maxLevelScoreTaken_ = true;
+    for (const Level& level : GameManager::Instance->levels) maxLevelScore += level.limitScore;
+}
+
+void Cat::OnEnable() {
+    if (!IsPlayer() && !isFirstEnablePassed) {
+        isFirstEnablePassed = true;
+        return;
+    }
+    resetValues();
+    if (IsPlayer())
+        EnablePlayer();
+    else
+        EnableBot();
+    ApplyEffectColours();
+    ShowNextFistGlow();
+    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
+        SetParticleScale(p, 1);
+    pieceCountForUltimate = PieceCountForSkill();
+    StartCoroutine(courutineStarter(Random::Range(0.0f, 2.0f)));
+    PlaceFirstRankCursor();
+    isFirstEnablePassed = true;
+}
+
+void Cat::EnableBot() {
+    if (Random::Range(0, 100) <= 4) {
+        SetRandomName();
+        SetRandomSkin();
+    }
+    if (equippedSkin) ApplySkinToSkeleton(equippedSkin->skinName);
+    defaultSkin = FirstDefaultSkin();
+    ColourFromSkin();
+    isFirstUpdate = true;
+    if (Random::Range(0, 10) <= 3) gainScore(Random::Range(2.0f, 150.0f), false, false, false, 1);
+
+    GameManager* gm = GameManager::Instance;
+    engine::SceneObject* playerObject = gm ? gm->playerObject : nullptr;
+    Vec3 point = RandomSpawnPoint();
+    // A bounded number of redraws keeps a tiny arena from looping forever.
+    for (int tries = 0; tries < 1000 && playerObject && playerObject->ActiveInHierarchy(); ++tries) {
+        Vec3 p = playerObject->Position();
+        if (!(std::fabs(point.x - p.x) < 15 && std::fabs(point.y - p.y) < 15)) break;
+        point = RandomSpawnPoint();
+    }
+    Object().SetPosition(point);
+    newPosition = point.xy();
+}
+
+void Cat::EnablePlayer() {
+    GameManager* gm = GameManager::Instance;
+    defaultSkin = FirstDefaultSkin();
+    if (playWithRandomSkin) {
+        SetRandomSkin();
+        if (equippedSkin) ApplySkinToSkeleton(equippedSkin->skinName);
+        ColourFromSkin();
+    } else if (!isReviving) {
+        SaveManager* save = SaveManager::Instance();
+        std::optional<std::string> saved = save ? save->state.equippedSkinName : std::nullopt;
+        if (!saved || (defaultSkin && *saved == defaultSkin->skinName)) {
+            equippedSkin = defaultSkin;
+            if (defaultSkin) {
+                defaultSkin->equipSkin();
+                ApplySkinToSkeleton(defaultSkin->skinName);
+            }
+            int colorId = save ? save->state.defaultSkinColorId : 0;
+            if (gm && colorId >= 0 && colorId < static_cast<int>(gm->colorList.size())) {
+                catColor = gm->colorList[static_cast<size_t>(colorId)];
+                punchColor = catColor;
+            }
+            ColourDefaultSkinSlots(catColor);
+        } else {
+            ApplySkinToSkeleton(*saved);
+            equippedSkin = SkinNamed(*saved);
+            if (equippedSkin) {
+                catColor = equippedSkin->skinColor;
+                punchColor = equippedSkin->punchColor;
+            }
+        }
+    }
+    if (equippedSkin) glowColor = equippedSkin->glowColor;
+    if (arrowSprite) arrowSprite->color = catColor;
+    if (pController) {
+        Hud::SetColor(pController->ultimateCooldownImage, catColor);
+        Hud::SetColor(pController->ultimateButtonGlowImage, glowColor);
+    }
+    PlacePlayer();
+}
+
+void Cat::PlacePlayer() {
+    Vec3 candidate = RandomSpawnPoint();
+    tryCount = 0;
+    canSpawn = false;
+    findClosestNinja(candidate);
+    while (!canSpawn) {
+        ++tryCount;
+        if (dist < 12) {
+            candidate = RandomSpawnPoint();
+            findClosestNinja(candidate);
+        } else {
+            canSpawn = true;
+        }
+        if (tryCount >= 76) {
+            if (dist < 7) {
+                candidate = RandomSpawnPoint();
+                findClosestNinja(candidate);
+            } else {
+                canSpawn = true;
+            }
+        }
+        if (tryCount >= 151) canSpawn = true;
+    }
+    Object().SetPosition(candidate);
+    newPosition = candidate.xy();
+    DespawnBotsNear(candidate);
+}
+
+void Cat::DespawnBotsNear(Vec3 point) {
+    GameManager* gm = GameManager::Instance;
+    PoolManager* pool = PoolManager::Instance;
+    if (!gm || !pool) return;
+    for (size_t i = 0; i < gm->cats.size(); ++i) {
+        Cat* other = gm->cats[i];
+        if (!other || other == this || !other->Object().ActiveInHierarchy()) continue;
+        if (Vec3::Distance(other->Position(), point) < 15) pool->Despawn(other->Object());
+    }
+}
+
+void Cat::findClosestNinja(Vec3 candidate) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->cats.empty()) return;
+    dist = Vec3::Distance(candidate, gm->cats[0]->Position());
+    closestCatToSpawn = &gm->cats[0]->Object();
+    for (size_t i = 1; i < gm->cats.size(); ++i) {
+        float d = Vec3::Distance(candidate, gm->cats[i]->Position());
+        if (d < dist) {
+            dist = d;
+            closestCatToSpawn = &gm->cats[i]->Object();
+        }
+    }
+}
+
+Vec3 Cat::RandomSpawnPoint() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return {};
+    float x = Random::Range(gm->min_x_position + 10, gm->max_x_position - 10);
+    float y = Random::Range(gm->min_y_position + 10, gm->max_y_position - 10);
+    return {x, y, 0};
+}
+
+void Cat::SetName(const std::string& jellyname) {
+    Object().SetName(jellyname);
+    catName = jellyname;
+    if (playerName) playerName->text = jellyname;
+}
+
+void Cat::SetRandomName() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->pNames.empty()) {
+        engine::Log::Debug("no bot name left for " + catName);
+        return;
+    }
+    int k = Random::Range(0, static_cast<int>(gm->pNames.size()));
+    std::string name = gm->pNames[static_cast<size_t>(k)];
+    SetName(name);
+    gm->pNames.erase(gm->pNames.begin() + k);
+}
+
+void Cat::SetRandomSkin() {
+    skinId = Random::RangeInclusive(0, 105);
+    GameManager* gm = GameManager::Instance;
+    const char* name = SkinNameForRoll(skinId);
+    if (!name) {
+        equippedSkin = FirstDefaultSkin();
+        if (gm) catColor = gm->getRandomColor();
+        return;
+    }
+    equippedSkin = SkinNamed(name);
+}
+
+void Cat::ColourFromSkin() {
+    if (!equippedSkin) return;
+    if (equippedSkin == defaultSkin) {
+        ColourDefaultSkinSlots(catColor);
+        punchColor = catColor;
+    } else {
+        catColor = equippedSkin->skinColor;
+        punchColor = equippedSkin->punchColor;
+    }
+}
+
+void Cat::ApplyEffectColours() {
+    SetSkeletonColor(hitKnockoutEffectAnimation, catColor);
+    SetSkeletonColor(knockoutAnimation, catColor);
+    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle,
+                                      leftBigPunchParticle, rightBigPunchParticle, leftBigPunchBubbleParticle,
+                                      rightBigPunchBubbleParticle})
+        SetParticleColor(p, punchColor);
+    for (engine::ParticleSystem* p : {groundAttackParticle, groundAttackParticle2, groundAttackParticle3})
+        SetParticleColor(p, catColor);
+    if (!equippedSkin) return;
+    if (equippedSkin->skillType == SkillType::SPEED) SetParticleColor(sprintParticle, catColor);
+    if (equippedSkin->skillType == SkillType::DASH && dashParticle)
+        for (engine::ParticleSystem* p : dashParticle->GetComponentsInChildren<engine::ParticleSystem>(true))
+            p->startColor = punchColor;
+}
+
+void Cat::ShowNextFistGlow() {
+    bool left = handSide == HandSide::LEFT;
+    engine::ParticleSystem* next = left ? leftHandParticle : rightHandParticle;
+    engine::ParticleSystem* other = left ? rightHandParticle : leftHandParticle;
+    engine::ParticleSystem* otherTail = left ? rightHandTailParticle : leftHandTailParticle;
+    if (next) {
+        next->visible = true;
+        next->Play();
+    }
+    if (other) {
+        other->visible = false;
+        other->Stop();
+    }
+    StopParticle(otherTail);
+}
+
+int Cat::PieceCountForSkill() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return 0;
+    SkillType type = equippedSkin ? equippedSkin->skillType : SkillType::SPEED;
+    switch (type) {
+        case SkillType::HEALTH: return gm->pieceCountForHealthUltimate;
+        case SkillType::SPIN: return gm->pieceCountForSpinUltimate;
+        case SkillType::RAGE: return gm->pieceCountForRageUltimate;
+        case SkillType::DASH: return gm->pieceCountForDashUltimate;
+        case SkillType::DOUBLE_PUNCH: return gm->pieceCountForDoublePunchUltimate;
+        case SkillType::ARMOR: return gm->pieceCountForArmorUltimate;
+        case SkillType::MEGA_PUNCH: return gm->pieceCountForBigPunchUltimate;
+        case SkillType::INVISIBLE: return gm->pieceCountForInvisibleUltimate;
+        case SkillType::GROUND_ATTACK: return gm->pieceCountForGroundAttackUltimate;
+        default: return gm->pieceCountForSpeedUltimate;
+    }
+}
+
+void Cat::PlaceFirstRankCursor() {
+    if (!firstRankCursor) return;
+    std::u32string chars = engine::Utf8::Decode(catName);
+    size_t half = chars.size() / 2;
+    float sum = 0;
+    std::shared_ptr<engine::Font> font = playerName ? playerName->ResolvedFont() : nullptr;
+    if (font) {
+        int size = playerName->EffectiveFontSize();
+        for (size_t i = 0; i < half; ++i)
+            if (std::optional<int> advance = font->Advance(chars[i], size, playerName->fontStyle))
+                sum += 0.02f * static_cast<float>(*advance);
+    }
+    Vec3 p = firstRankCursor->LocalPosition();
+    firstRankCursor->SetLocalPosition({-0.4f - sum, p.y, p.z});
+}
+
+void Cat::resetValues() {
+    GameManager* gm = GameManager::Instance;
+    currentLevel = 1;
+    score = 0;
+    canAttack = canUseUltimate = canTakeDamage = true;
+    isDead = isAttacking = isPlayingUltimate = isPlayingPushEffect = isMovingPunch = isPlayingHealthAnim = false;
+    isInDashUltimate = isInDoublePunchUltimate = isRaging = hasArmor = hasBigPunch = isInvisible = false;
+    isSpinning = isPlayingGroundAttack = false;
+
+    if (handLeftBone) handLeftBone->SetLocalPosition(leftHandStartLocalPosition);
+    if (handRightBone) handRightBone->SetLocalPosition(rightHandStartLocalPosition);
+    if (headBone) headBone->SetLocalEulerAngles({});
+    if (leftHandCollider) {
+        leftHandCollider->SetRadius(leftHandColliderDefaultRadius);
+        leftHandCollider->SetEnabled(false);
+    }
+    if (rightHandCollider) {
+        rightHandCollider->SetRadius(rightHandColliderDefaultRadius);
+        rightHandCollider->SetEnabled(false);
+    }
+    if (rgbd) {
+        rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);
+        rgbd->SetSimulated(true);
+    }
+    if (playerName) playerName->color = Color::White();
+
+    if (gm) {
+        movementSpeed = idleSpeed = gm->catMovementSpeed;
+        rotationSpeed = gm->rotationSpeedRatio;
+        bodySize = gm->minBodySize;
+        maxHealth = health = gm->catMinHealth;
+    }
+    if (body) body->SetLocalScale(1);
+    if (healthBarContainer) healthBarContainer->SetActive(true);
+    if (bodyCollider) {
+        bodyCollider->Object().SetActive(true);
+        bodyCollider->SetEnabled(true);
+    }
+    UpdateBody();
+    UpdateHealth();
+
+    handSide = HandSide::LEFT;
+    ultimateValue = 1;
+    SetSkeletonColor(headAnimation, Color::White());
+    movementSpeedFactor = 1;
+    tempPunchCount = 0;
+    comboSequence.Kill();
+    ResetEffects();
+    if (IsPlayer()) ResetPlayerDisplay();
+}
+
+void Cat::ResetEffects() {
+    for (engine::SkeletonAnimation* s : {hitPowEffectAnimation, hitKnockoutEffectAnimation, powAnimation, knockoutAnimation})
+        ShowSkeleton(s, false);
+    if (hitPowEffectAnimation) {
+        engine::SceneObject* effect = SkeletonObject(hitPowEffectAnimation);
+        if (effect->Parent() != hitEffectHome_ && hitEffectHome_) effect->SetParent(hitEffectHome_, false);
+        effect->SetLocalPosition(hitEffectFirstPosition);
+    }
+    punchAttackMultiplier = punchBreakMultiplier = 1;
+    for (engine::ParticleSystem* p : {sprintParticle, healthRegenParticle, armorParticle, armorParticle2,
+                                      armorHitParticle, armorHitParticle2})
+        StopParticle(p);
+    if (bodyCollider) {
+        bodyCollider->SetRadius(bodyColliderDefaultRadius);
+        bodyCollider->SetOffset({});
+    }
+    for (engine::SceneObject* bone : {handLeftBone, handRightBone})
+        if (bone) bone->SetLocalScale(handBonesFirstScale);
+    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
+        if (p) p->Object().SetLocalScale(handBonesFirstScale);
+    if (handLeftBone) handLeftBone->SetLocalPosition(leftHandStartLocalPosition);
+    if (handRightBone) handRightBone->SetLocalPosition(rightHandStartLocalPosition);
+    if (playerName) playerName->visible = true;
+    if (dashParticle && dashParticle->ActiveSelf()) dashParticle->SetActive(false);
+}
+
+void Cat::ResetPlayerDisplay() {
+    GameManager* gm = GameManager::Instance;
+    if (bonusScoreText) bonusScoreText->visible = false;
+    if (arrowSprite) arrowSprite->visible = true;
+    if (gm) {
+        Hud::SetInteractable(gm->attackButton, true);
+        Hud::SetColor(gm->attackButton, Hud::GetColor(gm->attackButton).WithAlpha(1));
+        if (gm->gameCamera) gm->gameCamera->SetLocalPosition(gm->cameraFirstPosition);
+    }
+    if (f2dc) f2dc->damping = 0;
+    SetLevelLabel(PlayerController::LevelLabel(currentLevel));
+    for (engine::SpriteRenderer* s : {arrowSprite, healthBar, healthSlot, healthBarBackground, maxHealthBarBackground})
+        if (s) s->color = s->color.WithAlpha(1);
+}
+
+void Cat::ConnectionLost() {
+    if (isDead) return;
+    movementSpeed = 0;
+    isDead = true;
+    if (rgbd) rgbd->SetVelocity({});
+    if (bodyCollider) {
+        bodyCollider->SetEnabled(false);
+        bodyCollider->Object().SetActive(false);
+    }
+    comboRoutine_.Stop();
+    if (pController) {
+        Hud::SetShown(pController->combo, false);
+        Hud::SetShown(pController->comboText, false);
+    }
+    Object().SetActive(false);
+}
+
+void Cat::Ultimate() {
+    // The skill dispatcher plugs in here.
+}
+
+void Cat::StopUltimateInvisible() { isInvisible = false; }
+
+void Cat::PlayerSound(const std::string& logPrefix, const std::string& /*clip*/) const {
+    engine::Log::Debug(logPrefix + Object().Name());
+}
+
+void Cat::GainUltimateValue() {
+    // A count of 0 fills the meter with the first piece.
+    ultimateValue = pieceCountForUltimate > 0 ? ultimateValue + 2.0f / static_cast<float>(pieceCountForUltimate) : 1.0f;
+    if (ultimateValue >= 1) {
+        ultimateValue = 1;
+        canUseUltimate = true;
+    }
+}
+
+}  // namespace game

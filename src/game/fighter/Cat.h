@@ -1,0 +1,328 @@
+#pragma once
+// The fighter: one per cat in the arena, the player's and every bot's. It holds the fighter's state,
+// wires up its parts, resets and places itself on every enable, scales its body with score, throws
+// alternating punches, takes hits, bursts into pieces when knocked out, scores and levels up, and runs
+// the periodic target scans that feed the bot brain. A fighter is the player exactly when pController
+// is set.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/tween/Sequence.h"
+#include "game/fighter/HandSide.h"
+
+namespace engine {
+class RigidBody2D;
+class CircleCollider2D;
+class SpriteRenderer;
+class TextMesh;
+class ParticleSystem;
+class Renderer2D;
+class FollowCamera2D;
+class SkeletonAnimation;
+class Slot;
+}  // namespace engine
+
+namespace game {
+
+class Brain;
+class PlayerController;
+class Punch;
+class SkinController;
+class LoopAnimator;
+class GameManager;
+
+class Cat : public engine::Component {
+public:
+    Cat();
+
+    // ---- links and parts ----
+    PlayerController* pController = nullptr;
+    Brain* brain = nullptr;
+    engine::RigidBody2D* rgbd = nullptr;
+    engine::FollowCamera2D* f2dc = nullptr;
+    engine::Renderer2D* bodyAnimationRenderer = nullptr;
+
+    engine::SceneObject* body = nullptr;
+    engine::SceneObject* container = nullptr;
+    engine::SceneObject* healthBarContainer = nullptr;
+    engine::SceneObject* dashParticle = nullptr;
+    engine::SceneObject* firstRankCursor = nullptr;
+    engine::TextMesh* playerName = nullptr;
+    engine::TextMesh* bonusScoreText = nullptr;
+    engine::SpriteRenderer* arrowSprite = nullptr;
+    engine::SpriteRenderer* healthBar = nullptr;
+    engine::SpriteRenderer* maxHealthBarBackground = nullptr;
+    engine::SpriteRenderer* healthBarBackground = nullptr;
+    engine::SpriteRenderer* healthSlot = nullptr;
+
+    engine::SkeletonAnimation* headAnimation = nullptr;
+    engine::SkeletonAnimation* hitPowEffectAnimation = nullptr;
+    engine::SkeletonAnimation* hitKnockoutEffectAnimation = nullptr;
+    engine::SkeletonAnimation* powAnimation = nullptr;
+    engine::SkeletonAnimation* knockoutAnimation = nullptr;
+    engine::SceneObject* handLeftBone = nullptr;
+    engine::SceneObject* handRightBone = nullptr;
+    engine::SceneObject* headBone = nullptr;
+
+    engine::CircleCollider2D* bodyCollider = nullptr;
+    engine::CircleCollider2D* leftHandCollider = nullptr;
+    engine::CircleCollider2D* rightHandCollider = nullptr;
+    engine::CircleCollider2D* groundAttackCollider = nullptr;
+    Punch* leftPunchScript = nullptr;
+    Punch* rightPunchScript = nullptr;
+
+    LoopAnimator* headScaleAnimator = nullptr;
+    LoopAnimator* leftHandAnimator = nullptr;
+    LoopAnimator* rightHandAnimator = nullptr;
+
+    engine::ParticleSystem* leftHandParticle = nullptr;
+    engine::ParticleSystem* rightHandParticle = nullptr;
+    engine::ParticleSystem* leftHandTailParticle = nullptr;
+    engine::ParticleSystem* rightHandTailParticle = nullptr;
+    // Skill effects the core resets, colours and scales (the skills drive them).
+    engine::ParticleSystem* sprintParticle = nullptr;
+    engine::ParticleSystem* healthRegenParticle = nullptr;
+    engine::ParticleSystem* armorParticle = nullptr;
+    engine::ParticleSystem* armorParticle2 = nullptr;
+    engine::ParticleSystem* armorHitParticle = nullptr;
+    engine::ParticleSystem* armorHitParticle2 = nullptr;
+    engine::ParticleSystem* invisibleParticle = nullptr;
+    engine::ParticleSystem* leftBigPunchParticle = nullptr;
+    engine::ParticleSystem* rightBigPunchParticle = nullptr;
+    engine::ParticleSystem* leftBigPunchBubbleParticle = nullptr;
+    engine::ParticleSystem* rightBigPunchBubbleParticle = nullptr;
+    engine::ParticleSystem* groundAttackParticle = nullptr;
+    engine::ParticleSystem* groundAttackParticle2 = nullptr;
+    engine::ParticleSystem* groundAttackParticle3 = nullptr;
+
+    engine::Slot* bandanaSideSlot = nullptr;
+    engine::Slot* bandanaTopSlot = nullptr;
+    engine::Slot* tailSlot = nullptr;
+    engine::Slot* handLeftTopSlot = nullptr;
+    engine::Slot* handLeftFrontSlot = nullptr;
+    engine::Slot* handRightTopSlot = nullptr;
+    engine::Slot* handRightFrontSlot = nullptr;
+    engine::Slot* headSlot = nullptr;
+    engine::Slot* hair1Slot = nullptr;
+    engine::Slot* hair2Slot = nullptr;
+
+    SkinController* defaultSkin = nullptr;
+    SkinController* equippedSkin = nullptr;
+
+    // ---- identity ----
+    int catId = 0;
+    int skinId = 0;
+    std::string catName;
+    bool playWithRandomSkin = false;
+    engine::Color catColor = engine::Color::White();
+    engine::Color punchColor = engine::Color::White();
+    engine::Color glowColor = engine::Color::White();
+    engine::Color nameColor = engine::Color::White();
+
+    // ---- motion ----
+    engine::Vec2 direction{}, lastDirection{}, velocity{};
+    float movementSpeed = 0, idleSpeed = 0, rotationSpeed = 0, movementSpeedFactor = 1, spinMovementSpeed = 0;
+    engine::Vec2 newPosition{};
+
+    // ---- vitals ----
+    float bodySize = 0, health = 0, maxHealth = 0;
+
+    // ---- score and level ----
+    int score = 0;
+    int currentLevel = 1;
+    int maxLevelScore = 0, tempLevelScore = 0, thisLevelScore = 0;
+    float comboTimer = 0;
+    int tempPunchCount = 0;
+    float tempGainedScore = 0;
+
+    // ---- state flags ----
+    bool isDead = false, isAttacking = false, canAttack = true, canTakeDamage = true, isMovingPunch = false,
+         isPlayingPushEffect = false, isReviving = false, isFirstEnablePassed = false, isFirstUpdate = false,
+         canSpawn = false;
+    // Skill flags: each one is owned by its skill; the core reads them.
+    bool isPlayingUltimate = false, canUseUltimate = true, isPlayingHealthAnim = false, isInDashUltimate = false,
+         isInDoublePunchUltimate = false, hasArmor = false, hasBigPunch = false, isInvisible = false,
+         isSpinning = false, isRaging = false, isPlayingGroundAttack = false, isDashAborted = false;
+    // The ultimate meter (0..1) and the skill working values the core touches.
+    float ultimateValue = 1;
+    int pieceCountForUltimate = 0;
+    int ultimateClickCount = 0;
+    float invisibleTimer = 0;
+    engine::Coroutine ultimateInvisibleAnim;
+
+    // ---- spawn placement ----
+    float dist = 0;
+    int tryCount = 0;
+    engine::SceneObject* closestCatToSpawn = nullptr;
+
+    // ---- captured on creation ----
+    engine::Vec3 leftHandStartLocalPosition{}, rightHandStartLocalPosition{}, hitEffectFirstPosition{};
+    engine::Vec3 handBonesFirstScale{1, 1, 1};
+    float leftHandColliderDefaultRadius = 0, rightHandColliderDefaultRadius = 0, bodyColliderDefaultRadius = 0;
+    engine::Vec2 heartIconDefaultSize{};
+
+    // ---- values set on construction ----
+    engine::Vec3 leftHandPos{1.5f, 1, 0}, rightHandPos{-1.5f, 1, 0};
+    float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
+    float particleIdleStartSize = 1.8f, particleUltimateStartSize = 1.9f;
+    float particleIdleLifetime = 3.3f, particleUltimateLifetime = 3.5f;
+    float growScaleConstant = 3, growTime = 0.2f;
+    engine::Color changedColor{1, 0, 0, 1};
+    float colorFadeOutTime = 0.1f;
+
+    // ---- punch working values ----
+    HandSide handSide = HandSide::LEFT;
+    engine::Vec3 punchEndLocalPosition{}, changeForwardPositionValue{}, changeBackwardPositionValue{};
+    float attackSpeedFactor = 1, changeAngleValue = 0, breakTime = 0;
+    engine::Vec3 tempEulerAngles{};
+
+    // ---- damage working values ----
+    engine::Vec3 pushEffectDirection{}, targetPosition{}, firstPosition{}, tempCatPosition{};
+    float pushDistance = 0;
+    int numberOfPieces = 0;
+    std::vector<engine::SceneObject*> pieceList;
+    float baseDegree = 0, degree = 0;
+    engine::Vec3 dragPositionVector{}, tempPiecePosition{};
+    engine::Color tempColor = engine::Color::White();
+    engine::Color tempNameColor = engine::Color::White();
+
+    // ---- combo and bonus text working values ----
+    engine::Color tempComboColor = engine::Color::White();
+    engine::Vec2 tempComboSize{}, tempComboTextSize{}, tempComboMidSize{}, tempComboTextMidSize{};
+    engine::Sequence comboSequence;
+    engine::Vec3 tempBonusTextPos{};
+    engine::Color tempBonusTextColor = engine::Color::White();
+
+    // ---- target scanning ----
+    Cat* nearestCat = nullptr;
+    engine::Vec3 nearestPiece{};
+    engine::Vec2 pieceDirectionOnFloor{};
+
+    // ---- lifecycle ----
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+    // ---- identity and reset ----
+    void SetName(const std::string& jellyname);
+    void SetRandomName();
+    void SetRandomSkin();
+    void resetValues();
+    void ConnectionLost();
+    // The skin row of a random roll 0..105 (empty for the default-skin row).
+    static const char* SkinNameForRoll(int roll);
+    // Places the first-rank cursor left of the name, by the glyph advances of its first half.
+    void PlaceFirstRankCursor();
+
+    // ---- movement and growth ----
+    void UpdateBody();
+    bool isHitBorder() const;
+
+    // ---- punching ----
+    void Attack();
+    void ChangeHandSide();
+
+    // ---- damage and death ----
+    void TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffectConstant, int damageConstant);
+    void StartPushEffect(engine::Vec3 enemyPosition, float enemySize, float pushEffectConstant);
+    void UpdateHealth();
+    void die(engine::Vec3 killerPosition, const std::string& killerName);
+    void divideIntoPieces(engine::Vec2 divideDirection);
+    void fadePlayerName(bool fadeOut, float time);
+    void PowEffect_Complete();
+
+    // ---- score, combo and levels ----
+    void gainScore(float enemySize, bool punchScore, bool killScore, bool canShowGainedScore, float enemyBodyFactor);
+    void LevelStep();
+
+    // ---- ultimate hooks (the skills extend these) ----
+    void Ultimate();
+    void GainUltimateValue();
+    void StopUltimateInvisible();
+    // The piece count that fills the meter of the equipped skin's skill.
+    int PieceCountForSkill() const;
+
+    // ---- spawn placement ----
+    void findClosestNinja(engine::Vec3 candidate);
+    engine::Vec3 RandomSpawnPoint() const;
+
+    // One scan of each kind (the scan sequences run these at their intervals).
+    void ScanNearestRival();
+    void ScanNearestPiece();
+
+    bool IsPlayer() const { return pController != nullptr; }
+    // The fighter whose object name is the stored player name (the player's fighter in a match).
+    bool IsNamedAsPlayer() const;
+    static std::string StoredPlayerName();
+    // The death message naming the killer: "'name' 击败了你", long names cut to 14 characters.
+    static std::string KilledByText(const std::string& killerName);
+    engine::Vec3 Position() const;
+
+    // ---- timed sequences ----
+    engine::Task AttackAnim(engine::SceneObject* hand, engine::SceneObject* otherHand, engine::Vec3 startPosition,
+                            engine::Vec3 attackStartPosition, engine::CircleCollider2D* handCollider);
+    engine::Task PushEffect(engine::Vec3 enemyPosition, float enemySize, float pushEffectConstant);
+    engine::Task HitFlash();
+    engine::Task DeathSequence(std::string killerName);
+    engine::Task NameFade(float time);
+    engine::Task bonusScoreTextAnim();
+    engine::Task ComboAnim();
+    engine::Task HeartAnim();
+    engine::Task courutineStarter(float time);
+    engine::Task getNearestCat();
+    engine::Task getNearestBoostPiece();
+
+private:
+    void FindSkeletonParts();
+    static engine::SceneObject* SkeletonObject(engine::SkeletonAnimation* skeleton);
+    static void TintSlot(engine::Slot* slot, engine::Color color);
+    static engine::Color SlotColor(const engine::Slot* slot);
+    static void SetSkeletonColor(engine::SkeletonAnimation* skeleton, engine::Color color);
+    static engine::Color SkeletonColor(engine::SkeletonAnimation* skeleton);
+    static void ShowSkeleton(engine::SkeletonAnimation* skeleton, bool shown);
+    static void SetSkeletonAnimation(engine::SkeletonAnimation* skeleton, const std::string& name, bool loop,
+                                     std::function<void()> onComplete = {});
+    static void ClearSkeletonTracks(engine::SkeletonAnimation* skeleton);
+    std::string SkeletonSkinName() const;
+    std::string CurrentAnimationName() const;
+    void PlayerSound(const std::string& logPrefix, const std::string& clip) const;
+    void SurvivalEndCheck();
+    void EnableBot();
+    void EnablePlayer();
+    void ApplySkinToSkeleton(const std::string& skinName);
+    void ColourDefaultSkinSlots(engine::Color color);
+    void ColourFromSkin();
+    void ApplyEffectColours();
+    void ShowNextFistGlow();
+    void PlacePlayer();
+    void DespawnBotsNear(engine::Vec3 point);
+    void ResetEffects();
+    void ResetPlayerDisplay();
+    void RunAnimationStep();
+    void HealthStep();
+    void ComboTimerStep();
+    void SetHandAnimators(bool on);
+    bool HandAnimatorsOn() const;
+    void PlayHitEffects();
+    void PlayKnockoutEffects();
+    void ShakeCamera(float seconds, float strength);
+    void LevelUp(float slot);
+    void SetLevelBarFill(float fill);
+    void SetLevelLabel(const std::string& text);
+    float Slot() const;
+
+    engine::Coroutine hitFlashRoutine_;
+    engine::Coroutine bonusTextRoutine_;
+    engine::Coroutine comboRoutine_;
+    engine::Coroutine pushRoutine_;
+    engine::Coroutine nameFadeRoutine_;
+    engine::SceneObject* hitEffectHome_ = nullptr;
+    bool maxLevelScoreTaken_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,303 @@
+// Health in slots, hits, push-back, the knock-out burst and the death sequence.
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Utf8.h"
+#include "engine/tween/Tweens.h"
+#include "game/control/PlayerController.h"
+#include "game/control/PoolManager.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/FighterMath.h"
+#include "game/fighter/Piece.h"
+#include "game/match/GameManager.h"
+#include "game/match/Hud.h"
+#include "game/match/MatchStats.h"
+#include "game/skins/SkinController.h"
+
+namespace game {
+using engine::Color;
+using engine::Time;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+void SetWidth(engine::SpriteRenderer* s, float width) {
+    if (s) s->size.x = width;
+}
+}  // namespace
+
+void Cat::HealthStep() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    const float slot = Slot();
+    if (health < maxHealth) {
+        bool still = !rgbd || rgbd->Velocity() == Vec2{};
+        float rate = still ? gm->healthRegenIdlePointPerSecond : gm->healthRegenRunPointPerSecond;
+        health = std::min(health + rate * Time::Delta(), maxHealth);
+        SetWidth(healthBar, std::trunc(health / slot));
+        SetWidth(healthBarBackground, health / slot);
+        if (IsPlayer() && equippedSkin && equippedSkin->skillType == SkillType::HEALTH &&
+            !Hud::Interactable(pController->ultimateButton)) {
+            Hud::SetInteractable(pController->ultimateButton, true);
+            Hud::SetColor(pController->ultimateButtonImage, Color::White());
+            Hud::SetColor(pController->ultimateCooldownImage, catColor);
+        }
+    } else {
+        SetWidth(healthBarBackground, health / slot);
+        SetWidth(healthBar, std::trunc(maxHealth / slot));
+    }
+}
+
+void Cat::UpdateHealth() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    const float slot = Slot();
+    SetWidth(healthSlot, maxHealth / slot);
+    if (maxHealthBarBackground) {
+        maxHealthBarBackground->size.x = maxHealth / slot;
+        if (healthBar) maxHealthBarBackground->size.y = healthBar->size.y;
+    }
+    if (healthSlot && healthBar) {
+        const float left = -0.5f * healthSlot->Width();
+        const float y = healthBar->Object().LocalPosition().y;
+        for (engine::SpriteRenderer* s : {healthBar, healthBarBackground, maxHealthBarBackground})
+            if (s) s->Object().SetLocalPosition({left, y, 0});
+    }
+    if (IsPlayer()) gm->playerMaxHealth = maxHealth;
+}
+
+void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffectConstant, int damageConstant) {
+    GameManager* gm = GameManager::Instance;
+    if (!canTakeDamage || !gm) return;
+    health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, gm->catTakeDamageSlot);
+    if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
+    if (MatchStats* stats = MatchStats::Instance) stats->punchesLanded++;
+    if (health <= 0) {
+        health = 0;
+        if (enemyCat) enemyCat->gainScore(bodySize, true, true, true, 2);
+        Vec2 killerMotion = enemyCat && enemyCat->rgbd ? enemyCat->rgbd->Velocity().Normalized() : Vec2{};
+        divideIntoPieces(killerMotion);
+        die(enemyCat ? enemyCat->Position() : Position(), enemyName);
+        if (enemyCat && enemyCat->IsPlayer()) enemyCat->ShakeCamera(0.5f, 0.6f);
+        PlayKnockoutEffects();
+        if (MatchStats* stats = MatchStats::Instance) stats->CountKnockout(*this, enemyCat);
+        return;
+    }
+    UpdateHealth();
+    RestartCoroutine(hitFlashRoutine_, HitFlash());
+    if (enemyCat) {
+        enemyCat->gainScore(bodySize, true, false, true, 1);
+        RestartCoroutine(pushRoutine_, PushEffect(enemyCat->Position(), enemyCat->bodySize, pushEffectConstant));
+    }
+    if (enemyCat && enemyCat->IsPlayer())
+        enemyCat->ShakeCamera(0.4f, 0.4f);
+    else if (IsPlayer())
+        ShakeCamera(0.4f, 0.4f);
+    PlayHitEffects();
+}
+
+void Cat::StartPushEffect(Vec3 enemyPosition, float enemySize, float pushEffectConstant) {
+    RestartCoroutine(pushRoutine_, PushEffect(enemyPosition, enemySize, pushEffectConstant));
+}
+
+engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffectConstant) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) co_return;
+    isPlayingPushEffect = true;
+    pushEffectDirection =
+        FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, gm->pushEffectConstant, bodySize, enemySize);
+    targetPosition = Position() + pushEffectDirection;
+    firstPosition = tempCatPosition = Position();
+    pushDistance = Vec3::Distance(Position(), targetPosition);
+    while (Vec3::Distance(Position(), targetPosition) > 1 && !isHitBorder() && !isInDashUltimate) {
+        tempCatPosition = Vec3::Lerp(tempCatPosition, targetPosition, 2 * Time::Delta());
+        if (rgbd)
+            rgbd->MovePosition(tempCatPosition.xy());
+        else
+            Object().SetPosition(tempCatPosition);
+        co_await engine::NextFrame();
+    }
+    isPlayingPushEffect = false;
+}
+
+engine::Task Cat::HitFlash() {
+    GameManager* gm = GameManager::Instance;
+    const float hold = gm ? gm->changeColorTime : 0.1f;
+    if (SkeletonSkinName() == "defaultSkin") {
+        for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, changedColor);
+        co_await engine::WaitSeconds{hold};
+        tempColor = SlotColor(headSlot);
+        while (tempColor != Color::White()) {
+            tempColor = Color::Lerp(tempColor, Color::White(), colorFadeOutTime);
+            if (std::fabs(tempColor.g - 1) < 0.004f && std::fabs(tempColor.b - 1) < 0.004f) tempColor = Color::White();
+            for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, tempColor);
+            co_await engine::NextFrame();
+        }
+    } else {
+        SetSkeletonColor(headAnimation, changedColor);
+        co_await engine::WaitSeconds{hold};
+        Color c = SkeletonColor(headAnimation);
+        while (c != Color::White()) {
+            c = Color::Lerp(c, Color::White(), colorFadeOutTime);
+            if (std::fabs(c.g - 1) < 0.004f && std::fabs(c.b - 1) < 0.004f) c = Color::White();
+            SetSkeletonColor(headAnimation, c);
+            co_await engine::NextFrame();
+        }
+    }
+}
+
+void Cat::divideIntoPieces(Vec2 divideDirection) {
+    PoolManager* pool = PoolManager::Instance;
+    numberOfPieces = FighterMath::PiecesForScore(score);
+    baseDegree = static_cast<float>(FighterMath::BaseDegree(numberOfPieces));
+    pieceList.assign(static_cast<size_t>(numberOfPieces), nullptr);
+    for (int i = 0; i < numberOfPieces; ++i) {
+        engine::SceneObject* piece = pool ? pool->Spawn(PoolManager::kPiecePool, Position(), 0) : nullptr;
+        // An exhausted pool leaves this piece out of the burst; the knock-out goes on.
+        if (!piece) continue;
+        pieceList[static_cast<size_t>(i)] = piece;
+        Piece* component = piece->GetComponent<Piece>();
+        if (component && component->sprt) component->sprt->color = catColor;
+        degree = static_cast<float>(i) * baseDegree;
+        float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        Vec2 drag = divideDirection.Rotated(degree * sign);
+        dragPositionVector = drag;
+        float factor = engine::Random::Range(1.5f, 2.0f);
+        if (engine::RigidBody2D* body2d = piece->GetComponent<engine::RigidBody2D>()) body2d->AddForce(drag * 500 * factor);
+    }
+}
+
+void Cat::die(Vec3 /*killerPosition*/, const std::string& killerName) {
+    movementSpeed = 0;
+    isDead = true;
+    if (rgbd) {
+        rgbd->SetVelocity({});
+        rgbd->SetSimulated(false);
+    }
+    if (healthBarContainer) healthBarContainer->SetActive(false);
+    if (bodyCollider) {
+        bodyCollider->SetEnabled(false);
+        bodyCollider->Object().SetActive(false);
+    }
+    StartCoroutine(DeathSequence(killerName));
+    fadePlayerName(true, 1);
+    if (groundAttackParticle && groundAttackParticle->IsPlaying())
+        for (engine::ParticleSystem* p : {groundAttackParticle, groundAttackParticle2, groundAttackParticle3})
+            if (p) p->Stop();
+}
+
+std::string Cat::KilledByText(const std::string& killerName) {
+    std::u32string chars = engine::Utf8::Decode(killerName);
+    std::string text = "'";
+    if (chars.size() > 14)
+        text.append(engine::Utf8::Encode(chars.substr(0, 14))).append(".' 击败了你");
+    else
+        text.append(killerName).append("' 击败了你");
+    return text;
+}
+
+engine::Task Cat::DeathSequence(std::string killerName) {
+    GameManager* gm = GameManager::Instance;
+    if (IsPlayer()) {
+        if (IsNamedAsPlayer()) PlayerSound("死亡::", "Die");
+        if (pController->arrowParent) pController->arrowParent->SetActive(false);
+        if (arrowSprite) arrowSprite->visible = false;
+        if (pController->deadText) {
+            pController->deadText->text = KilledByText(killerName);
+            pController->deadText->visible = true;
+        }
+        co_await engine::WaitSeconds{1};
+    }
+    co_await engine::WaitSeconds{0.7f};
+    if (IsPlayer()) {
+        if (gm) co_await gm->getDeadSceneCourutine();
+    } else if (PoolManager* pool = PoolManager::Instance) {
+        // Despawning may re-enable this very object at once; nothing below may touch its state.
+        bool survive = gm && gm->gameModel == GameModel::SURVIVE;
+        std::string storedPlayerName = StoredPlayerName();
+        pool->Despawn(Object());
+        if (survive && killerName == storedPlayerName) SurvivalEndCheck();
+    }
+}
+
+void Cat::SurvivalEndCheck() {
+    GameManager* gm = GameManager::Instance;
+    engine::Log::Debug("主角杀死了玩家");
+    engine::SceneObject* roster = GetScene().FindAny(ObjectPool::ContainerName(PoolManager::kCatPool));
+    int count = 0;
+    if (roster)
+        for (size_t i = 0; i + 1 < roster->ChildCount(); ++i)
+            if (roster->Child(i).ActiveInHierarchy()) ++count;
+    if (count > 0) {
+        engine::Log::Debug(std::string("剩余敌人：：：").append(std::to_string(count)));
+        return;
+    }
+    engine::Log::Debug("全部死亡");
+    if (!gm) return;
+    Hud::SetText(gm->gameFailedSceneScoreText,
+                 std::string("本局分数：").append(std::to_string(gm->player ? gm->player->score : 0)));
+    if (engine::SceneObject* failed = GetScene().FindAny("gameFailedScene")) failed->SetActive(true);
+}
+
+void Cat::fadePlayerName(bool fadeOut, float time) {
+    if (fadeOut) {
+        RestartCoroutine(nameFadeRoutine_, NameFade(time));
+    } else if (playerName) {
+        playerName->color = nameColor;
+    }
+}
+
+engine::Task Cat::NameFade(float time) {
+    tempNameColor = nameColor;
+    while (time > 0) {
+        time -= Time::Delta();
+        tempNameColor.a -= Time::Delta();
+        if (playerName) playerName->color = tempNameColor;
+        co_await engine::WaitSeconds{Time::Delta()};
+    }
+}
+
+void Cat::ShakeCamera(float seconds, float strength) {
+    if (!pController || !pController->gameCamera) return;
+    engine::Tweens::ShakePosition(*pController->gameCamera, seconds, strength, 10, 90, false, true);
+}
+
+void Cat::PlayHitEffects() {
+    GameManager* gm = GameManager::Instance;
+    if (hitPowEffectAnimation) {
+        engine::SceneObject* effect = SkeletonObject(hitPowEffectAnimation);
+        if (gm && gm->hitEffectContainer) effect->SetParent(gm->hitEffectContainer, true);
+        ShowSkeleton(hitPowEffectAnimation, true);
+        SetSkeletonAnimation(hitPowEffectAnimation, "animation", false);
+    }
+    if (powAnimation) {
+        ShowSkeleton(powAnimation, true);
+        SetSkeletonAnimation(powAnimation, "animation", false, [this] { PowEffect_Complete(); });
+    }
+}
+
+void Cat::PowEffect_Complete() {
+    if (!hitPowEffectAnimation) return;
+    engine::SceneObject* effect = SkeletonObject(hitPowEffectAnimation);
+    if (hitEffectHome_) effect->SetParent(hitEffectHome_, false);
+    effect->SetLocalPosition(hitEffectFirstPosition);
+}
+
+void Cat::PlayKnockoutEffects() {
+    for (engine::SkeletonAnimation* s : {hitKnockoutEffectAnimation, knockoutAnimation}) {
+        if (!s) continue;
+        ShowSkeleton(s, true);
+        SetSkeletonAnimation(s, "animation", false);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+// The fighter's frame step: steering copy, run animation, health, speed, levelling, body size, combo.
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer2D.h"
+#include "game/ai/Brain.h"
+#include "game/control/PlayerController.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/FighterMath.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/match/GameManager.h"
+
+namespace game {
+using engine::Vec3;
+
+void Cat::OnUpdate() {
+    if (isDead) return;
+    GameManager* gm = GameManager::Instance;
+    if (pController) {
+        velocity = pController->velocity;
+        lastDirection = pController->lastDirection;
+    } else if (brain) {
+        direction = brain->newDirection;
+        lastDirection = brain->lastDirection;
+        velocity = brain->velocity;
+    }
+    RunAnimationStep();
+    HealthStep();
+    if (!gm) return;
+    movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, gm->catMovementSpeed, bodySize, gm->minBodySize,
+                                               gm->maxBodySize);
+    LevelStep();
+    bodySize = FighterMath::BodySize(currentLevel, score, thisLevelScore, gm->levels, gm->minBodySize, gm->maxBodySize);
+    if (isFirstUpdate) {
+        UpdateBody();
+        isFirstUpdate = false;
+    }
+    ComboTimerStep();
+}
+
+void Cat::RunAnimationStep() {
+    if (!headAnimation) return;
+    if (bodyAnimationRenderer && bodyAnimationRenderer->IsVisible()) {
+        if (CurrentAnimationName() != "run") SetSkeletonAnimation(headAnimation, "run", true);
+        if (headScaleAnimator && !headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(true);
+    } else {
+        ClearSkeletonTracks(headAnimation);
+        if (headScaleAnimator && headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(false);
+    }
+}
+
+void Cat::UpdateBody() {
+    GameManager* gm = GameManager::Instance;
+    if (body) body->SetLocalScale(bodySize);
+    float fistScale = bodySize * (hasBigPunch && gm ? gm->bigPunchScaleConstant : 1.0f);
+    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
+        if (p) p->Object().SetLocalScale(fistScale);
+    for (engine::ParticleSystem* p : {sprintParticle, healthRegenParticle, armorParticle, armorParticle2, armorHitParticle,
+                                      armorHitParticle2, invisibleParticle})
+        if (p) p->Object().SetLocalScale(bodySize);
+    if (dashParticle) dashParticle->SetLocalScale(bodySize);
+    if (IsPlayer()) {
+        if (gm) gm->playerBodySize = bodySize;
+        if (pController->arrowParent) pController->arrowParent->SetLocalScale(bodySize);
+    }
+    if (container) {
+        Vec3 p = container->LocalPosition();
+        container->SetLocalPosition({p.x, (bodySize - 1) / 1.8f, p.z});
+    }
+}
+
+bool Cat::isHitBorder() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return false;
+    return FighterMath::OutsideBounds(Position().xy(), gm->min_x_position, gm->max_x_position, gm->min_y_position,
+                                      gm->max_y_position);
+}
+
+void Cat::ComboTimerStep() {
+    if (comboTimer <= 0) return;
+    comboTimer -= engine::Time::Delta();
+    if (comboTimer <= 0) {
+        comboTimer = 0;
+        tempPunchCount = 0;
+    }
+}
+
+}  // namespace game

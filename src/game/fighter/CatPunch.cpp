@@ -1,0 +1,136 @@
+// The punch: one fist flies forward while the other pulls back and the head turns, rests at full
+// reach, then everything returns. The fist's trigger is live only in flight.
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/fighter/Punch.h"
+#include "game/match/GameManager.h"
+
+namespace game {
+using engine::Time;
+using engine::Vec3;
+
+namespace {
+constexpr float kReachTolerance = 0.03f;
+}
+
+void Cat::Attack() {
+    if (isAttacking || isDead || isInDashUltimate || isInDoublePunchUltimate || isSpinning || !canAttack) return;
+    if (IsNamedAsPlayer()) PlayerSound("音乐::", "chuquan");
+    isAttacking = true;
+    canAttack = false;
+    isMovingPunch = true;
+    if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
+    if (handSide == HandSide::RIGHT) {
+        if (rightPunchScript) rightPunchScript->ResetList();
+        StartCoroutine(AttackAnim(handRightBone, handLeftBone, rightHandStartLocalPosition, rightHandStartLocalPosition,
+                                  rightHandCollider));
+    } else {
+        if (leftPunchScript) leftPunchScript->ResetList();
+        StartCoroutine(AttackAnim(handLeftBone, handRightBone, leftHandStartLocalPosition, leftHandStartLocalPosition,
+                                  leftHandCollider));
+    }
+}
+
+engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* otherHand, Vec3 startPosition,
+                             Vec3 /*attackStartPosition*/, engine::CircleCollider2D* handCollider) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !hand || !otherHand) {
+        isAttacking = false;
+        canAttack = true;
+        co_return;
+    }
+    const bool left = hand == handLeftBone;
+    SetHandAnimators(false);
+    if (handCollider) handCollider->SetEnabled(true);
+    breakTime = 0;
+    attackSpeedFactor = 1;
+    const float flightTime = gm->punchAttackTime * punchAttackMultiplier;
+    changeAngleValue = gm->headTurnAngle / flightTime;
+    if (hasBigPunch)
+        punchEndLocalPosition = left ? gm->bigPunchLeftEndPosition : gm->bigPunchRightEndPosition;
+    else
+        punchEndLocalPosition = left ? gm->punchLeftEndLocalPosition : gm->punchRightEndLocalPosition;
+    const Vec3 pullout = left ? gm->rightHandPulloutLocalPosition : gm->leftHandPulloutLocalPosition;
+    const Vec3 otherRest = left ? rightHandStartLocalPosition : leftHandStartLocalPosition;
+    changeBackwardPositionValue = (pullout - otherHand->LocalPosition()) / flightTime;
+    if (!isRaging && !isInvisible) {
+        if (engine::ParticleSystem* tail = left ? leftHandTailParticle : rightHandTailParticle) tail->Play();
+    }
+    changeForwardPositionValue = (punchEndLocalPosition - startPosition) / flightTime;
+    tempEulerAngles = {};
+
+    // Flight.
+    while (hand->LocalPosition().y - punchEndLocalPosition.y > kReachTolerance && isMovingPunch) {
+        const float dt = Time::Delta();
+        Vec3 p = hand->LocalPosition() + changeForwardPositionValue * attackSpeedFactor * dt;
+        if (p.y < punchEndLocalPosition.y) p = punchEndLocalPosition;
+        hand->SetLocalPosition(p);
+        if (std::fabs(p.x) > 1000) engine::Log::Error("fist out of range: " + catName);
+        attackSpeedFactor *= 1.1f;
+        if (left)
+            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, -gm->headTurnAngle);
+        else
+            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, gm->headTurnAngle);
+        Vec3 o = otherHand->LocalPosition() + changeBackwardPositionValue * dt;
+        if (o.y > pullout.y) o = pullout;
+        otherHand->SetLocalPosition(o);
+        if (headBone) headBone->SetLocalEulerAngles(tempEulerAngles);
+        if (hand->LocalPosition().y - punchEndLocalPosition.y > kReachTolerance) co_await engine::NextFrame();
+    }
+    if (handCollider) handCollider->SetEnabled(false);
+
+    // Break at full reach.
+    while (breakTime < gm->punchBreakTime * punchBreakMultiplier) {
+        breakTime += Time::Delta();
+        co_await engine::NextFrame();
+    }
+    ChangeHandSide();
+
+    // Return.
+    while (true) {
+        if (hand->LocalPosition().y >= startPosition.y) {
+            tempEulerAngles.z = 0;
+            if (headBone) headBone->SetLocalEulerAngles(tempEulerAngles);
+            isAttacking = false;
+            canAttack = true;
+            SetHandAnimators(true);
+            co_return;
+        }
+        const float dt = Time::Delta();
+        Vec3 p = hand->LocalPosition() - changeForwardPositionValue * dt;
+        if (p.y > startPosition.y) p = startPosition;
+        hand->SetLocalPosition(p);
+        if (left)
+            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, 0.0f);
+        else
+            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, 0.0f);
+        Vec3 o = otherHand->LocalPosition() - changeBackwardPositionValue * dt;
+        if (o.y < otherRest.y) o = otherRest;
+        otherHand->SetLocalPosition(o);
+        if (headBone) headBone->SetLocalEulerAngles(tempEulerAngles);
+        co_await engine::NextFrame();
+    }
+}
+
+void Cat::ChangeHandSide() {
+    handSide = handSide == HandSide::RIGHT ? HandSide::LEFT : HandSide::RIGHT;
+    if (isRaging || isInvisible) return;
+    ShowNextFistGlow();
+    for (engine::ParticleSystem* tail : {leftHandTailParticle, rightHandTailParticle})
+        if (tail) tail->Stop();
+}
+
+void Cat::SetHandAnimators(bool on) {
+    for (LoopAnimator* a : {leftHandAnimator, rightHandAnimator})
+        if (a && a->Enabled() != on) a->SetEnabled(on);
+}
+
+bool Cat::HandAnimatorsOn() const { return leftHandAnimator && leftHandAnimator->Enabled(); }
+
+}  // namespace game

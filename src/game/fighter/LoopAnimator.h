@@ -1,0 +1,35 @@
+#pragma once
+// A looping procedural motion of one object (the fighter's head bobbing or a fist swinging while it
+// runs), switched on and off by the fighter. Switching it off puts the object back in its rest pose.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class LoopAnimator : public engine::Component {
+public:
+    enum class Motion { ScalePulse, Swing };
+
+    Motion motion = Motion::Swing;
+    float period = 0.5f;       // seconds per cycle
+    float phase = 0;           // 0..1, offset of the cycle (the two fists swing in opposite phase)
+    float amplitude = 0.1f;    // scale fraction (pulse) or local units along y (swing)
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+    // Records the current local position and scale as the rest pose.
+    void CaptureRestPose();
+    engine::Vec3 RestPosition() const { return restPosition_; }
+
+private:
+    void Apply();
+    void Restore();
+
+    float time_ = 0;
+    engine::Vec3 restPosition_{};
+    engine::Vec3 restScale_{1, 1, 1};
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/fighter/Piece.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/control/PoolManager.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/FighterMath.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchStats.h"
+
+namespace game {
+
+void Piece::OnCreate() {
+    sprt = GetComponent<engine::SpriteRenderer>();
+    if (!sprt) sprt = Object().GetComponentInChildren<engine::SpriteRenderer>(true);
+    rgbd = GetComponent<engine::RigidBody2D>();
+}
+
+bool Piece::isHitBorder() const {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return false;
+    return FighterMath::OutsideBounds(Object().Position().xy(), gm->min_x_position, gm->max_x_position,
+                                      gm->min_y_position, gm->max_y_position);
+}
+
+void Piece::OnUpdate() {
+    timer += engine::Time::Delta();
+    if (timer > kRecycleAge && !(sprt && sprt->IsVisible())) {
+        timer = 0;
+        if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());
+        return;
+    }
+    if (isHitBorder() && rgbd) rgbd->SetVelocity({});
+}
+
+void Piece::OnTriggerEnter(engine::CircleCollider2D& other) {
+    if (!other.Object().CompareTag("Cat") || !Object().ActiveInHierarchy()) return;
+    engine::SceneObject* parent = other.Object().Parent();
+    Cat* eater = parent ? parent->GetComponent<Cat>() : nullptr;
+    if (!eater || eater->isDead) return;
+    collidedNinja = eater;
+    timer = 0;
+    eater->gainScore(kPickupSize, false, false, false, 1);
+    eater->GainUltimateValue();
+    if (MatchStats* stats = MatchStats::Instance) ++stats->piecesEaten;
+    if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// A collectible piece: eaten by the first living fighter whose body touches it (score and ultimate
+// meter), recycled when it has been off screen for 10 s, and stopped when flung past the arena border.
+#include "engine/core/Component.h"
+
+namespace engine {
+class SpriteRenderer;
+class RigidBody2D;
+}  // namespace engine
+
+namespace game {
+
+class Cat;
+
+class Piece : public engine::Component {
+public:
+    static constexpr float kRecycleAge = 10;
+    static constexpr float kPickupSize = 0.1f;
+
+    float timer = 0;
+    engine::SpriteRenderer* sprt = nullptr;
+    engine::RigidBody2D* rgbd = nullptr;
+    Cat* collidedNinja = nullptr;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::CircleCollider2D& other) override;
+
+    bool isHitBorder() const;
+};
+
+}  // namespace game

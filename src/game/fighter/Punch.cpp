@@ -1,0 +1,56 @@
+#include "game/fighter/Punch.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/fighter/Cat.h"
+#include "game/match/MatchStats.h"
+
+namespace game {
+
+Cat* Punch::FistOwner(const engine::SceneObject& fist) {
+    engine::SceneObject* root = fist.Ancestor(kOwnerGenerations);
+    return root ? root->GetComponent<Cat>() : nullptr;
+}
+
+void Punch::OnCreate() { ownerCat = FistOwner(Object()); }
+
+void Punch::OnTriggerEnter(engine::CircleCollider2D& other) {
+    if (!ownerCat) return;
+    engine::SceneObject& hit = other.Object();
+    if (hit.CompareTag("Cat")) {
+        engine::SceneObject* parent = hit.Parent();
+        Cat* target = parent ? parent->GetComponent<Cat>() : nullptr;
+        if (target) HitBody(*target);
+    } else if (hit.CompareTag("Punch")) {
+        if (Cat* other_cat = FistOwner(hit)) MeetFist(*other_cat);
+    }
+}
+
+void Punch::HitBody(Cat& target) {
+    if (target.isDead || &target == ownerCat) return;
+    bool listed = std::find(collidedCatList.begin(), collidedCatList.end(), &target) != collidedCatList.end();
+    if (listed && !ownerCat->isSpinning) return;
+    collidedCat = &target;
+    ownerCat->isMovingPunch = false;
+    collidedCatList.push_back(&target);
+    if (MatchStats* stats = MatchStats::Instance) ++stats->punchesLanded;
+    if (!target.isSpinning && !target.hasArmor) {
+        target.TakeDamage(ownerCat, ownerCat->catName, 1, ownerCat->isInDoublePunchUltimate ? 2 : 1);
+        return;
+    }
+    if (target.hasArmor)
+        for (engine::ParticleSystem* p : {target.armorHitParticle, target.armorHitParticle2})
+            if (p) p->Play();
+    target.StartPushEffect(ownerCat->Position(), ownerCat->bodySize, 1);
+}
+
+void Punch::MeetFist(Cat& other) {
+    if (ownerCat->isDead || other.isDead || &other == ownerCat) return;
+    ownerCat->isMovingPunch = false;
+    other.StartPushEffect(ownerCat->Position(), ownerCat->bodySize, 1);
+}
+
+}  // namespace game
