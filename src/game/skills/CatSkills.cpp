@@ -1,0 +1,167 @@
+#include "game/skills/CatSkills.h"
+
+#include "engine/camera/FollowCamera2D.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchStats.h"
+#include "game/skins/SkinController.h"
+#include "game/ui/AudioManager.h"
+
+namespace game {
+
+CatSkills::CatSkills(Cat& cat)
+    : cat_(cat),
+      selfBuffs_(cat),
+      dash_(cat),
+      doublePunch_(cat),
+      shield_(cat),
+      megaPunch_(cat),
+      invisible_(cat),
+      groundAttack_(cat) {}
+
+SkillType CatSkills::EquippedSkill() const {
+    return cat_.equippedSkin ? cat_.equippedSkin->skillType : SkillType::SPEED;
+}
+
+bool CatSkills::CanFire(SkillType skill) const {
+    const Cat& c = cat_;
+    const bool ready = c.canUseUltimate && !c.isDead;
+    const bool free = ready && !c.isAttacking;
+    switch (skill) {
+        case SkillType::HEALTH: return !c.isPlayingUltimate && free && c.health != c.maxHealth;
+        case SkillType::SPIN: return !c.isSpinning && free;
+        case SkillType::RAGE: return !c.isRaging && free;
+        case SkillType::MEGA_PUNCH:
+        case SkillType::INVISIBLE:
+        case SkillType::GROUND_ATTACK: return free;
+        case SkillType::ARMOR: return !c.isPlayingUltimate && ready && !c.hasArmor;
+        default: return !c.isPlayingUltimate && free;
+    }
+}
+
+void CatSkills::Ultimate() {
+    switch (EquippedSkill()) {
+        case SkillType::HEALTH: UltimateHealthRegen(); break;
+        case SkillType::SPIN: UltimateSpin(); break;
+        case SkillType::RAGE: UltimateRage(); break;
+        case SkillType::DASH: UltimateDash(); break;
+        case SkillType::DOUBLE_PUNCH: UltimateDoublePunch(); break;
+        case SkillType::ARMOR: UltimateArmor(); break;
+        case SkillType::MEGA_PUNCH: UltimateBigPunch(); break;
+        case SkillType::INVISIBLE: UltimateInvisible(); break;
+        case SkillType::GROUND_ATTACK: UltimateGroundAttack(); break;
+        default: UltimateSpeed(); break;
+    }
+}
+
+void CatSkills::Begin(bool* ownFlag) {
+    cat_.ultimateValue = 0;
+    if (ownFlag) *ownFlag = true;
+    cat_.isPlayingUltimate = true;
+    cat_.canUseUltimate = false;
+}
+
+void CatSkills::Fired(SkillType skill) {
+    ++cat_.ultimateClickCount;
+    if (MatchStats::Instance) MatchStats::Instance->CountUltimate(skill);
+    if (cat_.IsPlayer() && GameManager::Instance) GameManager::Instance->UltimateTextAnim(skill);
+}
+
+void CatSkills::UltimateSpeed() {
+    if (!CanFire(SkillType::SPEED)) return;
+    Begin(nullptr);
+    cat_.StartCoroutine(selfBuffs_.UltimateSpeedAnim());
+    Fired(SkillType::SPEED);
+}
+
+void CatSkills::UltimateHealthRegen() {
+    if (!CanFire(SkillType::HEALTH)) return;
+    Begin(nullptr);
+    selfBuffs_.UltimateHealthAnim();
+    Fired(SkillType::HEALTH);
+}
+
+void CatSkills::UltimateSpin() {
+    if (!CanFire(SkillType::SPIN)) return;
+    Begin(&cat_.isSpinning);
+    cat_.StartCoroutine(selfBuffs_.SpinCourutine());
+    Fired(SkillType::SPIN);
+}
+
+void CatSkills::UltimateRage() {
+    if (!CanFire(SkillType::RAGE)) return;
+    Begin(&cat_.isRaging);
+    cat_.StartCoroutine(selfBuffs_.RageCourutine());
+    Fired(SkillType::RAGE);
+}
+
+void CatSkills::UltimateDash() {
+    if (!CanFire(SkillType::DASH)) return;
+    Begin(&cat_.isInDashUltimate);
+    cat_.canTakeDamage = false;
+    if (cat_.rgbd) cat_.rgbd->SetKinematic(true);
+    cat_.isDashAborted = false;
+    cat_.StartCoroutine(dash_.DashUltimateAnim());
+    Fired(SkillType::DASH);
+}
+
+void CatSkills::UltimateDoublePunch() {
+    if (!CanFire(SkillType::DOUBLE_PUNCH)) return;
+    Begin(&cat_.isInDoublePunchUltimate);
+    cat_.StartCoroutine(doublePunch_.DoublePunchUltimateAnim());
+    Fired(SkillType::DOUBLE_PUNCH);
+}
+
+void CatSkills::UltimateArmor() {
+    if (!CanFire(SkillType::ARMOR)) return;
+    LogPlayerShield();
+    Begin(&cat_.hasArmor);
+    cat_.StartCoroutine(shield_.UltimateArmorCourutine());
+    Fired(SkillType::ARMOR);
+}
+
+void CatSkills::UltimateBigPunch() {
+    if (!CanFire(SkillType::MEGA_PUNCH)) return;
+    Begin(&cat_.hasBigPunch);
+    cat_.StartCoroutine(megaPunch_.UltimateBigPunchAnim());
+    Fired(SkillType::MEGA_PUNCH);
+}
+
+void CatSkills::UltimateInvisible() {
+    if (!CanFire(SkillType::INVISIBLE)) return;
+    Begin(&cat_.isInvisible);
+    cat_.ultimateInvisibleAnim = cat_.StartCoroutine(invisible_.UltimateInvisibleAnim());
+    Fired(SkillType::INVISIBLE);
+}
+
+void CatSkills::UltimateGroundAttack() {
+    if (!CanFire(SkillType::GROUND_ATTACK)) return;
+    Begin(&cat_.isPlayingGroundAttack);
+    cat_.StartCoroutine(groundAttack_.UltimateGroundAttackAnim());
+    Fired(SkillType::GROUND_ATTACK);
+}
+
+void CatSkills::StopUltimateInvisible() { invisible_.StopUltimateInvisible(); }
+
+void CatSkills::LogPlayerShield() {
+    if (!cat_.IsNamedAsPlayer()) return;
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->Play("skill");
+    engine::Log::Debug("技能::" + cat_.Object().Name());
+}
+
+void CatSkills::Reset() {
+    selfBuffs_.Reset();
+    dash_.Reset();
+    doublePunch_.Reset();
+    groundAttack_.Reset();
+    if (cat_.rightHandCollider) cat_.rightHandCollider->SetOffset({});
+    for (LoopAnimator* animator : {cat_.leftHandAnimator, cat_.rightHandAnimator})
+        if (animator) animator->CaptureRestPose();
+}
+
+}  // namespace game

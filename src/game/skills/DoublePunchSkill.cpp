@@ -1,0 +1,136 @@
+#include "game/skills/DoublePunchSkill.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/tween/Tweens.h"
+#include "game/fighter/Cat.h"
+#include "game/match/GameManager.h"
+#include "game/skills/SkillRig.h"
+
+namespace game {
+using engine::Time;
+using engine::Vec3;
+
+engine::Task DoublePunchSkill::DoublePunchUltimateAnim() {
+    const GameManager& gm = *GameManager::Instance;
+    if (!cat_.handRightBone || !cat_.handLeftBone) {
+        EndOfSkill();
+        co_return;
+    }
+    Setup(gm);
+    co_await WindUp(gm);
+    StrikeSetup(gm);
+    co_await Strike(gm);
+    co_await Return(gm);
+    Finish();
+}
+
+void DoublePunchSkill::Setup(const GameManager& gm) {
+    SkillRig::SetHandAnimators(cat_, false);
+    SkillRig::UltimateParticleSize(cat_);
+    SkillRig::PlayAllHandEffects(cat_);
+    doublePunchRightHandDeltaValue_ =
+        (gm.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchStartTime;
+    doublePunchLeftHandDeltaValue_ =
+        (gm.doublePunchLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.doublePunchStartTime;
+}
+
+engine::Task DoublePunchSkill::WindUp(const GameManager& gm) {
+    const float targetY = gm.doublePunchRightHandStartPosition.y;
+    bool armed = false;
+    while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < targetY) {
+        MoveFists(Time::Delta());
+        if (SkillRig::LocalY(cat_.handRightBone) > targetY) {
+            SetFists(gm.doublePunchRightHandStartPosition, gm.doublePunchLeftHandStartPosition);
+            ArmTrigger(gm);
+            armed = true;
+        }
+        co_await engine::NextFrame();
+    }
+    if (armed) co_return;
+    SetFists(gm.doublePunchRightHandStartPosition, gm.doublePunchLeftHandStartPosition);
+    ArmTrigger(gm);
+}
+
+void DoublePunchSkill::ArmTrigger(const GameManager& gm) {
+    engine::CircleCollider2D* fist = cat_.rightHandCollider;
+    if (!fist) return;
+    fist->SetEnabled(true);
+    fist->SetRadius(gm.doublePunchColliderRadius);
+    fist->SetOffset(gm.doublePunchColliderOffset);
+}
+
+void DoublePunchSkill::StrikeSetup(const GameManager& gm) {
+    doublePunchAttackSpeedFactor_ = gm.doublePunchAttackSpeedStartFactor;
+    speedTween_.Kill();
+    speedTween_ = engine::Tweens::Float([this] { return doublePunchAttackSpeedFactor_; },
+                                        [this](float v) { doublePunchAttackSpeedFactor_ = v; }, 1.0f,
+                                        gm.doublePunchAttackTime);
+    speedTween_.SetEase(engine::Ease::InCirc).SetTarget(cat_);
+    doublePunchRightHandDeltaValue_ =
+        (gm.doublePunchRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchAttackTime;
+    doublePunchLeftHandDeltaValue_ =
+        (gm.doublePunchLeftHandLastPosition - cat_.handLeftBone->LocalPosition()) / gm.doublePunchAttackTime;
+}
+
+engine::Task DoublePunchSkill::Strike(const GameManager& gm) {
+    const float targetY = gm.doublePunchRightHandLastPosition.y;
+    while (SkillRig::LocalY(cat_.handRightBone) > targetY + kTolerance) {
+        MoveFists(doublePunchAttackSpeedFactor_ * Time::Delta());
+        if (SkillRig::LocalY(cat_.handRightBone) < targetY)
+            SetFists(gm.doublePunchRightHandLastPosition, gm.doublePunchLeftHandLastPosition);
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Task DoublePunchSkill::Return(const GameManager& gm) {
+    doublePunchRightHandDeltaValue_ =
+        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchFinishTime;
+    doublePunchLeftHandDeltaValue_ =
+        (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.doublePunchFinishTime;
+    const float restY = cat_.rightHandStartLocalPosition.y;
+    bool ended = false;
+    while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < restY) {
+        MoveFists(Time::Delta());
+        if (SkillRig::LocalY(cat_.handRightBone) > restY) {
+            SkillRig::FistsToRest(cat_);
+            EndOfSkill();
+            ended = true;
+        }
+        co_await engine::NextFrame();
+    }
+    if (ended) co_return;
+    SkillRig::FistsToRest(cat_);
+    EndOfSkill();
+}
+
+void DoublePunchSkill::EndOfSkill() {
+    cat_.isPlayingUltimate = false;
+    cat_.isInDoublePunchUltimate = false;
+    if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
+        fist->SetOffset({});
+        fist->SetRadius(cat_.rightHandColliderDefaultRadius);
+        fist->SetEnabled(false);
+    }
+}
+
+void DoublePunchSkill::Finish() {
+    cat_.ChangeHandSide();
+    SkillRig::IdleParticleSize(cat_);
+    SkillRig::SetHandAnimators(cat_, true);
+}
+
+void DoublePunchSkill::SetFists(Vec3 right, Vec3 left) {
+    cat_.handRightBone->SetLocalPosition(right);
+    cat_.handLeftBone->SetLocalPosition(left);
+}
+
+void DoublePunchSkill::MoveFists(float dt) {
+    SkillRig::MoveFist(cat_.handRightBone, doublePunchRightHandDeltaValue_, dt);
+    SkillRig::MoveFist(cat_.handLeftBone, doublePunchLeftHandDeltaValue_, dt);
+}
+
+void DoublePunchSkill::Reset() { speedTween_.Kill(); }
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/skills/GroundAttackSkill.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "game/fighter/Cat.h"
+#include "game/match/GameManager.h"
+#include "game/skills/SkillRig.h"
+
+namespace game {
+using engine::Ease;
+using engine::Tweens;
+using engine::Vec3;
+
+engine::Task GroundAttackSkill::UltimateGroundAttackAnim() {
+    PlaySlam(*GameManager::Instance);
+    co_await engine::WaitSeconds{cat_.growTime * 2};
+    StartWave();
+    co_await engine::WaitSeconds{kWaveTime};
+    EndWave();
+}
+
+void GroundAttackSkill::PlaySlam(const GameManager& gm) {
+    if (!cat_.handLeftBone || !cat_.handRightBone) return;
+    engine::SceneObject& left = *cat_.handLeftBone;
+    engine::SceneObject& right = *cat_.handRightBone;
+    const float grow = gm.groundAttackPunchGrowTime;
+    const float scale = gm.groundAttackGrowScaleConstant;
+    slam_ = Tweens::CreateSequence();
+    slam_.Append(Tweens::Scale(left, scale, grow).SetEase(Ease::OutCubic))
+        .Join(Tweens::Scale(right, scale, grow).SetEase(Ease::OutCubic))
+        .Join(Tweens::LocalMove(left, Vec3{gm.groundAttackLeftHandPos.x, gm.groundAttackLeftHandPos.y, 0}, cat_.growTime)
+                  .SetEase(Ease::OutCubic))
+        .Join(Tweens::LocalMove(right, Vec3{gm.groundAttackRightHandPos.x, gm.groundAttackRightHandPos.y, 0},
+                                cat_.growTime)
+                  .SetEase(Ease::OutCubic));
+    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+        if (effect) slam_.Join(Tweens::Scale(effect->Object(), scale, grow).SetEase(Ease::OutCubic));
+    slam_.Append(Tweens::Scale(left, cat_.handBonesFirstScale, grow).SetEase(Ease::InCubic))
+        .Join(Tweens::Scale(right, cat_.handBonesFirstScale, grow).SetEase(Ease::InCubic))
+        .Join(Tweens::LocalMove(left, cat_.leftHandStartLocalPosition, grow).SetEase(Ease::InCubic))
+        .Join(Tweens::LocalMove(right, cat_.rightHandStartLocalPosition, grow).SetEase(Ease::InCubic));
+    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+        if (effect) slam_.Join(Tweens::Scale(effect->Object(), 1.0f, grow).SetEase(Ease::InCubic));
+    slam_.SetTarget(cat_);
+}
+
+void GroundAttackSkill::StartWave() {
+    engine::CircleCollider2D* wave = cat_.groundAttackCollider;
+    if (wave) {
+        wave->Object().SetActive(true);
+        wave->SetRadius(0);
+    }
+    SkillRig::Play(cat_.groundAttackParticle);
+    SkillRig::Play(cat_.groundAttackParticle2);
+    SkillRig::Play(cat_.groundAttackParticle3);
+    if (!wave) return;
+    waveTween_ = Tweens::Float([wave] { return wave->Radius(); }, [wave](float r) { wave->SetRadius(r); }, kWaveRadius,
+                               kWaveTime);
+    waveTween_.SetTarget(*wave);
+}
+
+void GroundAttackSkill::EndWave() {
+    if (cat_.groundAttackCollider) cat_.groundAttackCollider->Object().SetActive(false);
+    cat_.isPlayingGroundAttack = false;
+}
+
+void GroundAttackSkill::Reset() {
+    slam_.Kill();
+    waveTween_.Kill();
+    if (cat_.groundAttackCollider) cat_.groundAttackCollider->Object().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The ground attack: the fists grow and slam the ground, then a shock wave expands around the fighter
+// and hits every rival it reaches once.
+#include "engine/core/Task.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+
+namespace game {
+
+class Cat;
+class GameManager;
+
+class GroundAttackSkill {
+public:
+    static constexpr float kWaveRadius = 8;
+    static constexpr float kWaveTime = 0.1f;
+
+    explicit GroundAttackSkill(Cat& cat) : cat_(cat) {}
+
+    engine::Task UltimateGroundAttackAnim();
+    // Stops the fist slam and the wave and puts the wave away (the fighter is being reset).
+    void Reset();
+
+private:
+    void PlaySlam(const GameManager& gm);
+    void StartWave();
+    void EndWave();
+
+    Cat& cat_;
+    engine::Sequence slam_;
+    engine::Tween waveTween_;
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/skills/MegaPunchSkill.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/match/GameManager.h"
+#include "game/skills/SkillRig.h"
+
+namespace game {
+
+engine::Task MegaPunchSkill::UltimateBigPunchAnim() {
+    GameManager* gm = GameManager::Instance;
+    const float scale = gm->bigPunchScaleConstant;
+    SkillRig::ScaleBy(cat_.handLeftBone, scale);
+    SkillRig::ScaleBy(cat_.handRightBone, scale);
+    ScaleHandEffects(scale);
+    SkillRig::SetLocalPosition(cat_.handLeftBone, gm->bigPunchLeftStartPosition);
+    SkillRig::SetLocalPosition(cat_.handRightBone, gm->bigPunchRightStartPosition);
+    PulseHandAnimators();
+    co_await engine::WaitSeconds{kBurstDelay};
+    PlayBigPunchEffects();
+    co_await engine::WaitSeconds{gm->bigPunchAnimTime - kBurstDelay};
+    for (engine::SceneObject* bone : {cat_.handLeftBone, cat_.handRightBone})
+        if (bone) bone->SetLocalScale(cat_.handBonesFirstScale);
+    ScaleHandEffects(1 / scale);
+    SkillRig::FistsToRest(cat_);
+    if (cat_.leftHandAnimator && cat_.leftHandAnimator->Object().ActiveInHierarchy()) PulseHandAnimators();
+    cat_.hasBigPunch = false;
+}
+
+void MegaPunchSkill::ScaleHandEffects(float factor) {
+    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+        if (effect) SkillRig::ScaleBy(&effect->Object(), factor);
+}
+
+void MegaPunchSkill::PlayBigPunchEffects() {
+    for (engine::ParticleSystem* effect : {cat_.leftBigPunchParticle, cat_.leftBigPunchBubbleParticle,
+                                           cat_.rightBigPunchParticle, cat_.rightBigPunchBubbleParticle})
+        SkillRig::Play(effect);
+}
+
+// The fist swing's answer to the giant fists switching on or off: it restarts its cycle.
+void MegaPunchSkill::PulseHandAnimators() {
+    for (LoopAnimator* animator : {cat_.leftHandAnimator, cat_.rightHandAnimator})
+        if (animator) animator->CaptureRestPose();
+}
+
+}  // namespace game
