@@ -414,6 +414,7 @@ void Cat::resetValues() {
     comboSequence.Kill();
     ResetEffects();
     if (IsPlayer()) ResetPlayerDisplay();
+    skills.Reset();
 }
 
 void Cat::ResetEffects() {
@@ -474,11 +475,9 @@ void Cat::ConnectionLost() {
     Object().SetActive(false);
 }
 
-void Cat::Ultimate() {
-    // The skill dispatcher plugs in here.
-}
+void Cat::Ultimate() { skills.Ultimate(); }
 
-void Cat::StopUltimateInvisible() { isInvisible = false; }
+void Cat::StopUltimateInvisible() { skills.StopUltimateInvisible(); }
 
 void Cat::PlayerSound(const std::string& logPrefix, const std::string& /*clip*/) const {
     engine::Log::Debug(logPrefix + Object().Name());

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "game/fighter/HandSide.h"
+#include "game/skills/CatSkills.h"
 
 namespace engine {
 class RigidBody2D;
@@ -244,6 +245,19 @@ public:
     void Ultimate();
     void GainUltimateValue();
     void StopUltimateInvisible();
+    // The skill entry operations (each checks its own guard).
+    void UltimateSpeed() { skills.UltimateSpeed(); }
+    void UltimateHealthRegen() { skills.UltimateHealthRegen(); }
+    void UltimateSpin() { skills.UltimateSpin(); }
+    void UltimateRage() { skills.UltimateRage(); }
+    void UltimateDash() { skills.UltimateDash(); }
+    void UltimateDoublePunch() { skills.UltimateDoublePunch(); }
+    void UltimateArmor() { skills.UltimateArmor(); }
+    void UltimateBigPunch() { skills.UltimateBigPunch(); }
+    void UltimateInvisible() { skills.UltimateInvisible(); }
+    void UltimateGroundAttack() { skills.UltimateGroundAttack(); }
+    // The skill's working values and timelines.
+    CatSkills skills{*this};
     // The piece count that fills the meter of the equipped skin's skill.
     int PieceCountForSkill() const;
 
