@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/demo/DemoScene.h"
-#include "game/demo/PlaceholderArena.h"
+#include "game/MatchScene.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ int GameApp::Main(int argc, char** argv) {
         engine::Application app(options);
         return app.Run([demo](engine::Scene& scene) {
             if (demo) DemoScene::Build(scene);
-            else PlaceholderArena::Build(scene);
+            else MatchScene::Build(scene);
         });
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Cat Arena stopped: ") + e.what());

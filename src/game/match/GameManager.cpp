@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/match/screens/ScreenText.h"
@@ -349,7 +351,28 @@ engine::Task GameManager::getDeadSceneCourutine() { co_return; }
 void GameManager::ShowToast(const std::string& text) {
     ++toastCount;
     engine::Log::Debug(Concat("toast: ", text));
+    if (!toast) return;
+    engine::SceneObject* label = toast->FindChild("Text");
+    ScreenText::Set(label, text);
+    auto* group = toast->GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = &toast->AddComponent<engine::ui::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    toast->SetActive(true);
+    toastSequence_.Kill();
+    engine::ui::CanvasGroup* g = group;
+    engine::SceneObject* shown = toast;
+    auto fade = [g](float to, float seconds) {
+        return engine::Tweens::Float([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, to, seconds);
+    };
+    toastSequence_ = engine::Tweens::CreateSequence();
+    toastSequence_.Append(fade(1, 0.15f)).AppendInterval(1.6f).Append(fade(0, 0.35f)).SetTarget(*toast);
+    toastSequence_.OnComplete([shown] { shown->SetActive(false); });
 }
+void GameManager::ClickedPlayButton(const std::string& /*model*/) {}
+void GameManager::getSkinsScene() {}
+void GameManager::getLeaderboard() {}
+void GameManager::rateGame(bool /*isFromMainMenu*/) {}
 void GameManager::UltimateTextAnim(SkillType /*skillType*/) {}
 void GameManager::InitializeAudio() {}
 void GameManager::likeFacebook(int /*clickedFromMainMenu*/) {}

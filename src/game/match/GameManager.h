@@ -10,6 +10,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
+#include "engine/tween/Sequence.h"
 #include "game/match/GameActionEvent.h"
 #include "game/match/GameModel.h"
 #include "game/match/Level.h"
@@ -114,6 +115,8 @@ public:
     engine::SceneObject* inGameScene = nullptr;
     engine::SceneObject* defaultPlayButton = nullptr;
     engine::SceneObject* LotteryReward = nullptr;
+    engine::SceneObject* skinsScene = nullptr;
+    engine::SceneObject* toast = nullptr;          // the on-screen toast label
     engine::SceneObject* skinsButtonNewIcon = nullptr;
     engine::SceneObject* mainSceneInputField = nullptr;
     engine::SceneObject* androidBackground = nullptr;
@@ -199,6 +202,10 @@ public:
     void SubscribeToYoutube(int clickedFromMainMenu);
     void FollowInstagram(int clickedFromMainMenu);
     void GetSkinAdPanel(const std::string& skinName, int watchCount, SkinController* selectedSkin);
+    void ClickedPlayButton(const std::string& model);
+    void getSkinsScene();
+    void getLeaderboard();
+    void rateGame(bool isFromMainMenu);
 
     // The number of toasts shown (for the back key's cooldown).
     int toastCount = 0;
@@ -214,6 +221,7 @@ private:
     void ZoomByPlayer();
 
     engine::Coroutine pieceTimer_;
+    engine::Sequence toastSequence_;
 };
 
 }  // namespace game

@@ -1,0 +1,104 @@
+#include "game/MatchScene.h"
+
+#include "engine/app/Application.h"
+#include "engine/camera/FollowCamera2D.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/control/PlayerController.h"
+#include "game/control/PoolManager.h"
+#include "game/fighter/Cat.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchTuning.h"
+#include "game/match/screens/MatchScreens.h"
+#include "game/persistence/SaveManager.h"
+#include "game/skins/SkinCatalog.h"
+
+namespace game {
+
+using engine::SceneObject;
+
+void MatchScene::Build(engine::Scene& scene) {
+    MatchTuning tuning = MatchTuning::Load();
+    SkinCatalog skins = SkinCatalog::Load();
+    Build(scene, MatchPrefabs::Default(), tuning, skins);
+}
+
+void MatchScene::OpenStoredSettings() {
+    if (engine::StoredSettings::HasInstance()) return;
+    engine::Application* app = engine::Application::Current();
+    engine::StoredSettings::Open(app ? app->DataDir() : engine::DataDir::Ensure());
+}
+
+void MatchScene::AddSystems(engine::Scene& scene) {
+    if (!scene.GetSystem<engine::PhysicsWorld>()) scene.AddSystem<engine::PhysicsWorld>();
+    if (!scene.GetSystem<engine::InputSystem>()) {
+        engine::Application* app = engine::Application::Current();
+        if (app && !app->Headless())
+            scene.AddSystem<engine::SdlInputSource>(scene);
+        else
+            scene.AddSystem<engine::InputSystem>();
+    }
+    if (!scene.GetSystem<engine::ui::EventSystem>()) scene.AddSystem<engine::ui::EventSystem>(scene);
+    engine::ui::UiRenderer::Install(scene);
+}
+
+void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const MatchTuning& tuning,
+                       const SkinCatalog& skins) {
+    OpenStoredSettings();
+    AddSystems(scene);
+
+    SceneObject& saveObject = scene.CreateObject("SaveManager", nullptr, false);
+    saveObject.AddComponent<SaveManager>();
+    saveObject.SetActive(true);
+
+    SceneObject& rig = scene.CreateObject("CameraRig", nullptr, false);
+    auto& follow = rig.AddComponent<engine::FollowCamera2D>();
+    follow.damping = 0;
+    SceneObject& cameraObject = scene.CreateObject("Main Camera", &rig, false);
+    cameraObject.SetTag("MainCamera");
+    cameraObject.SetLocalPosition(tuning.cameraFirstPosition);
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 9;
+    camera.backgroundColor = engine::Color::FromHex("#274060");
+    cameraObject.SetActive(true);
+
+    SceneObject& hitEffects = scene.CreateObject("HitEffectContainer");
+
+    SceneObject& controllerObject = scene.CreateObject("GameManager", nullptr, false);
+    auto& gm = controllerObject.AddComponent<GameManager>();
+    static_cast<MatchTuning&>(gm) = tuning;
+    gm.gameCamera = &cameraObject;
+    gm.hitEffectContainer = &hitEffects;
+    auto& canvas = engine::ui::Canvas::Create(scene, "Canvas");
+    MatchScreens::Build(canvas, gm, skins);
+
+    if (prefabs.player) {
+        SceneObject& playerObject = prefabs.player(scene, nullptr);
+        gm.playerObject = &playerObject;
+        gm.player = playerObject.GetComponent<Cat>();
+        gm.playerController = playerObject.GetComponent<PlayerController>();
+        if (gm.playerController) gm.playerController->gameCamera = &cameraObject;
+    }
+    controllerObject.SetActive(true);
+    rig.SetActive(true);
+
+    SceneObject& poolObject = scene.CreateObject("PoolManager", nullptr, false);
+    auto& pools = poolObject.AddComponent<PoolManager>();
+    pools.pools.emplace_back(PoolManager::kCatPool, prefabs.bot, kCatPoolSize);
+    pools.pools.emplace_back(PoolManager::kPiecePool, prefabs.piece, kPiecePoolSize);
+    pools.setPieceColor = prefabs.tintPiece;
+    poolObject.SetActive(true);
+
+    if (prefabs.arena) prefabs.arena(scene, tuning);
+}
+
+}  // namespace game

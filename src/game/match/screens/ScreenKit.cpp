@@ -1,0 +1,89 @@
+#include "game/match/screens/ScreenKit.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+SceneObject& ScreenKit::Node(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size) {
+    SceneObject& object = parent.GetScene().CreateObject(name, &parent);
+    auto& rect = object.AddComponent<engine::ui::RectTransform>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(center);
+    return object;
+}
+
+SceneObject& ScreenKit::Fill(SceneObject& parent, const std::string& name) {
+    SceneObject& object = parent.GetScene().CreateObject(name, &parent);
+    object.AddComponent<engine::ui::RectTransform>().Stretch();
+    return object;
+}
+
+engine::ui::Image& ScreenKit::Panel(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size, Color color,
+                                    float cornerRadius) {
+    auto& image = Node(parent, name, center, size).AddComponent<engine::ui::Image>();
+    image.shape = cornerRadius > 0 ? engine::ui::Image::Shape::RoundedRect : engine::ui::Image::Shape::Rect;
+    image.cornerRadius = cornerRadius;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::ui::Image& ScreenKit::Circle(SceneObject& parent, const std::string& name, Vec2 center, float diameter,
+                                     Color color) {
+    auto& image = Node(parent, name, center, {diameter, diameter}).AddComponent<engine::ui::Image>();
+    image.shape = engine::ui::Image::Shape::Circle;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::ui::Text& ScreenKit::Label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 center,
+                                   Vec2 size, int fontSize, Color color, engine::FontStyle style) {
+    auto& label = Node(parent, name, center, size).AddComponent<engine::ui::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.fontStyle = style;
+    label.outlineColor = Color{0.12f, 0.1f, 0.18f, 0.85f};
+    label.outlineWidth = fontSize >= 48 ? 4.0f : 2.5f;
+    label.raycastTarget = false;
+    return label;
+}
+
+engine::ui::Button& ScreenKit::Button(SceneObject& parent, const std::string& name, const std::string& caption,
+                                      Vec2 center, Vec2 size, Color color, int fontSize, std::function<void()> onClick) {
+    SceneObject& object = Node(parent, name, center, size);
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.shape = engine::ui::Image::Shape::RoundedRect;
+    image.cornerRadius = std::min(size.x, size.y) * 0.3f;
+    image.color = color;
+    image.outlineColor = Darker(color, 0.6f);
+    image.outlineWidth = 6;
+    image.shadowColor = Color{0, 0, 0, 0.3f};
+    image.shadowOffset = {0, -12};
+    image.highlight = true;
+    auto& button = object.AddComponent<engine::ui::Button>();
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    if (!caption.empty()) {
+        auto& text = Label(object, "Text", caption, size * 0.5f, size, fontSize);
+        text.raycastTarget = false;
+    }
+    return button;
+}
+
+Color ScreenKit::Darker(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+Color ScreenKit::Hex(const char* hex) { return Color::FromHex(hex); }
+
+}  // namespace game

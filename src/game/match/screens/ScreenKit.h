@@ -1,0 +1,49 @@
+#pragma once
+// Small builders for the match screens: panels, labels and buttons placed in design pixels (1080 x 1920,
+// origin bottom-left, y up) under a parent UI object. Everything is created inactive-safe: the objects
+// are children of the given parent and take part once the parent is active.
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/FontStyle.h"
+
+namespace engine {
+class SceneObject;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class ScreenKit {
+public:
+    // A UI object with a rectangle centred at `center` (in the parent's rectangle, measured from its
+    // bottom-left corner) and of `size`.
+    static engine::SceneObject& Node(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
+                                     engine::Vec2 size);
+    // A UI object filling its parent.
+    static engine::SceneObject& Fill(engine::SceneObject& parent, const std::string& name);
+
+    static engine::ui::Image& Panel(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
+                                    engine::Vec2 size, engine::Color color, float cornerRadius = 36);
+    static engine::ui::Image& Circle(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
+                                     float diameter, engine::Color color);
+    static engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                                   engine::Vec2 center, engine::Vec2 size, int fontSize,
+                                   engine::Color color = engine::Color::White(),
+                                   engine::FontStyle style = engine::FontStyle::Bold);
+    // A rounded, shadowed button with a centred caption; the caption is the child "Text".
+    static engine::ui::Button& Button(engine::SceneObject& parent, const std::string& name, const std::string& caption,
+                                      engine::Vec2 center, engine::Vec2 size, engine::Color color, int fontSize,
+                                      std::function<void()> onClick);
+
+    // A darker shade of a colour (outlines, walls).
+    static engine::Color Darker(engine::Color c, float factor = 0.7f);
+    static engine::Color Hex(const char* hex);
+};
+
+}  // namespace game
