@@ -84,7 +84,7 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActiveAndEnabled() || !content) return;
-    pointerStart_ = View().CanvasToLocal(e.position);
+    pointerStart_ = View().CanvasToLocal(e.pressPosition);  // the content follows the finger from the press
     contentStart_ = content->AnchoredPosition();
     dragging_ = true;
     onBeginDrag.Invoke(e);
