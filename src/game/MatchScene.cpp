@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/ai/AIManager.h"
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
@@ -59,6 +60,10 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     SceneObject& saveObject = scene.CreateObject("SaveManager", nullptr, false);
     saveObject.AddComponent<SaveManager>();
     saveObject.SetActive(true);
+
+    SceneObject& aiObject = scene.CreateObject("AIManager", nullptr, false);
+    aiObject.AddComponent<AIManager>();
+    aiObject.SetActive(true);
 
     SceneObject& rig = scene.CreateObject("CameraRig", nullptr, false);
     auto& follow = rig.AddComponent<engine::FollowCamera2D>();
