@@ -54,6 +54,8 @@ struct Shape {
 struct Attachment {
     std::string name;
     std::vector<Shape> shapes;
+    // Draw every outline first, then every fill: overlapping shapes read as one outlined silhouette.
+    bool merged = false;
     Rect bounds{};  // of all shapes
 };
 

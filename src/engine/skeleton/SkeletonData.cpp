@@ -104,10 +104,16 @@ Shape ParseShape(const Json& j) {
 Attachment ParseAttachment(const Json& j, const std::string& name) {
     Attachment a;
     a.name = name;
-    if (j.is_object()) {
-        a.shapes.push_back(ParseShape(j));
-    } else if (j.is_array()) {
-        for (const Json& s : j) a.shapes.push_back(ParseShape(s));
+    const Json* shapes = &j;
+    if (j.is_object() && j.contains("shapes")) {
+        shapes = &j["shapes"];
+        auto merged = j.find("merged");
+        a.merged = merged != j.end() && merged->is_boolean() && merged->get<bool>();
+    }
+    if (shapes->is_object()) {
+        a.shapes.push_back(ParseShape(*shapes));
+    } else if (shapes->is_array()) {
+        for (const Json& s : *shapes) a.shapes.push_back(ParseShape(s));
     } else {
         throw ParseError("attachment \"" + name + "\" must be a shape or a list of shapes");
     }
@@ -194,7 +200,7 @@ void ParseSkinBody(const std::string& name, const Json& skin, SkeletonData& data
             std::string defaultName = data.slots[slot].attachment.empty() ? slotName : data.slots[slot].attachment;
             if (entry.is_null()) {
                 bySlot[defaultName] = std::nullopt;
-            } else if (entry.is_array() || (entry.is_object() && entry.contains("type"))) {
+            } else if (entry.is_array() || (entry.is_object() && (entry.contains("type") || entry.contains("shapes")))) {
                 bySlot[defaultName] = ParseAttachment(entry, defaultName);
             } else if (entry.is_object()) {
                 for (auto& [attName, shapes] : entry.items())

@@ -19,8 +19,9 @@
 //                                          "attachment": [ {"time": 0, "name": "head"} ] } } } } }
 //
 // A slot's attachment name defaults to the slot's name. A skin's attachment entry for a slot is a
-// list of shapes (for the slot's attachment name), null (nothing), or an object mapping attachment
-// names to lists of shapes. A skin that extends another falls back to it for everything it does not
+// list of shapes (for the slot's attachment name), {"shapes": [...], "merged": true} (outlines drawn
+// under every fill, so the shapes read as one silhouette), null (nothing), or an object mapping
+// attachment names to any of these. A skin that extends another falls back to it for everything it does not
 // give. Skins may add slots ("after" names the slot to draw above; the end when absent).
 // A shape: {"type": "circle|ellipse|rect|polygon|triangle|star|line|arc|glow|text",
 //   "x", "y", "rotation", "scaleX", "scaleY", "r", "rx", "ry", "w", "h", "corner",

@@ -29,10 +29,14 @@ void Outline(const Shape& s, Canvas2D& canvas, Color line) {
 }  // namespace
 
 void SkeletonPainter::DrawShape(const Shape& s, Canvas2D& canvas, Color tint) {
+    DrawShape(s, canvas, tint, true, true);
+}
+
+void SkeletonPainter::DrawShape(const Shape& s, Canvas2D& canvas, Color tint, bool fillPart, bool outlinePart) {
     TransformScope local(canvas, Affine2::TRS(s.offset, s.rotation, s.scale));
     Color fill = s.fill * tint;
     Color line = s.line * tint;
-    if (s.filled && Shows(fill)) {
+    if (fillPart && s.filled && Shows(fill)) {
         switch (s.kind) {
             case ShapeKind::Circle: canvas.FillCircle({}, s.radius, fill); break;
             case ShapeKind::Ellipse: canvas.FillEllipse({}, s.radii, fill); break;
@@ -54,7 +58,7 @@ void SkeletonPainter::DrawShape(const Shape& s, Canvas2D& canvas, Color tint) {
             case ShapeKind::Line: break;
         }
     }
-    Outline(s, canvas, line);
+    if (outlinePart) Outline(s, canvas, line);
 }
 
 void SkeletonPainter::Draw(const Skeleton& skeleton, Canvas2D& canvas, Color tint) {
@@ -66,7 +70,12 @@ void SkeletonPainter::Draw(const Skeleton& skeleton, Canvas2D& canvas, Color tin
         Color c = whole * slot.color;
         if (!Shows(c)) continue;
         TransformScope bone(canvas, slot.GetBone().WorldTransform());
-        for (const Shape& s : a->shapes) DrawShape(s, canvas, c);
+        if (a->merged) {
+            for (const Shape& s : a->shapes) DrawShape(s, canvas, c, false, true);
+            for (const Shape& s : a->shapes) DrawShape(s, canvas, c, true, s.kind == ShapeKind::Line);
+        } else {
+            for (const Shape& s : a->shapes) DrawShape(s, canvas, c);
+        }
     }
 }
 

@@ -14,6 +14,7 @@ class SkeletonPainter {
 public:
     static void Draw(const Skeleton& skeleton, Canvas2D& canvas, Color tint = Color::White());
     static void DrawShape(const Shape& shape, Canvas2D& canvas, Color tint);
+    static void DrawShape(const Shape& shape, Canvas2D& canvas, Color tint, bool fill, bool outline);
 };
 
 }  // namespace engine
