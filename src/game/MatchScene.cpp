@@ -1,6 +1,7 @@
 #include "game/MatchScene.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/FollowCamera2D.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -50,6 +51,10 @@ void MatchScene::AddSystems(engine::Scene& scene) {
     }
     if (!scene.GetSystem<engine::ui::EventSystem>()) scene.AddSystem<engine::ui::EventSystem>(scene);
     engine::ui::UiRenderer::Install(scene);
+    if (!scene.GetSystem<engine::AudioSystem>()) {
+        engine::Application* app = engine::Application::Current();
+        scene.AddSystem<engine::AudioSystem>(app && !app->Headless());
+    }
 }
 
 void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const MatchTuning& tuning,

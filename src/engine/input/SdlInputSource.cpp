@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
@@ -18,6 +17,7 @@ void QueueMouse(PointerEvent::Type type, int x, int y) {
 
 SdlInputSource::~SdlInputSource() {
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+    if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInputSource::OpenControllers() {
@@ -26,6 +26,7 @@ void SdlInputSource::OpenControllers() {
         Log::Error(std::string("input: no game controller support: ") + SDL_GetError());
         return;
     }
+    controllerSubsystem_ = true;
     // Controllers already plugged in arrive as "device added" events on the first pump.
 }
 
@@ -81,7 +82,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
             break;
         }
-        default: HandleController(e); HandleLifecycle(e); break;
+        default: HandleController(e); break;
     }
 }
 
@@ -117,15 +118,6 @@ void SdlInputSource::HandleController(const SDL_Event& e) {
             break;
         default: break;
     }
-}
-
-void SdlInputSource::HandleLifecycle(const SDL_Event& e) {
-    bool pause = e.type == SDL_APP_WILLENTERBACKGROUND ||
-                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED);
-    bool resume = e.type == SDL_APP_DIDENTERFOREGROUND ||
-                  (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED);
-    if (pause) scene_->SetPaused(true);
-    if (resume) scene_->SetPaused(false);
 }
 
 Key SdlInputSource::MapKey(SDL_Keycode code) {

@@ -1,9 +1,8 @@
 #pragma once
-// Reads the SDL event queue once per frame (when SDL video is up) and feeds Input: keyboard, mouse,
-// touch fingers and game controllers (hot-plugged). It owns the SDL event pump: other modules hear
-// every event through AddListener (the renderer takes its window events there). Going to the
-// background or minimising pauses the scene and coming back resumes it; while the scene is paused the
-// frame loop must keep calling Pump() so the resume is seen.
+// Reads the SDL event queue once per frame in the Input phase (when SDL video is up) and feeds Input:
+// keyboard, mouse, touch fingers and game controllers (hot-plugged). The Application watches the same
+// events as they arrive (quit, F11, focus and minimise pause the scene); this source is the one that
+// takes them off the queue. Other modules can hear every event it reads through AddListener.
 #include <SDL_events.h>
 
 #include <functional>
@@ -24,10 +23,11 @@ public:
     using Listener = std::function<void(const SDL_Event&)>;
 
     explicit SdlInputSource(Scene& scene) : scene_(&scene) {}
+    Scene& GetScene() const { return *scene_; }
     ~SdlInputSource() override;
 
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-    // Reads all waiting events now (also used while the scene is paused).
+    // Reads all waiting events now.
     void Pump();
     bool QuitRequested() const { return quit_; }
     size_t ControllerCount() const { return controllers_.size(); }
@@ -42,7 +42,6 @@ protected:
 private:
     void Handle(const SDL_Event& e);
     void HandleController(const SDL_Event& e);
-    void HandleLifecycle(const SDL_Event& e);
     int FingerSlot(SDL_FingerID finger, bool assign);
     void OpenControllers();
 
@@ -51,6 +50,7 @@ private:
     std::map<SDL_JoystickID, _SDL_GameController*> controllers_;
     std::map<SDL_FingerID, int> fingers_;
     bool controllersReady_ = false;
+    bool controllerSubsystem_ = false;
     bool quit_ = false;
 };
 

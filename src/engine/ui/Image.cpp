@@ -120,6 +120,19 @@ void Image::DrawFilled(UiDrawContext& context, const Rect& r, Color c) const {
     context.canvas.PopClip();
 }
 
+void Image::DrawHighlight(UiDrawContext& context, const Rect& r, float alpha) const {
+    Color light{1, 1, 1, 0.24f * alpha};
+    if (shape == Shape::Circle || shape == Shape::Ellipse || shape == Shape::Ring) {
+        Vec2 c = r.Center();
+        Vec2 radii{r.w * 0.24f, r.h * 0.13f};
+        context.canvas.FillEllipse({c.x - r.w * 0.1f, c.y + r.h * 0.24f}, radii, light, 20);
+        return;
+    }
+    Rect band{r.x + r.w * 0.08f, r.y + r.h * 0.58f, r.w * 0.84f, r.h * 0.26f};
+    float radius = shape == Shape::Rect ? 0 : band.h * 0.5f;
+    context.canvas.FillRoundedRect(band, radius, light);
+}
+
 void Image::Draw(UiDrawContext& context) const {
     RectTransform* rect = GetRectTransform();
     if (!rect) return;
@@ -132,11 +145,7 @@ void Image::Draw(UiDrawContext& context) const {
     }
     if (type == Type::Filled) DrawFilled(context, r, c);
     else DrawShape(context, r, c);
-    if (highlight && !sprite && type == Type::Simple) {
-        Rect band{r.x + r.w * 0.12f, r.y + r.h * 0.55f, r.w * 0.76f, r.h * 0.3f};
-        float radius = shape == Shape::Rect ? 0 : band.h * 0.5f;
-        context.canvas.FillRoundedRect(band, radius, Color{1, 1, 1, 0.22f * c.a});
-    }
+    if (highlight && !sprite && type == Type::Simple) DrawHighlight(context, r, c.a);
 }
 
 }  // namespace engine::ui

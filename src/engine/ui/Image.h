@@ -49,6 +49,7 @@ private:
     void DrawShape(UiDrawContext& context, const Rect& rect, Color c) const;
     void DrawFilled(UiDrawContext& context, const Rect& rect, Color c) const;
     void DrawRadial(UiDrawContext& context, const Rect& rect, Color c) const;
+    void DrawHighlight(UiDrawContext& context, const Rect& rect, float alpha) const;
 
     float fillAmount_ = 1;
 };

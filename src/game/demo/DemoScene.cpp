@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/ui/DemoControls.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ void DemoScene::Build(Scene& scene) {
     auto& ps = sparks.AddComponent<ParticleSystem>();
     ps.startColor = Color::FromHex("#54a0ff");
     sparks.SetActive(true);
+
+    DemoControls::Build(scene);
 }
 
 }  // namespace game

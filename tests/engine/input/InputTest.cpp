@@ -5,6 +5,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 
+#include <SDL.h>
+
 using engine::Input;
 using engine::Key;
 
@@ -149,4 +151,71 @@ TEST(SdlInputSource, WithoutVideoItPumpsNothing) {
     scene.Tick(1.0f / 60);
     EXPECT_FALSE(source.QuitRequested());
     EXPECT_EQ(source.ControllerCount(), 0u);
+}
+
+namespace {
+// SDL with the dummy video driver: events pushed onto its queue reach Input through the source.
+class SdlPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Input::Reset();
+    }
+    void TearDown() override {
+        Input::Reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+};
+}  // namespace
+
+TEST_F(SdlPumpTest, KeysTouchesAndQuitComeThrough) {
+    engine::Scene scene;
+    auto& source = scene.AddSystem<engine::SdlInputSource>(scene);
+    int heard = 0;
+    source.AddListener([&](const SDL_Event&) { ++heard; });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_d;
+    Push(key);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    Push(finger);
+    SDL_Event repeat = key;
+    repeat.key.repeat = 1;
+    Push(repeat);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+    EXPECT_TRUE(Input::GetKeyDown(Key::D));
+    auto pointer = Input::GetPointer(0);
+    ASSERT_TRUE(pointer);
+    EXPECT_NEAR(pointer->position.x, 270, 1e-3f);
+    EXPECT_NEAR(pointer->position.y, 960, 1e-3f);
+    EXPECT_GE(heard, 3);
+
+    finger.type = SDL_FINGERUP;
+    Push(finger);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    scene.Tick(1.0f / 60);
+    EXPECT_FALSE(Input::GetPointer(0));
+    EXPECT_TRUE(source.QuitRequested());
+}
+
+TEST_F(SdlPumpTest, TouchMouseEchoesAreIgnored) {
+    engine::Scene scene;
+    scene.AddSystem<engine::SdlInputSource>(scene);
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    Push(echo);
+    scene.Tick(1.0f / 60);
+    EXPECT_TRUE(Input::PointerEvents().empty());
 }
