@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "game/match/MatchFixture.h"
+#include "game/skins/ColorSelector.h"
+
+using game::ColorSelector;
+using game::GameManager;
+using game::SaveState;
+
+class ColorSelectorTest : public MatchFixture {
+protected:
+    ColorSelector& Selector(int savedColorId) {
+        SaveState state;
+        state.defaultSkinColorId = savedColorId;
+        StoreSave(state);
+        AddSaveManager();
+        gm_ = &AddGameManager();
+        engine::SceneObject& panel = Scene().CreateObject("ChooseColorPanel", nullptr, false);
+        auto& selector = panel.AddComponent<ColorSelector>();
+        selector.bodyColor = &Scene().CreateObject("Swatch", &panel).AddComponent<engine::ui::Image>();
+        panel.SetActive(true);
+        return selector;
+    }
+    int StoredColorId() {
+        return game::Helper::Deserialize(game::Helper::Decrypt(Settings().GetString(game::SaveManager::kSaveKey)))
+            .defaultSkinColorId;
+    }
+    GameManager* gm_ = nullptr;
+};
+
+TEST_F(ColorSelectorTest, NextOnTheLastColourWrapsToTheFirst) {
+    ColorSelector& selector = Selector(0);
+    int last = static_cast<int>(gm_->colorList.size()) - 1;
+    for (int i = 0; i < last; ++i) selector.getNextColor();
+    EXPECT_EQ(selector.ColorId(), last);
+    selector.getNextColor();
+    EXPECT_EQ(selector.ColorId(), 0);
+    EXPECT_EQ(StoredColorId(), 0);
+    EXPECT_EQ(selector.bodyColor->color, gm_->colorList[0]);
+}
+
+TEST_F(ColorSelectorTest, PreviousOnTheFirstColourWrapsToTheLast) {
+    ColorSelector& selector = Selector(0);
+    int last = static_cast<int>(gm_->colorList.size()) - 1;
+    selector.getPrevColor();
+    EXPECT_EQ(selector.ColorId(), last);
+    EXPECT_EQ(StoredColorId(), last);
+    EXPECT_EQ(selector.bodyColor->color, gm_->colorList[static_cast<size_t>(last)]);
+}
+
+TEST_F(ColorSelectorTest, EveryStepIsStoredAtOnce) {
+    ColorSelector& selector = Selector(0);
+    selector.getNextColor();
+    EXPECT_EQ(StoredColorId(), 1);
+    selector.getNextColor();
+    EXPECT_EQ(StoredColorId(), 2);
+    selector.getPrevColor();
+    EXPECT_EQ(StoredColorId(), 1);
+    EXPECT_EQ(game::SaveManager::Instance()->state.defaultSkinColorId, 1);
+}
+
+TEST_F(ColorSelectorTest, ThePaletteHoldsAtLeastEightColours) {
+    Selector(0);
+    EXPECT_GE(gm_->colorList.size(), 8u);
+}
