@@ -8,9 +8,11 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/demo/DemoScene.h"
 #include "game/MatchScene.h"
+#include "game/match/MatchRun.h"
 
 namespace game {
 
@@ -20,13 +22,21 @@ int GameApp::Main(int argc, char** argv) {
     options.Register(cli);
     bool demo = false;
     cli.add_flag("--demo", demo, "Show the engine demo scene (shapes, text, particles, animation, UI)");
+    MatchRun run;
+    run.AddOptions(cli);
     CLI11_PARSE(cli, argc, argv);
     try {
         engine::Application app(options);
-        return app.Run([demo](engine::Scene& scene) {
-            if (demo) DemoScene::Build(scene);
-            else MatchScene::Build(scene);
+        int code = app.Run([demo, &run](engine::Scene& scene) {
+            if (demo) {
+                DemoScene::Build(scene);
+                return;
+            }
+            MatchScene::Build(scene);
+            run.Setup(scene);
         });
+        if (!run.Finish(engine::Random::CurrentSeed(), app.RunTime()) && code == 0) code = 1;
+        return code;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Cat Arena stopped: ") + e.what());
         return 1;

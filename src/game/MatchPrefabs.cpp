@@ -1,8 +1,14 @@
 #include "game/MatchPrefabs.h"
 
+#include <memory>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/fighter/FighterPrefab.h"
+#include "game/fighter/Piece.h"
+#include "game/fighter/PiecePrefab.h"
+#include "game/match/Arena.h"
 #include "game/match/MatchTuning.h"
 
 namespace game {
@@ -80,6 +86,20 @@ MatchPrefabs MatchPrefabs::Placeholders() {
     return p;
 }
 
-MatchPrefabs MatchPrefabs::Default() { return Placeholders(); }
+MatchPrefabs MatchPrefabs::Default() {
+    MatchPrefabs p;
+    auto fighter = std::make_shared<FighterPrefab>();
+    auto gem = std::make_shared<PiecePrefab>();
+    p.bot = FighterPrefab::PoolTemplate(fighter);
+    p.piece = PiecePrefab::PoolTemplate(gem);
+    p.player = [fighter](engine::Scene& scene, SceneObject* parent) -> SceneObject& {
+        return fighter->BuildPlayer(scene, parent);
+    };
+    p.arena = [](engine::Scene& scene, const MatchTuning& tuning) { Arena::Build(scene, tuning); };
+    p.tintPiece = [](SceneObject& object, Color color) {
+        if (auto* piece = object.GetComponent<Piece>(); piece && piece->sprt) piece->sprt->color = color;
+    };
+    return p;
+}
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchHud.h"
 #include "game/match/MatchTuning.h"
 #include "game/match/screens/MatchScreens.h"
 #include "game/persistence/SaveManager.h"
@@ -96,7 +97,10 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
         gm.playerObject = &playerObject;
         gm.player = playerObject.GetComponent<Cat>();
         gm.playerController = playerObject.GetComponent<PlayerController>();
-        if (gm.playerController) gm.playerController->gameCamera = &cameraObject;
+        if (gm.playerController) {
+            gm.playerController->gameCamera = &cameraObject;
+            MatchHud::Build(gm, *gm.playerController);
+        }
     }
     controllerObject.SetActive(true);
     rig.SetActive(true);

@@ -1,0 +1,48 @@
+#include "game/fighter/PiecePrefab.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/fighter/FighterPrefab.h"
+#include "game/fighter/LoopAnimator.h"
+#include "game/fighter/Piece.h"
+
+namespace game {
+
+engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObject* parent) {
+    engine::SceneObject& root = scene.CreateObject("Piece", parent, false);
+    root.SetTag("Piece");
+    root.AddComponent<Piece>();
+    auto& body = root.AddComponent<engine::RigidBody2D>();
+    body.SetLinearDrag(linearDrag);
+    auto& trigger = root.AddComponent<engine::CircleCollider2D>();
+    trigger.SetRadius(radius);
+    trigger.SetTrigger(true);
+    trigger.SetFilter(FighterPrefab::kPieceCategory, FighterPrefab::kBodyCategory);
+
+    engine::SceneObject& gem = scene.CreateObject("Gem", &root);
+    auto& sprite = gem.AddComponent<engine::SpriteRenderer>();
+    sprite.shape = (built_ % 3 == 0) ? engine::SpriteRenderer::Shape::Diamond : engine::SpriteRenderer::Shape::Circle;
+    sprite.size = {gemSize, gemSize};
+    sprite.outlineColor = engine::Color{0, 0, 0, 0.35f};
+    sprite.outlineWidth = 0.035f;
+    sprite.highlight = true;
+    sprite.sortingOrder = 1;
+    auto& pulse = gem.AddComponent<LoopAnimator>();
+    pulse.motion = LoopAnimator::Motion::ScalePulse;
+    pulse.period = 1.1f + 0.1f * static_cast<float>(built_ % 5);
+    pulse.phase = 0.137f * static_cast<float>(built_ % 7);
+    pulse.amplitude = 0.12f;
+    ++built_;
+    return root;
+}
+
+ObjectPool::Template PiecePrefab::PoolTemplate(std::shared_ptr<PiecePrefab> prefab) {
+    return [prefab](engine::Scene& scene, engine::SceneObject* parent) -> engine::SceneObject& {
+        return prefab->Build(scene, parent);
+    };
+}
+
+}  // namespace game

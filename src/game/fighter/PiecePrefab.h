@@ -1,0 +1,28 @@
+#pragma once
+// The piece template, built by code: a small gem with a trigger circle tagged "Piece", a rigid body that
+// slides to a stop after a burst, and a gentle pulse. Copied by the "Piece" pool.
+#include <memory>
+
+#include "game/control/ObjectPool.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class PiecePrefab {
+public:
+    float radius = 0.3f;        // pickup circle
+    float gemSize = 0.34f;      // drawn size
+    float linearDrag = 3.5f;    // how fast a flung piece slows down
+
+    engine::SceneObject& Build(engine::Scene& scene, engine::SceneObject* parent);
+    static ObjectPool::Template PoolTemplate(std::shared_ptr<PiecePrefab> prefab);
+
+private:
+    int built_ = 0;
+};
+
+}  // namespace game

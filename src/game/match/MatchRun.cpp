@@ -1,0 +1,52 @@
+#include "game/match/MatchRun.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/match/EndlessMatch.h"
+#include "game/match/GameManager.h"
+
+namespace game {
+
+void MatchRun::AddOptions(CLI::App& app) {
+    app.add_flag("--endless", endless, "Start an endless match at once");
+    app.add_flag("--autoplay", autoplay, "Let the autopilot play the player's fighter (starts an endless match)");
+    app.add_option("--stats-json", statsJson, "Write the run's match statistics to this JSON file at the end");
+}
+
+void MatchRun::Setup(engine::Scene& scene) {
+    stats_ = std::make_unique<MatchStats>();
+    MatchStats::Instance = stats_.get();
+    started_ = std::chrono::steady_clock::now();
+    if (!endless && !autoplay) return;
+    engine::SceneObject& starter = scene.CreateObject("EndlessMatch", nullptr, false);
+    auto& match = starter.AddComponent<EndlessMatch>();
+    match.autoplay = autoplay;
+    starter.SetActive(true);
+}
+
+bool MatchRun::Finish(uint64_t seed, double simSeconds) {
+    if (!stats_) return true;
+    MatchStats::RunInfo run;
+    run.seed = seed;
+    run.simSeconds = simSeconds;
+    run.frames = engine::Time::Frame();
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    bool ok = true;
+    if (!statsJson.empty()) {
+        std::ofstream out(statsJson, std::ios::binary | std::ios::trunc);
+        out << stats_->ToJson(run, GameManager::Instance) << "\n";
+        out.close();
+        if (!out) {
+            engine::Log::Error("the statistics file cannot be written: " + statsJson);
+            ok = false;
+        }
+    }
+    if (MatchStats::Instance == stats_.get()) MatchStats::Instance = nullptr;
+    return ok;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Command-line runs of the match: --endless starts an ENDLESS match at once, --autoplay lets the
+// autopilot play it (and implies --endless), --stats-json FILE writes the run's statistics as one JSON
+// object when the run ends (with --headless --seconds T --seed S for balancing, soak and benchmark runs).
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "game/match/MatchStats.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+class MatchRun {
+public:
+    bool endless = false;
+    bool autoplay = false;
+    std::string statsJson;
+
+    void AddOptions(CLI::App& app);
+    // After the match scene is built: installs the statistics and the match starter.
+    void Setup(engine::Scene& scene);
+    // When the frame loop has ended: writes the statistics file if asked. False when it cannot be written.
+    bool Finish(uint64_t seed, double simSeconds);
+
+private:
+    std::unique_ptr<MatchStats> stats_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace game
