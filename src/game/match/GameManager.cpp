@@ -373,7 +373,7 @@ void GameManager::ClickedPlayButton(const std::string& /*model*/) {}
 void GameManager::getSkinsScene() {}
 void GameManager::getLeaderboard() {}
 void GameManager::rateGame(bool /*isFromMainMenu*/) {}
-void GameManager::UltimateTextAnim(SkillType /*skillType*/) {}
+void GameManager::UltimateTextAnim(SkillType skillType) { ultimateTextAnim.Play(skillType); }
 void GameManager::InitializeAudio() {}
 void GameManager::likeFacebook(int /*clickedFromMainMenu*/) {}
 void GameManager::followTwitter(int /*clickedFromMainMenu*/) {}

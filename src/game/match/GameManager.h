@@ -16,6 +16,7 @@
 #include "game/match/Level.h"
 #include "game/match/MatchTuning.h"
 #include "game/match/SkinRefList.h"
+#include "game/skills/UltimateTextAnim.h"
 #include "game/skins/SkillType.h"
 
 namespace engine {
@@ -196,6 +197,8 @@ public:
     void ShowNextUnlockedSkin();
     void ShowToast(const std::string& text);
     void UltimateTextAnim(SkillType skillType);
+    // The big skill name: its text, colour and running sequence.
+    game::UltimateTextAnim ultimateTextAnim;
     void InitializeAudio();
     void likeFacebook(int clickedFromMainMenu);
     void followTwitter(int clickedFromMainMenu);

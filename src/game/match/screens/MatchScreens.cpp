@@ -211,6 +211,7 @@ void MatchScreens::BuildHud(SceneObject& root, GameManager& gm) {
     gm.playerHeartIcon = &K::Circle(hud, "playerHeartIcon", {60, 1540}, 56, Color::FromHex("#ff3b5c")).Object();
     gm.playerHeartIcon->SetActive(false);
     gm.levelBarHeart = &K::Circle(hud, "levelBarHeart", {60, 1540}, 56, Color::FromHex("#ff3b5c")).Object();
+    gm.ultimateTextAnim.BuildText(hud);
 }
 
 // ---------------------------------------------------------------- skins screen and cards
