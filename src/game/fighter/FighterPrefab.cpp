@@ -15,6 +15,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Punch.h"
+#include "game/skills/SkillEffectsPrefab.h"
 
 namespace game {
 using engine::Color;
@@ -278,38 +279,7 @@ void FighterPrefab::BuildEffects(engine::Scene& scene, SceneObject& root, Cat& c
 }
 
 void FighterPrefab::BuildSkillEffects(engine::Scene& scene, SceneObject& root, Cat& cat) {
-    SceneObject& effects = Child(scene, root, "SkillEffects");
-    ParticleSystem& sprint = Particles(scene, effects, "Sprint");
-    sprint.look = ParticleSystem::Look::Streak;
-    sprint.emissionRate = 30;
-    cat.sprintParticle = &sprint;
-    ParticleSystem& regen = Particles(scene, effects, "Regen");
-    regen.look = ParticleSystem::Look::Cross;
-    regen.startColor = Color{0.3f, 0.9f, 0.4f, 1};
-    regen.acceleration = {0, 1.5f};
-    cat.healthRegenParticle = &regen;
-    ParticleSystem& armor = Particles(scene, effects, "Armor");
-    armor.look = ParticleSystem::Look::Ring;
-    cat.armorParticle = &armor;
-    cat.armorParticle2 = &Particles(scene, effects, "Armor2");
-    cat.armorHitParticle = &Particles(scene, effects, "ArmorHit");
-    cat.armorHitParticle2 = &Particles(scene, effects, "ArmorHit2");
-    cat.invisibleParticle = &Particles(scene, effects, "Invisible");
-    cat.groundAttackParticle = &Particles(scene, effects, "GroundAttack");
-    cat.groundAttackParticle2 = &Particles(scene, effects, "GroundAttack2");
-    cat.groundAttackParticle3 = &Particles(scene, effects, "GroundAttack3");
-    SceneObject& dash = Child(scene, root, "Dash");
-    ParticleSystem& dashTrail = Particles(scene, dash, "DashTrail");
-    dashTrail.worldSpace = true;
-    dashTrail.look = ParticleSystem::Look::Streak;
-    dash.SetActive(false);
-    cat.dashParticle = &dash;
-    SceneObject& wave = Child(scene, root, "GroundWave");
-    auto& waveCollider = wave.AddComponent<engine::CircleCollider2D>();
-    waveCollider.SetTrigger(true);
-    waveCollider.SetFilter(kFistCategory, kBodyCategory);
-    waveCollider.SetEnabled(false);
-    cat.groundAttackCollider = &waveCollider;
+    SkillEffectsPrefab::Build(scene, root, cat);
 }
 
 void FighterPrefab::BuildArrow(engine::Scene& scene, SceneObject& root, Cat& cat, PlayerController& input) {

@@ -16,13 +16,14 @@ namespace game {
 
 CatSkills::CatSkills(Cat& cat)
     : cat_(cat),
-      selfBuffs_(cat),
-      dash_(cat),
-      doublePunch_(cat),
+      rig_(cat),
+      selfBuffs_(cat, rig_),
+      dash_(cat, rig_),
+      doublePunch_(cat, rig_),
       shield_(cat),
-      megaPunch_(cat),
-      invisible_(cat),
-      groundAttack_(cat) {}
+      megaPunch_(cat, rig_),
+      invisible_(cat, rig_),
+      groundAttack_(cat, rig_) {}
 
 SkillType CatSkills::EquippedSkill() const {
     return cat_.equippedSkin ? cat_.equippedSkin->skillType : SkillType::SPEED;

@@ -9,6 +9,7 @@
 #include "game/skills/MegaPunchSkill.h"
 #include "game/skills/SelfBuffSkills.h"
 #include "game/skills/ShieldSkill.h"
+#include "game/skills/SkillRig.h"
 #include "game/skins/SkillType.h"
 
 namespace game {
@@ -52,6 +53,7 @@ private:
     void LogPlayerShield();
 
     Cat& cat_;
+    SkillRig rig_;
     SelfBuffSkills selfBuffs_;
     DashSkill dash_;
     DoublePunchSkill doublePunch_;

@@ -41,8 +41,8 @@ engine::Task DashSkill::DashUltimateAnim() {
 }
 
 void DashSkill::Setup(const GameManager& gm) {
-    SkillRig::SetHandAnimators(cat_, false);
-    SkillRig::UltimateParticleSize(cat_);
+    rig_.SetHandAnimators(false);
+    rig_.UltimateParticleSize();
     SkillRig::Show(cat_.rightHandParticle, true);
     SkillRig::Show(cat_.leftHandParticle, false);
     SkillRig::Play(cat_.rightHandParticle);
@@ -156,7 +156,7 @@ engine::Task DashSkill::Recovery() {
     const float restY = cat_.rightHandStartLocalPosition.y;
     while (SkillRig::LocalY(cat_.handRightBone) + kRestTolerance < restY) {
         SkillRig::MoveFist(cat_.handRightBone, dashRightHandDeltaValue_, Time::Delta());
-        if (SkillRig::LocalY(cat_.handRightBone) > restY) SkillRig::FistsToRest(cat_);
+        if (SkillRig::LocalY(cat_.handRightBone) > restY) rig_.FistsToRest();
         co_await engine::NextFrame();
     }
 }
@@ -183,8 +183,8 @@ engine::Task DashSkill::CameraCatchUp(const GameManager& gm) {
 
 void DashSkill::Finish() {
     cat_.ChangeHandSide();
-    SkillRig::IdleParticleSize(cat_);
-    SkillRig::SetHandAnimators(cat_, true);
+    rig_.IdleParticleSize();
+    rig_.SetHandAnimators(true);
 }
 
 void DashSkill::MoveFists(float dt) {

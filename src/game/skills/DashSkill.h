@@ -8,6 +8,7 @@
 namespace game {
 
 class Cat;
+class SkillRig;
 class GameManager;
 
 class DashSkill {
@@ -15,7 +16,7 @@ public:
     static constexpr float kReachTolerance = 0.001f;
     static constexpr float kRestTolerance = 0.0001f;
 
-    explicit DashSkill(Cat& cat) : cat_(cat) {}
+    DashSkill(Cat& cat, SkillRig& rig) : cat_(cat), rig_(rig) {}
 
     engine::Task DashUltimateAnim();
     void Reset();
@@ -43,6 +44,7 @@ private:
     void SetHead(engine::Vec3 euler);
 
     Cat& cat_;
+    SkillRig& rig_;
     engine::Vec3 dashRightHandDeltaValue_{}, dashLeftHandDeltaValue_{}, dashHeadDeltaValue_{};
     engine::Vec3 dashLastPosition_{};
     float currentDashDistance_ = 0;

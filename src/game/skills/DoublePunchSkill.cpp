@@ -27,9 +27,9 @@ engine::Task DoublePunchSkill::DoublePunchUltimateAnim() {
 }
 
 void DoublePunchSkill::Setup(const GameManager& gm) {
-    SkillRig::SetHandAnimators(cat_, false);
-    SkillRig::UltimateParticleSize(cat_);
-    SkillRig::PlayAllHandEffects(cat_);
+    rig_.SetHandAnimators(false);
+    rig_.UltimateParticleSize();
+    rig_.PlayAllHandEffects();
     doublePunchRightHandDeltaValue_ =
         (gm.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchStartTime;
     doublePunchLeftHandDeltaValue_ =
@@ -94,14 +94,14 @@ engine::Task DoublePunchSkill::Return(const GameManager& gm) {
     while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < restY) {
         MoveFists(Time::Delta());
         if (SkillRig::LocalY(cat_.handRightBone) > restY) {
-            SkillRig::FistsToRest(cat_);
+            rig_.FistsToRest();
             EndOfSkill();
             ended = true;
         }
         co_await engine::NextFrame();
     }
     if (ended) co_return;
-    SkillRig::FistsToRest(cat_);
+    rig_.FistsToRest();
     EndOfSkill();
 }
 
@@ -117,8 +117,8 @@ void DoublePunchSkill::EndOfSkill() {
 
 void DoublePunchSkill::Finish() {
     cat_.ChangeHandSide();
-    SkillRig::IdleParticleSize(cat_);
-    SkillRig::SetHandAnimators(cat_, true);
+    rig_.IdleParticleSize();
+    rig_.SetHandAnimators(true);
 }
 
 void DoublePunchSkill::SetFists(Vec3 right, Vec3 left) {

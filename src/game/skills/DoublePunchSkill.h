@@ -8,13 +8,14 @@
 namespace game {
 
 class Cat;
+class SkillRig;
 class GameManager;
 
 class DoublePunchSkill {
 public:
     static constexpr float kTolerance = 0.0001f;
 
-    explicit DoublePunchSkill(Cat& cat) : cat_(cat) {}
+    DoublePunchSkill(Cat& cat, SkillRig& rig) : cat_(cat), rig_(rig) {}
 
     engine::Task DoublePunchUltimateAnim();
     void Reset();
@@ -33,6 +34,7 @@ private:
     void MoveFists(float dt);
 
     Cat& cat_;
+    SkillRig& rig_;
     engine::Vec3 doublePunchRightHandDeltaValue_{}, doublePunchLeftHandDeltaValue_{};
     float doublePunchAttackSpeedFactor_ = 1;
     engine::Tween speedTween_;

@@ -35,13 +35,13 @@ void GroundAttackSkill::PlaySlam(const GameManager& gm) {
         .Join(Tweens::LocalMove(right, Vec3{gm.groundAttackRightHandPos.x, gm.groundAttackRightHandPos.y, 0},
                                 cat_.growTime)
                   .SetEase(Ease::OutCubic));
-    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+    for (engine::ParticleSystem* effect : rig_.HandEffects())
         if (effect) slam_.Join(Tweens::Scale(effect->Object(), scale, grow).SetEase(Ease::OutCubic));
     slam_.Append(Tweens::Scale(left, cat_.handBonesFirstScale, grow).SetEase(Ease::InCubic))
         .Join(Tweens::Scale(right, cat_.handBonesFirstScale, grow).SetEase(Ease::InCubic))
         .Join(Tweens::LocalMove(left, cat_.leftHandStartLocalPosition, grow).SetEase(Ease::InCubic))
         .Join(Tweens::LocalMove(right, cat_.rightHandStartLocalPosition, grow).SetEase(Ease::InCubic));
-    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+    for (engine::ParticleSystem* effect : rig_.HandEffects())
         if (effect) slam_.Join(Tweens::Scale(effect->Object(), 1.0f, grow).SetEase(Ease::InCubic));
     slam_.SetTarget(cat_);
 }

@@ -8,6 +8,7 @@
 namespace game {
 
 class Cat;
+class SkillRig;
 class GameManager;
 
 class GroundAttackSkill {
@@ -15,7 +16,7 @@ public:
     static constexpr float kWaveRadius = 8;
     static constexpr float kWaveTime = 0.1f;
 
-    explicit GroundAttackSkill(Cat& cat) : cat_(cat) {}
+    GroundAttackSkill(Cat& cat, SkillRig& rig) : cat_(cat), rig_(rig) {}
 
     engine::Task UltimateGroundAttackAnim();
     // Stops the fist slam and the wave and puts the wave away (the fighter is being reset).
@@ -27,6 +28,7 @@ private:
     void EndWave();
 
     Cat& cat_;
+    SkillRig& rig_;
     engine::Sequence slam_;
     engine::Tween waveTween_;
 };

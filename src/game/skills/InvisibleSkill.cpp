@@ -99,7 +99,7 @@ void InvisibleSkill::ShowBot() {
 }
 
 void InvisibleSkill::SetHandEffectColor(Color color) {
-    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+    for (engine::ParticleSystem* effect : rig_.HandEffects())
         if (effect) effect->startColor = color;
 }
 

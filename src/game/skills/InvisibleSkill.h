@@ -9,13 +9,14 @@
 namespace game {
 
 class Cat;
+class SkillRig;
 
 class InvisibleSkill {
 public:
     static constexpr float kGhostAlpha = 60.0f / 255.0f;
     static constexpr float kGhostEffectAlpha = 30.0f / 255.0f;
 
-    explicit InvisibleSkill(Cat& cat) : cat_(cat) {}
+    InvisibleSkill(Cat& cat, SkillRig& rig) : cat_(cat), rig_(rig) {}
 
     // Every firing runs its own sequence; an older one still ends the invisibility when its time is up.
     engine::Task UltimateInvisibleAnim();
@@ -32,6 +33,7 @@ private:
     void SetHeadColor(engine::Color color);
 
     Cat& cat_;
+    SkillRig& rig_;
     uint64_t latestSequence_ = 0;
     engine::Color headAnimTempColor_ = engine::Color::White();
     engine::Color nameTempColor_, arrowTempColor_, healthTempColor_, healthSlotTempColor_,

@@ -19,25 +19,28 @@ engine::Task MegaPunchSkill::UltimateBigPunchAnim() {
     SkillRig::SetLocalPosition(cat_.handRightBone, gm->bigPunchRightStartPosition);
     PulseHandAnimators();
     co_await engine::WaitSeconds{kBurstDelay};
-    PlayBigPunchEffects();
+    PlayBigPunchEffects(gm->bigPunchAnimTime - kBurstDelay);
     co_await engine::WaitSeconds{gm->bigPunchAnimTime - kBurstDelay};
     for (engine::SceneObject* bone : {cat_.handLeftBone, cat_.handRightBone})
         if (bone) bone->SetLocalScale(cat_.handBonesFirstScale);
     ScaleHandEffects(1 / scale);
-    SkillRig::FistsToRest(cat_);
+    rig_.FistsToRest();
     if (cat_.leftHandAnimator && cat_.leftHandAnimator->Object().ActiveInHierarchy()) PulseHandAnimators();
     cat_.hasBigPunch = false;
 }
 
 void MegaPunchSkill::ScaleHandEffects(float factor) {
-    for (engine::ParticleSystem* effect : SkillRig::HandEffects(cat_))
+    for (engine::ParticleSystem* effect : rig_.HandEffects())
         if (effect) SkillRig::ScaleBy(&effect->Object(), factor);
 }
 
-void MegaPunchSkill::PlayBigPunchEffects() {
+void MegaPunchSkill::PlayBigPunchEffects(float seconds) {
     for (engine::ParticleSystem* effect : {cat_.leftBigPunchParticle, cat_.leftBigPunchBubbleParticle,
-                                           cat_.rightBigPunchParticle, cat_.rightBigPunchBubbleParticle})
-        SkillRig::Play(effect);
+                                           cat_.rightBigPunchParticle, cat_.rightBigPunchBubbleParticle}) {
+        if (!effect) continue;
+        effect->duration = seconds;
+        effect->Play();
+    }
 }
 
 // The fist swing's answer to the giant fists switching on or off: it restarts its cycle.

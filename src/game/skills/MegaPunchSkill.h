@@ -6,21 +6,24 @@
 namespace game {
 
 class Cat;
+class SkillRig;
 
 class MegaPunchSkill {
 public:
     static constexpr float kBurstDelay = 0.1f;
 
-    explicit MegaPunchSkill(Cat& cat) : cat_(cat) {}
+    MegaPunchSkill(Cat& cat, SkillRig& rig) : cat_(cat), rig_(rig) {}
 
     engine::Task UltimateBigPunchAnim();
 
 private:
     void ScaleHandEffects(float factor);
-    void PlayBigPunchEffects();
+    // The giant-fist glow and bubbles, for as long as the fists stay big.
+    void PlayBigPunchEffects(float seconds);
     void PulseHandAnimators();
 
     Cat& cat_;
+    SkillRig& rig_;
 };
 
 }  // namespace game

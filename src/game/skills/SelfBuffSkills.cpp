@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
@@ -10,6 +11,10 @@
 
 namespace game {
 using engine::Time;
+
+namespace {
+constexpr float kSpinBlurAlpha = 0.35f;
+}
 
 engine::Task SelfBuffSkills::UltimateSpeedAnim() {
     GameManager* gm = GameManager::Instance;
@@ -39,11 +44,12 @@ void SelfBuffSkills::UltimateHealthAnim() {
 
 engine::Task SelfBuffSkills::RageCourutine() {
     GameManager* gm = GameManager::Instance;
-    SkillRig::PlayAllHandEffects(cat_);
-    SkillRig::UltimateParticleSize(cat_);
-    SkillRig::SetHandAnimators(cat_, false);
+    rig_.PlayAllHandEffects();
+    rig_.UltimateParticleSize();
+    SkillRig::Play(RageSteam());
+    rig_.SetHandAnimators(false);
     rageTime_ = gm->rageDuration;
-    if (cat_.IsPlayer()) SkillRig::DimAttackButton(lowAlphaColor_);
+    if (cat_.IsPlayer()) rig_.DimAttackButton();
     cat_.punchAttackMultiplier = kRagePunchAttackMultiplier;
     cat_.punchBreakMultiplier = kRagePunchBreakMultiplier;
     while (rageTime_ > 0) {
@@ -56,20 +62,23 @@ engine::Task SelfBuffSkills::RageCourutine() {
     cat_.punchBreakMultiplier = 1;
     cat_.isRaging = false;
     cat_.isPlayingUltimate = false;
-    if (cat_.IsPlayer()) SkillRig::RestoreAttackButton(lowAlphaColor_);
-    SkillRig::SetHandAnimators(cat_, true);
-    SkillRig::IdleParticleSize(cat_);
+    SkillRig::Stop(RageSteam());
+    if (cat_.IsPlayer()) rig_.RestoreAttackButton();
+    rig_.SetHandAnimators(true);
+    rig_.IdleParticleSize();
     cat_.ChangeHandSide();
 }
 
 engine::Task SelfBuffSkills::SpinCourutine() {
     GameManager* gm = GameManager::Instance;
-    SkillRig::SetHandAnimators(cat_, false);
-    SkillRig::UltimateParticleSize(cat_);
-    if (cat_.IsPlayer()) SkillRig::DimAttackButton(lowAlphaColor_);
+    rig_.SetHandAnimators(false);
+    rig_.UltimateParticleSize();
+    if (cat_.IsPlayer()) rig_.DimAttackButton();
     for (engine::CircleCollider2D* fist : {cat_.leftHandCollider, cat_.rightHandCollider})
         if (fist) fist->SetEnabled(true);
-    SkillRig::PlayAllHandEffects(cat_);
+    rig_.PlayAllHandEffects();
+    if (engine::ParticleSystem* blur = SpinBlur()) blur->startColor = cat_.punchColor.WithAlpha(kSpinBlurAlpha);
+    SkillRig::Play(SpinBlur());
     spinTime_ = gm->spinDuration;
     SkillRig::SetLocalPosition(cat_.handRightBone, cat_.rightHandPos);
     SkillRig::SetLocalPosition(cat_.handLeftBone, cat_.leftHandPos);
@@ -82,17 +91,28 @@ engine::Task SelfBuffSkills::SpinCourutine() {
         cat_.spinMovementSpeed = cat_.movementSpeed * kSpinSpeedBoost;
         co_await engine::NextFrame();
     }
-    SkillRig::FistsToRest(cat_);
+    rig_.FistsToRest();
     for (engine::CircleCollider2D* fist : {cat_.leftHandCollider, cat_.rightHandCollider})
         if (fist) fist->SetEnabled(false);
     cat_.isSpinning = false;
     cat_.isPlayingUltimate = false;
+    SkillRig::Stop(SpinBlur());
     cat_.ChangeHandSide();
-    if (cat_.IsPlayer()) SkillRig::RestoreAttackButton(lowAlphaColor_);
-    SkillRig::SetHandAnimators(cat_, true);
-    SkillRig::IdleParticleSize(cat_);
+    if (cat_.IsPlayer()) rig_.RestoreAttackButton();
+    rig_.SetHandAnimators(true);
+    rig_.IdleParticleSize();
 }
 
-void SelfBuffSkills::Reset() { healTween_.Kill(); }
+engine::ParticleSystem* SelfBuffSkills::BodyEffect(engine::ParticleSystem*& cached, const char* name) {
+    if (!cached && cat_.body)
+        if (engine::SceneObject* object = cat_.body->FindChild(name)) cached = object->GetComponent<engine::ParticleSystem>();
+    return cached;
+}
+
+void SelfBuffSkills::Reset() {
+    healTween_.Kill();
+    if (rageSteam_) rageSteam_->Stop(true);
+    if (spinBlur_) spinBlur_->Stop(true);
+}
 
 }  // namespace game

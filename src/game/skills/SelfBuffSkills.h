@@ -4,10 +4,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
+#include "game/skills/SkillEffectsPrefab.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace game {
 
 class Cat;
+class SkillRig;
 
 class SelfBuffSkills {
 public:
@@ -19,26 +25,33 @@ public:
     static constexpr float kHealTweenTime = 0.2f;
     static constexpr float kSpinSpeedBoost = 1.5f;
 
-    explicit SelfBuffSkills(Cat& cat) : cat_(cat) {}
+    SelfBuffSkills(Cat& cat, SkillRig& rig) : cat_(cat), rig_(rig) {}
 
     engine::Task UltimateSpeedAnim();
     void UltimateHealthAnim();
     engine::Task RageCourutine();
     engine::Task SpinCourutine();
 
-    // Stops a heal still writing health (the fighter is being reset).
+    // Stops a heal still writing health and the rage and spin looks (the fighter is being reset).
     void Reset();
 
     float RageTime() const { return rageTime_; }
     float SpinTime() const { return spinTime_; }
 
 private:
+    // The rage steam and the spin blur, found on the fighter's body when first needed.
+    engine::ParticleSystem* BodyEffect(engine::ParticleSystem*& cached, const char* name);
+    engine::ParticleSystem* RageSteam() { return BodyEffect(rageSteam_, SkillEffectsPrefab::kRageSteam); }
+    engine::ParticleSystem* SpinBlur() { return BodyEffect(spinBlur_, SkillEffectsPrefab::kSpinBlur); }
+
     Cat& cat_;
+    SkillRig& rig_;
     float rageTime_ = 0;
     float spinTime_ = 0;
     engine::Vec3 tempRotation_{};
-    engine::Color lowAlphaColor_ = engine::Color::White();
     engine::Tween healTween_;
+    engine::ParticleSystem* rageSteam_ = nullptr;
+    engine::ParticleSystem* spinBlur_ = nullptr;
 };
 
 }  // namespace game

@@ -11,52 +11,64 @@ namespace game {
 
 namespace {
 constexpr float kDimmedAlpha = 0.3f;
-
-void SetGlowSize(Cat& cat, float size, float lifetime) {
-    for (engine::ParticleSystem* glow : {cat.leftHandParticle, cat.rightHandParticle}) {
-        if (!glow) continue;
-        glow->startSize = size;
-        glow->startLifetime = lifetime;
-    }
-}
-}  // namespace
-
-std::array<engine::ParticleSystem*, 4> SkillRig::HandEffects(const Cat& cat) {
-    return {cat.leftHandParticle, cat.rightHandParticle, cat.leftHandTailParticle, cat.rightHandTailParticle};
 }
 
-void SkillRig::SetHandAnimators(Cat& cat, bool on) {
-    for (LoopAnimator* animator : {cat.leftHandAnimator, cat.rightHandAnimator})
+std::array<engine::ParticleSystem*, 4> SkillRig::HandEffects() const {
+    return {cat_.leftHandParticle, cat_.rightHandParticle, cat_.leftHandTailParticle, cat_.rightHandTailParticle};
+}
+
+void SkillRig::SetHandAnimators(bool on) {
+    for (LoopAnimator* animator : {cat_.leftHandAnimator, cat_.rightHandAnimator})
         if (animator && animator->Enabled() != on) animator->SetEnabled(on);
 }
 
-void SkillRig::UltimateParticleSize(Cat& cat) {
-    SetGlowSize(cat, cat.particleUltimateStartSize, cat.particleUltimateLifetime);
+void SkillRig::CaptureGlowUnits() {
+    if (glowUnitsCaptured_ || !cat_.leftHandParticle) return;
+    glowUnitsCaptured_ = true;
+    if (cat_.particleIdleStartSize > 0) glowSizeUnit_ = cat_.leftHandParticle->startSize / cat_.particleIdleStartSize;
+    if (cat_.particleIdleLifetime > 0)
+        glowLifetimeUnit_ = cat_.leftHandParticle->startLifetime / cat_.particleIdleLifetime;
 }
 
-void SkillRig::IdleParticleSize(Cat& cat) { SetGlowSize(cat, cat.particleIdleStartSize, cat.particleIdleLifetime); }
-
-void SkillRig::PlayAllHandEffects(Cat& cat) {
-    Show(cat.leftHandParticle, true);
-    Show(cat.rightHandParticle, true);
-    for (engine::ParticleSystem* effect : HandEffects(cat)) Play(effect);
+void SkillRig::SetGlowSize(float size, float lifetime) {
+    CaptureGlowUnits();
+    for (engine::ParticleSystem* glow : {cat_.leftHandParticle, cat_.rightHandParticle}) {
+        if (!glow) continue;
+        glow->startSize = size * glowSizeUnit_;
+        glow->startLifetime = lifetime * glowLifetimeUnit_;
+    }
 }
 
-void SkillRig::DimAttackButton(engine::Color& lowAlphaColor) {
+void SkillRig::UltimateParticleSize() { SetGlowSize(cat_.particleUltimateStartSize, cat_.particleUltimateLifetime); }
+
+void SkillRig::IdleParticleSize() { SetGlowSize(cat_.particleIdleStartSize, cat_.particleIdleLifetime); }
+
+void SkillRig::PlayAllHandEffects() {
+    Show(cat_.leftHandParticle, true);
+    Show(cat_.rightHandParticle, true);
+    for (engine::ParticleSystem* effect : HandEffects()) Play(effect);
+}
+
+void SkillRig::FistsToRest() {
+    SetLocalPosition(cat_.handLeftBone, cat_.leftHandStartLocalPosition);
+    SetLocalPosition(cat_.handRightBone, cat_.rightHandStartLocalPosition);
+}
+
+void SkillRig::DimAttackButton() {
     GameManager* gm = GameManager::Instance;
     if (!gm || !gm->attackButton) return;
-    lowAlphaColor = Hud::GetColor(gm->attackButton);
-    lowAlphaColor.a = kDimmedAlpha;
+    lowAlphaColor_ = Hud::GetColor(gm->attackButton);
+    lowAlphaColor_.a = kDimmedAlpha;
     Hud::SetInteractable(gm->attackButton, false);
-    Hud::SetColor(gm->attackButton, lowAlphaColor);
+    Hud::SetColor(gm->attackButton, lowAlphaColor_);
 }
 
-void SkillRig::RestoreAttackButton(engine::Color& lowAlphaColor) {
+void SkillRig::RestoreAttackButton() {
     GameManager* gm = GameManager::Instance;
     if (!gm || !gm->attackButton) return;
-    lowAlphaColor.a = 1;
+    lowAlphaColor_.a = 1;
     Hud::SetInteractable(gm->attackButton, true);
-    Hud::SetColor(gm->attackButton, lowAlphaColor);
+    Hud::SetColor(gm->attackButton, lowAlphaColor_);
 }
 
 void SkillRig::Play(engine::ParticleSystem* effect) {
@@ -81,11 +93,6 @@ void SkillRig::MoveFist(engine::SceneObject* fist, engine::Vec3 velocity, float 
 
 void SkillRig::SetLocalPosition(engine::SceneObject* object, engine::Vec3 position) {
     if (object) object->SetLocalPosition(position);
-}
-
-void SkillRig::FistsToRest(Cat& cat) {
-    SetLocalPosition(cat.handLeftBone, cat.leftHandStartLocalPosition);
-    SetLocalPosition(cat.handRightBone, cat.rightHandStartLocalPosition);
 }
 
 float SkillRig::LocalY(const engine::SceneObject* object) { return object ? object->LocalPosition().y : 0.0f; }

@@ -1,0 +1,127 @@
+#pragma once
+// A scene with physics, the match controller holding the game's tuning (not started: no screens, no
+// spawning) and helpers that place fighters built from the real fighter template, with a chosen skill.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/camera/FollowCamera2D.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/ai/Brain.h"
+#include "game/control/PlayerController.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/FighterMath.h"
+#include "game/fighter/FighterPrefab.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchStats.h"
+#include "game/match/MatchTuning.h"
+#include "game/skins/SkinController.h"
+
+class SkillFixture : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60;
+
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::Random::Seed(5);
+        scene_ = std::make_unique<engine::Scene>();
+        scene_->AddSystem<engine::PhysicsWorld>();
+        engine::SceneObject& object = scene_->CreateObject("GameManager", nullptr, false);
+        gm_ = &object.AddComponent<game::GameManager>();
+        static_cast<game::MatchTuning&>(*gm_) = game::MatchTuning::Load();
+        game::GameManager::Instance = gm_;
+        game::MatchStats::Instance = &stats_;
+    }
+
+    void TearDown() override {
+        scene_.reset();
+        game::GameManager::Instance = nullptr;
+        game::MatchStats::Instance = nullptr;
+        game::PlayerController::Instance = nullptr;
+        engine::Time::Reset();
+    }
+
+    engine::Scene& Scene() { return *scene_; }
+    game::GameManager& Gm() { return *gm_; }
+    float Slot() const { return gm_->catMinHealth / static_cast<float>(gm_->catStartHealthSlot); }
+
+    // A skin card (never shown) carrying the skill.
+    game::SkinController& Skin(game::SkillType skill) {
+        engine::SceneObject& card = scene_->CreateObject("skin", nullptr, false);
+        auto& skin = card.AddComponent<game::SkinController>();
+        skin.skinName = "test";
+        skin.skillType = skill;
+        return skin;
+    }
+
+    // A bot standing still at `position`, facing `facing`, its brain switched off.
+    game::Cat& Bot(engine::Vec3 position, game::SkillType skill, engine::Vec2 facing = {0, 1}) {
+        engine::SceneObject& root = prefab_.BuildBot(*scene_, nullptr);
+        game::Cat& cat = *root.GetComponent<game::Cat>();
+        cat.isFirstEnablePassed = true;
+        root.SetActive(true);
+        cat.brain->SetEnabled(false);
+        cat.brain->velocity = {};
+        cat.brain->newDirection = {};
+        cat.brain->lastDirection = facing;
+        Settle(cat, position, skill, facing);
+        return cat;
+    }
+
+    // The player's fighter at `position`, facing `facing`, with a follow camera.
+    game::Cat& Player(engine::Vec3 position, game::SkillType skill, engine::Vec2 facing = {0, 1}) {
+        engine::SceneObject& root = prefab_.BuildPlayer(*scene_, nullptr);
+        game::Cat& cat = *root.GetComponent<game::Cat>();
+        root.SetActive(true);
+        engine::SceneObject& rig = scene_->CreateObject("CameraRig");
+        cat.f2dc = &rig.AddComponent<engine::FollowCamera2D>();
+        cat.f2dc->damping = 0;
+        cat.pController->lastDirection = facing;
+        Settle(cat, position, skill, facing);
+        return cat;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) scene_->Tick(kDt);
+    }
+    void Run(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
+    // Runs frames until the condition holds (at most `seconds`); false if it never did.
+    template <class Pred>
+    bool RunUntil(Pred done, float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            if (done()) return true;
+            scene_->Tick(kDt);
+        }
+        return done();
+    }
+
+    // Makes the meter full again without eating.
+    static void Refill(game::Cat& cat) {
+        cat.ultimateValue = 1;
+        cat.canUseUltimate = true;
+    }
+    // Pushes leave a dashing fighter where it is: a rival held this way stays within reach.
+    static void HoldInPlace(game::Cat& cat) { cat.isInDashUltimate = true; }
+    static void MakeTough(game::Cat& cat, float health = 3000) { cat.maxHealth = cat.health = health; }
+
+    game::MatchStats stats_;
+
+private:
+    void Settle(game::Cat& cat, engine::Vec3 position, game::SkillType skill, engine::Vec2 facing) {
+        cat.resetValues();  // drops the random head start of the spawn
+        cat.equippedSkin = &Skin(skill);
+        cat.pieceCountForUltimate = cat.PieceCountForSkill();
+        cat.lastDirection = facing;
+        cat.Object().SetPosition(position);
+        cat.body->SetRotation(game::FighterMath::SignedAngleFromUp(facing));
+    }
+
+    std::unique_ptr<engine::Scene> scene_;
+    game::GameManager* gm_ = nullptr;
+    game::FighterPrefab prefab_;
+};

@@ -1,0 +1,195 @@
+#include <array>
+#include <string>
+
+#include "game/skills/SkillLabels.h"
+#include "SkillFixture.h"
+
+using game::Cat;
+using game::SkillType;
+
+namespace {
+
+struct MeterCase {
+    int pieceCount;
+    int piecesToFill;
+};
+
+class MeterFilling : public SkillFixture, public ::testing::WithParamInterface<MeterCase> {};
+
+TEST_P(MeterFilling, FillsAnEmptyMeterWithHalfTheCountRoundedUp) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
+    cat.pieceCountForUltimate = GetParam().pieceCount;
+    cat.ultimateValue = 0;
+    cat.canUseUltimate = false;
+    int eaten = 0;
+    while (!cat.canUseUltimate && eaten < 100) {
+        cat.GainUltimateValue();
+        ++eaten;
+    }
+    EXPECT_EQ(eaten, GetParam().piecesToFill);
+    EXPECT_EQ(cat.ultimateValue, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MeterFilling,
+                         ::testing::Values(MeterCase{10, 5}, MeterCase{7, 4}, MeterCase{1, 1}, MeterCase{0, 1}));
+
+TEST_F(SkillFixture, EverySkillTakesItsPieceCountFromTheTuning) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
+    const std::pair<SkillType, int> cases[] = {
+        {SkillType::SPEED, Gm().pieceCountForSpeedUltimate},
+        {SkillType::HEALTH, Gm().pieceCountForHealthUltimate},
+        {SkillType::SPIN, Gm().pieceCountForSpinUltimate},
+        {SkillType::RAGE, Gm().pieceCountForRageUltimate},
+        {SkillType::DASH, Gm().pieceCountForDashUltimate},
+        {SkillType::DOUBLE_PUNCH, Gm().pieceCountForDoublePunchUltimate},
+        {SkillType::ARMOR, Gm().pieceCountForArmorUltimate},
+        {SkillType::MEGA_PUNCH, Gm().pieceCountForBigPunchUltimate},
+        {SkillType::INVISIBLE, Gm().pieceCountForInvisibleUltimate},
+        {SkillType::GROUND_ATTACK, Gm().pieceCountForGroundAttackUltimate},
+        {static_cast<SkillType>(42), Gm().pieceCountForSpeedUltimate},
+    };
+    for (auto [skill, count] : cases) {
+        cat.equippedSkin = &Skin(skill);
+        EXPECT_EQ(cat.PieceCountForSkill(), count) << static_cast<int>(skill);
+    }
+}
+
+// ---- entry guards ----
+
+enum class Situation { Ready, Punching, FullHealth, OwnFlagSet, OtherSkillRunning, Dead, MeterEmpty };
+
+struct GuardCase {
+    SkillType skill;
+    Situation situation;
+    bool fires;
+};
+
+std::string Name(const ::testing::TestParamInfo<GuardCase>& info) {
+    static const char* situations[] = {"Ready", "Punching", "FullHealth", "OwnFlagSet", "OtherSkillRunning", "Dead",
+                                       "MeterEmpty"};
+    return std::string(game::SkillLabels::Name(info.param.skill)) + "_" +
+           situations[static_cast<int>(info.param.situation)];
+}
+
+bool* OwnFlag(Cat& cat, SkillType skill) {
+    switch (skill) {
+        case SkillType::HEALTH: return &cat.isPlayingHealthAnim;
+        case SkillType::SPIN: return &cat.isSpinning;
+        case SkillType::RAGE: return &cat.isRaging;
+        case SkillType::DASH: return &cat.isInDashUltimate;
+        case SkillType::DOUBLE_PUNCH: return &cat.isInDoublePunchUltimate;
+        case SkillType::ARMOR: return &cat.hasArmor;
+        case SkillType::MEGA_PUNCH: return &cat.hasBigPunch;
+        case SkillType::INVISIBLE: return &cat.isInvisible;
+        case SkillType::GROUND_ATTACK: return &cat.isPlayingGroundAttack;
+        default: return nullptr;
+    }
+}
+
+class EntryGuard : public SkillFixture, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(EntryGuard, DecidesWhetherTheSkillFires) {
+    const GuardCase& c = GetParam();
+    Cat& cat = Bot({0, 0, 0}, c.skill);
+    cat.health = cat.maxHealth - Slot();  // hurt, so the heal is offered
+    switch (c.situation) {
+        case Situation::Ready: break;
+        case Situation::Punching: cat.isAttacking = true; break;
+        case Situation::FullHealth: cat.health = cat.maxHealth; break;
+        case Situation::OwnFlagSet:
+            if (bool* flag = OwnFlag(cat, c.skill)) *flag = true;
+            break;
+        case Situation::OtherSkillRunning: cat.isPlayingUltimate = true; break;
+        case Situation::Dead: cat.isDead = true; break;
+        case Situation::MeterEmpty:
+            cat.ultimateValue = 0.5f;
+            cat.canUseUltimate = false;
+            break;
+    }
+    const float meterBefore = cat.ultimateValue;
+    EXPECT_EQ(cat.skills.CanFire(c.skill), c.fires);
+    cat.Ultimate();
+    EXPECT_EQ(cat.ultimateClickCount, c.fires ? 1 : 0);
+    EXPECT_EQ(cat.ultimateValue, c.fires ? 0.0f : meterBefore);
+    EXPECT_EQ(cat.canUseUltimate, !c.fires && c.situation != Situation::MeterEmpty);
+    EXPECT_EQ(stats_.ultimates[static_cast<size_t>(c.skill)], c.fires ? 1 : 0);
+}
+
+std::vector<GuardCase> GuardTable() {
+    using S = Situation;
+    // Ready, punching, full health, own flag set, another skill running, dead, meter empty.
+    const std::pair<SkillType, std::array<bool, 7>> rows[] = {
+        {SkillType::SPEED, {true, false, true, true, false, false, false}},
+        {SkillType::HEALTH, {true, false, false, true, false, false, false}},
+        {SkillType::SPIN, {true, false, true, false, true, false, false}},
+        {SkillType::RAGE, {true, false, true, false, true, false, false}},
+        {SkillType::DASH, {true, false, true, true, false, false, false}},
+        {SkillType::DOUBLE_PUNCH, {true, false, true, true, false, false, false}},
+        {SkillType::ARMOR, {true, true, true, false, false, false, false}},
+        {SkillType::MEGA_PUNCH, {true, false, true, true, true, false, false}},
+        {SkillType::INVISIBLE, {true, false, true, true, true, false, false}},
+        {SkillType::GROUND_ATTACK, {true, false, true, true, true, false, false}},
+    };
+    std::vector<GuardCase> cases;
+    for (const auto& [skill, fires] : rows)
+        for (int s = 0; s < 7; ++s) cases.push_back({skill, static_cast<S>(s), fires[static_cast<size_t>(s)]});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EntryGuard, ::testing::ValuesIn(GuardTable()), Name);
+
+// ---- dispatch and the common entry steps ----
+
+TEST_F(SkillFixture, FiringEmptiesTheMeterAndMarksTheSkillAsRunning) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::RAGE);
+    cat.Ultimate();
+    EXPECT_EQ(cat.ultimateValue, 0.0f);
+    EXPECT_FALSE(cat.canUseUltimate);
+    EXPECT_TRUE(cat.isPlayingUltimate);
+    EXPECT_TRUE(cat.isRaging);
+    EXPECT_EQ(cat.ultimateClickCount, 1);
+}
+
+TEST_F(SkillFixture, AFreshFighterCanFireAtOnce) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
+    EXPECT_TRUE(cat.canUseUltimate);
+    EXPECT_EQ(cat.ultimateValue, 1.0f);
+    cat.Ultimate();
+    EXPECT_EQ(cat.ultimateClickCount, 1);
+}
+
+TEST_F(SkillFixture, AnUnknownSkillFiresTheSprint) {
+    Cat& cat = Bot({0, 0, 0}, static_cast<SkillType>(42));
+    cat.Ultimate();
+    EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
+    EXPECT_EQ(stats_.ultimates[static_cast<size_t>(SkillType::SPEED)], 1);
+}
+
+TEST_F(SkillFixture, EatingDuringALongSkillRefillsTheMeterAndTheGuardDecidesWhenItFiresAgain) {
+    Cat& mega = Bot({0, 0, 0}, SkillType::MEGA_PUNCH);
+    Cat& rage = Bot({20, 0, 0}, SkillType::RAGE);
+    for (Cat* cat : {&mega, &rage}) {
+        cat->pieceCountForUltimate = 2;
+        cat->Ultimate();
+    }
+    Frames(2);
+    for (Cat* cat : {&mega, &rage}) cat->GainUltimateValue();
+    mega.Ultimate();
+    EXPECT_EQ(mega.ultimateClickCount, 2);
+    rage.isAttacking = false;  // between two of its own punches
+    rage.Ultimate();
+    EXPECT_EQ(rage.ultimateClickCount, 1);
+    EXPECT_TRUE(rage.canUseUltimate);
+}
+
+TEST_F(SkillFixture, TheHealAtFullHealthIsRefusedAndTheSamePressFiresOnceHurt) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::HEALTH);
+    cat.Ultimate();
+    EXPECT_EQ(cat.ultimateClickCount, 0);
+    EXPECT_TRUE(cat.canUseUltimate);
+    cat.health -= Slot();
+    cat.Ultimate();
+    EXPECT_EQ(cat.ultimateClickCount, 1);
+}
+
+}  // namespace
