@@ -9,6 +9,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +21,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ChangeScaleForButton.h"
+#include "game/ui/ClickedSkeletonButtonAnim.h"
 
 namespace game {
 namespace {
@@ -115,7 +117,7 @@ void UltimateButton(engine::Scene& scene, SceneObject& canvas) {
 }
 
 void PlayButton(engine::Scene& scene, SceneObject& canvas) {
-    SceneObject& o = Node(scene, "PlayButton", canvas, {0.5f, 1}, {0, -300}, {420, 150});
+    SceneObject& o = Node(scene, "PlayButton", canvas, {0.5f, 1}, {0, -190}, {420, 150});
     auto& image = o.AddComponent<Image>();
     image.shape = Image::Shape::RoundedRect;
     image.cornerRadius = 48;
@@ -127,6 +129,23 @@ void PlayButton(engine::Scene& scene, SceneObject& canvas) {
     Label(scene, o, "PLAY 开始", 64);
     o.AddComponent<engine::ui::Button>().onClick.AddListener([] { AudioManager::GetInstance()->Play("Die"); });
     o.AddComponent<ButtonAnim>();
+    o.SetActive(true);
+}
+
+// The big skeletal play button: presses shrink it and recolour its layers.
+void SkeletonPlayButton(engine::Scene& scene, SceneObject& canvas) {
+    SceneObject& o = Node(scene, "SkeletonPlayButton", canvas, {0.5f, 1}, {0, -390}, {340, 150});
+    o.AddComponent<engine::ui::Button>().onClick.AddListener([] { AudioManager::GetInstance()->Play("skill"); });
+    auto& anim = o.AddComponent<ClickedSkeletonButtonAnim>();
+    anim.scaleFactor = 0.92f;
+    anim.normalBackColor = Color::FromHex("#ff8a1f");
+    anim.normalFrontColor = Color::FromHex("#ffc23d");
+    anim.pressedBackColor = Color::FromHex("#c9560f");
+    anim.pressedFrontColor = Color::FromHex("#e89a1c");
+    SceneObject& art = Node(scene, "Art", o, {0.5f, 0.5f}, {0, 0}, {340, 150});
+    auto& skeleton = art.AddComponent<engine::SkeletonGraphic>("play_button");
+    skeleton.startingAnimation = "idle";
+    art.SetActive(true);
     o.SetActive(true);
 }
 
@@ -161,6 +180,7 @@ void DemoControls::Build(engine::Scene& scene) {
     auto& canvas = engine::ui::Canvas::Create(scene, "ControlsCanvas");
     JoystickZone(scene, canvas.Object());
     PlayButton(scene, canvas.Object());
+    SkeletonPlayButton(scene, canvas.Object());
     UltimateButton(scene, canvas.Object());
     AttackButton(scene, canvas.Object());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -113,4 +117,28 @@ TEST(DestroyAfterDelay, CountsScaledTime) {
     engine::Time::SetScale(1);
     for (int i = 0; i < 4; ++i) scene.Tick(1.0f / 60);
     EXPECT_FALSE(scene.FindAny("temp"));
+}
+
+TEST(AudioDevice, TheMixerPlaysThroughTheDummyDriver) {
+    const char* old = SDL_getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    bool wasSet = old != nullptr;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        engine::Scene scene;
+        auto& audio = scene.AddSystem<AudioSystem>(true);
+        if (!audio.HasDevice()) GTEST_SKIP() << "no dummy audio driver";
+        auto& o = scene.CreateObject("speaker");
+        auto& source = o.AddComponent<AudioSource>();
+        source.clip = Tone("beep", 0.2f, 22050);
+        source.Play();
+        source.PlayOneShot(source.clip);
+        EXPECT_EQ(audio.PlayingCount(), 2u);
+        EXPECT_TRUE(source.clip->DeviceData());
+        source.Stop();
+        scene.SetPaused(true);
+        scene.SetPaused(false);
+    }
+    if (!wasSet) ::unsetenv("SDL_AUDIODRIVER");
+    else SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
