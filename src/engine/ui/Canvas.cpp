@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@ Canvas& Canvas::Create(Scene& scene, std::string name, int sortingOrder) {
     object.AddComponent<RectTransform>();
     Canvas& canvas = object.AddComponent<Canvas>();
     canvas.sortingOrder = sortingOrder;
+    object.AddComponent<CanvasScaler>();
     object.SetActive(true);
     return canvas;
 }

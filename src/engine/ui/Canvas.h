@@ -22,7 +22,7 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
 
-    // Makes an inactive-then-activated root object with a Canvas and its rectangle.
+    // Makes an inactive-then-activated root object with a Canvas, its rectangle and a CanvasScaler.
     static Canvas& Create(Scene& scene, std::string name = "Canvas", int sortingOrder = 0);
 
     Vec2 Size() const;

@@ -31,7 +31,6 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
-    float scrollSensitivity = 1;
 
     UiEvent<Vec2> onValueChanged;  // the content's anchored position
     UiEvent<PointerEventData&> onBeginDrag, onDrag, onEndDrag;

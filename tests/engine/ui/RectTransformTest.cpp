@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFixture.h"
 
 using engine::Vec2;
@@ -124,4 +125,15 @@ TEST_F(RectTransformTest, SetSizeWorksUnderStretchedAnchors) {
     r.SetSize({500, 80});
     ExpectNear(r.Size(), {500, 80});
     ExpectNear(r.SizeDelta(), {500 - 1080, 80});
+}
+
+TEST_F(RectTransformTest, TheCanvasScalerScalesByReferenceWidth) {
+    auto* scaler = canvas->Object().GetComponent<engine::ui::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->referenceResolution, (Vec2{1080, 1920}));
+    EXPECT_FLOAT_EQ(scaler->ScaleFactor(), 1);
+    engine::Screen::SetOutput(2160, 3840);
+    EXPECT_FLOAT_EQ(scaler->ScaleFactor(), 2);
+    EXPECT_FLOAT_EQ(scaler->ToPixels(30), 60);
+    engine::Screen::Reset();
 }
