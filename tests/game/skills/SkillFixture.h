@@ -108,6 +108,8 @@ protected:
     // Pushes leave a dashing fighter where it is: a rival held this way stays within reach.
     static void HoldInPlace(game::Cat& cat) { cat.isInDashUltimate = true; }
     static void MakeTough(game::Cat& cat, float health = 3000) { cat.maxHealth = cat.health = health; }
+    // Health then changes only by hits and heals.
+    void NoRegeneration() { gm_->healthRegenIdlePointPerSecond = gm_->healthRegenRunPointPerSecond = 0; }
 
     game::MatchStats stats_;
 

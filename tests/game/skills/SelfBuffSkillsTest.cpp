@@ -1,0 +1,135 @@
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/match/Hud.h"
+#include "SkillFixture.h"
+
+using game::Cat;
+using game::SkillType;
+
+namespace {
+
+TEST_F(SkillFixture, TheSprintSpeedsTheFighterUpForItsTimeOnly) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
+    cat.Ultimate();
+    EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
+    EXPECT_TRUE(cat.sprintParticle->IsPlaying());
+    Run(Gm().ultimateSpeedTime - 0.1f);
+    EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
+    Run(0.2f);
+    EXPECT_EQ(cat.movementSpeedFactor, 1.0f);
+    EXPECT_FALSE(cat.isPlayingUltimate);
+    EXPECT_FALSE(cat.sprintParticle->IsEmitting());
+}
+
+struct HealCase {
+    float slotsMissing;
+    float maxSlots;
+    float slotsAtEnd;
+};
+
+class HealEnd : public SkillFixture, public ::testing::WithParamInterface<HealCase> {};
+
+TEST_P(HealEnd, HealsTwoSlotsCappedAtMaximum) {
+    NoRegeneration();
+    Cat& cat = Bot({0, 0, 0}, SkillType::HEALTH);
+    cat.maxHealth = GetParam().maxSlots * Slot();
+    cat.health = cat.maxHealth - GetParam().slotsMissing * Slot();
+    cat.Ultimate();
+    EXPECT_FALSE(cat.isPlayingHealthAnim);  // both flags clear while the health still rises
+    EXPECT_FALSE(cat.isPlayingUltimate);
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(cat.health, GetParam().slotsAtEnd * Slot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HealEnd,
+                         ::testing::Values(HealCase{1.5f, 3, 3}, HealCase{3, 5, 4}, HealCase{0.25f, 3, 3}));
+
+TEST_F(SkillFixture, DamageDuringTheHealIsOverwrittenByIt) {
+    NoRegeneration();
+    Cat& cat = Bot({0, 0, 0}, SkillType::HEALTH);
+    cat.health = cat.maxHealth - 2 * Slot();
+    cat.Ultimate();
+    Frames(3);
+    cat.health -= Slot();
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(cat.health, cat.maxHealth);
+}
+
+TEST_F(SkillFixture, RagePunchesBackToBackWithAlternatingFists) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::RAGE);
+    cat.Ultimate();
+    EXPECT_EQ(cat.punchAttackMultiplier, 0.25f);
+    EXPECT_EQ(cat.punchBreakMultiplier, 0.3f);
+    int punches = cat.isAttacking ? 1 : 0;
+    int idleFrames = 0, longestIdle = 0;
+    bool wasAttacking = cat.isAttacking;
+    game::HandSide side = cat.handSide;
+    int sideChanges = 0;
+    while (cat.isRaging) {
+        Frames(1);
+        if (cat.isAttacking && !wasAttacking) ++punches;
+        if (cat.skills.SelfBuffs().RageTime() > 0) {
+            idleFrames = cat.isAttacking ? 0 : idleFrames + 1;
+            longestIdle = std::max(longestIdle, idleFrames);
+        }
+        if (cat.handSide != side) ++sideChanges, side = cat.handSide;
+        wasAttacking = cat.isAttacking;
+    }
+    EXPECT_LE(longestIdle, 1);
+    EXPECT_GE(punches, static_cast<int>(Gm().rageDuration * 60 / 10));
+    EXPECT_GE(sideChanges, punches - 1);
+    EXPECT_EQ(cat.punchAttackMultiplier, 1.0f);
+    EXPECT_FALSE(cat.isPlayingUltimate);
+}
+
+TEST_F(SkillFixture, RageAndSpinDimThePlayersAttackButtonAndGiveItBack) {
+    engine::SceneObject& button = Scene().CreateObject("attackButton");
+    button.AddComponent<engine::ui::Image>();
+    button.AddComponent<engine::ui::Button>();
+    Gm().attackButton = &button;
+    for (SkillType skill : {SkillType::RAGE, SkillType::SPIN}) {
+        Cat& cat = Player({0, 0, 0}, skill);
+        cat.Ultimate();
+        Frames(1);
+        EXPECT_FLOAT_EQ(game::Hud::GetColor(&button).a, 0.3f);
+        EXPECT_FALSE(game::Hud::Interactable(&button));
+        ASSERT_TRUE(RunUntil([&] { return !cat.isPlayingUltimate; }));
+        Frames(1);
+        EXPECT_FLOAT_EQ(game::Hud::GetColor(&button).a, 1.0f);
+        EXPECT_TRUE(game::Hud::Interactable(&button));
+        cat.Object().SetActive(false);
+    }
+}
+
+TEST_F(SkillFixture, SpinningFistsHitTheSameRivalOnEveryNewContact) {
+    Cat& spinner = Bot({0, 0, 0}, SkillType::SPIN);
+    Cat& rival = Bot({1.8f, 0, 0}, SkillType::SPEED);
+    MakeTough(rival);
+    HoldInPlace(rival);
+    spinner.Ultimate();
+    EXPECT_TRUE(spinner.leftHandCollider->Enabled());
+    int hits = 0;
+    float health = rival.health;
+    while (spinner.isSpinning) {
+        Frames(1);
+        if (rival.health < health) ++hits;
+        health = rival.health;
+    }
+    EXPECT_GE(hits, 3);
+    EXPECT_FALSE(spinner.leftHandCollider->Enabled());
+    EXPECT_EQ(spinner.handLeftBone->LocalPosition(), spinner.leftHandStartLocalPosition);
+}
+
+TEST_F(SkillFixture, ASpinningRivalIsOnlyPushed) {
+    Cat& spinner = Bot({0, 0, 0}, SkillType::SPIN);
+    Cat& rival = Bot({1.8f, 0, 0}, SkillType::SPIN);
+    rival.isSpinning = true;
+    const float health = rival.health;
+    spinner.Ultimate();
+    Run(0.5f);
+    EXPECT_EQ(rival.health, health);
+}
+
+}  // namespace
