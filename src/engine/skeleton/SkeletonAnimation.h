@@ -25,6 +25,7 @@ public:
     float timeScale = 1;
 
     // (Re)builds the skeleton from skeletonDataName or the given data; false when it cannot load.
+    // Rebuilding drops bone bindings and invalidates Slot, Bone and TrackEntry pointers.
     bool Initialize();
     bool Initialize(std::shared_ptr<const SkeletonData> data);
     bool HasSkeleton() const { return instance_.Valid(); }

@@ -26,6 +26,7 @@ public:
     bool fitInRect = true;
     float pixelsPerUnit = 100;  // when not fitting
 
+    // Builds the skeleton (rebuilding invalidates Slot, Bone and TrackEntry pointers).
     bool Initialize();
     bool Initialize(std::shared_ptr<const SkeletonData> data);
     bool HasSkeleton() const { return instance_.Valid(); }

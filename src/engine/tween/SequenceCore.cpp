@@ -45,7 +45,15 @@ void SequenceCore::InsertCallback(float atTime, std::function<void()> callback) 
     duration = std::max(duration, atTime);
 }
 
+// The sequence's own ease bends its timeline (linear by default).
+float SequenceCore::Warp(float time) const {
+    if (ease == Ease::Linear || duration <= 0) return time;
+    return EaseValue(ease, time / duration) * duration;
+}
+
 void SequenceCore::Render(float from, float to) {
+    from = Warp(from);
+    to = Warp(to);
     if (to >= from)
         RenderForward(from, to);
     else

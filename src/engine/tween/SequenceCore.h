@@ -41,6 +41,7 @@ private:
     void RenderForward(float from, float to);
     void RenderBackward(float to);
     bool FireCallbacksUpTo(float time);
+    float Warp(float time) const;
 
     std::vector<Entry> entries_;
     std::vector<Callback> callbacks_;

@@ -182,3 +182,13 @@ TEST_F(SequenceTest, ANestedTweenOfADestroyedObjectStopsAndTheSequenceGoesOn) {
     EXPECT_FLOAT_EQ(a, 1);
     EXPECT_FALSE(s.IsActive());
 }
+
+TEST_F(SequenceTest, ASequenceIsLinearByDefaultAndItsEaseBendsTheWholeTimeline) {
+    Sequence s = Tweens::CreateSequence();
+    s.Append(Linear(a, 1, 1));
+    Sequence t = Tweens::CreateSequence();
+    t.Append(Linear(b, 1, 1)).SetEase(Ease::OutQuad);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_FLOAT_EQ(b, 0.75f);
+}
