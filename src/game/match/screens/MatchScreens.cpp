@@ -73,7 +73,7 @@ void MatchScreens::Build(engine::ui::Canvas& canvas, GameManager& gm, const Skin
 void MatchScreens::BuildFirstPlay(SceneObject& root, GameManager& gm) {
     SceneObject& screen = Screen(root, "mainScene", false);
     gm.mainScene = &screen;
-    K::Panel(screen, "Shade", kDesign * 0.5f, kDesign, Color{0.08f, 0.07f, 0.16f, 0.35f}, 0);
+    K::Panel(screen, "Shade", kDesign * 0.5f, kDesign, Color{0.08f, 0.07f, 0.16f, 0.2f}, 0);
     Title(screen, 1540);
     K::Label(screen, "NameCaption", "你的名字", {540, 1130}, {600, 80}, 46);
     auto& field = K::Panel(screen, "NameField", {540, 1020}, {720, 140}, Color::White(), 60);
@@ -133,8 +133,8 @@ void MatchScreens::BuildHomeButtons(SceneObject& home, GameManager& gm) {
         const char* color;
         float x;
     };
-    const Mode modes[] = {{"限时", "Time", "#ff9f1c", 150}, {"无尽", "EndLess", "#3a86ff", 400},
-                          {"关卡", "Level", "#8e6cff", 680}, {"生存", "Survive", "#ff5a5f", 930}};
+    const Mode modes[] = {{"限时", "Time", "#ff9f1c", 150}, {"无尽", "EndLess", "#3a86ff", 410},
+                          {"关卡", "Level", "#8e6cff", 670}, {"生存", "Survive", "#ff5a5f", 930}};
     for (const Mode& m : modes) {
         std::string model = m.model;
         K::Button(home, std::string("Mode") + m.model, m.caption, {m.x, 480}, {230, 140}, Color::FromHex(m.color), 56,
@@ -261,8 +261,14 @@ void MatchScreens::BuildCard(SceneObject& strip, const SkinCatalog& catalog, siz
 
     auto& locked = K::Panel(card, "LockedPanel", mid, kCardSize, Color{0.05f, 0.04f, 0.1f, 0.6f}, 40);
     skin.lockedPanel = &locked.Object();
-    K::Label(locked.Object(), "Lock", "🔒", {210, 420}, {200, 160}, 110);
-    auto& progress = K::Panel(locked.Object(), "ProgressPanel", {210, 210}, {380, 150}, Color{0, 0, 0, 0.35f}, 30);
+    auto& shackle = K::Panel(locked.Object(), "Shackle", {210, 470}, {84, 100}, Color::Clear(), 40);
+    shackle.outlineColor = Color::FromHex("#c9cbd6");
+    shackle.outlineWidth = 16;
+    auto& lock = K::Panel(locked.Object(), "Lock", {210, 400}, {130, 105}, Color::FromHex("#c9cbd6"), 22);
+    lock.outlineColor = kInk;
+    lock.outlineWidth = 6;
+    K::Circle(lock.Object(), "Keyhole", {65, 50}, 26, kInk);
+    auto& progress = K::Panel(locked.Object(), "ProgressPanel", {210, 95}, {380, 150}, Color{0, 0, 0, 0.35f}, 30);
     skin.progressPanel = &progress.Object();
     K::Label(progress.Object(), "Goal", Goal(data), {190, 105}, {360, 60}, 40);
     skin.progressText = &K::Label(progress.Object(), "Progress", "", {190, 40}, {360, 60}, 44, kGold);
