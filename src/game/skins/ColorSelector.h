@@ -1,6 +1,7 @@
 #pragma once
 // The default skin's colour chooser: previous/next step through the palette, tint the preview and the
-// swatch, and store the choice at once.
+// swatch, and store the choice at once. A stored index beyond the palette (a shorter palette than the
+// one it was chosen from) tints nothing, and the next step lands back inside the palette.
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/Slot.h"
 #include "engine/ui/Image.h"
 #include "game/match/MatchFixture.h"
 #include "game/skins/ColorSelector.h"
@@ -19,7 +21,10 @@ protected:
         engine::SceneObject& panel = Scene().CreateObject("ChooseColorPanel", nullptr, false);
         auto& selector = panel.AddComponent<ColorSelector>();
         selector.bodyColor = &Scene().CreateObject("Swatch", &panel).AddComponent<engine::ui::Image>();
+        preview_ = &Scene().CreateObject("Preview", &panel).AddComponent<engine::SkeletonGraphic>("cat");
+        selector.defaultSkinAnim = preview_;
         panel.SetActive(true);
+        Scene().Tick(1.0f / 60);
         return selector;
     }
     int StoredColorId() {
@@ -27,6 +32,7 @@ protected:
             .defaultSkinColorId;
     }
     GameManager* gm_ = nullptr;
+    engine::SkeletonGraphic* preview_ = nullptr;
 };
 
 TEST_F(ColorSelectorTest, NextOnTheLastColourWrapsToTheFirst) {
@@ -63,4 +69,34 @@ TEST_F(ColorSelectorTest, EveryStepIsStoredAtOnce) {
 TEST_F(ColorSelectorTest, ThePaletteHoldsAtLeastEightColours) {
     Selector(0);
     EXPECT_GE(gm_->colorList.size(), 8u);
+}
+
+TEST_F(ColorSelectorTest, AStoredIndexBeyondThePaletteStepsBackInside) {
+    ColorSelector& selector = Selector(0);
+    int count = static_cast<int>(gm_->colorList.size());
+    for (bool next : {true, false}) {
+        game::SaveManager::Instance()->SetDefaultSkinColor(count + 5);
+        selector.Object().SetActive(false);
+        selector.Object().SetActive(true);
+        for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
+        EXPECT_EQ(selector.ColorId(), count + 5);
+        if (next) selector.getNextColor();
+        else selector.getPrevColor();
+        EXPECT_EQ(selector.ColorId(), next ? 0 : count - 1);
+        EXPECT_EQ(StoredColorId(), selector.ColorId());
+    }
+}
+
+TEST_F(ColorSelectorTest, TheSavedColourTintsTheSevenSlotsAndTheSwatch) {
+    ColorSelector& selector = Selector(3);
+    ASSERT_TRUE(preview_->HasSkeleton());
+    EXPECT_EQ(selector.ColorId(), 3);
+    engine::Color expected = gm_->colorList[3];
+    EXPECT_EQ(selector.bodyColor->color, expected);
+    for (const char* slot : {"hand_top", "hand", "hand_top2", "hand_front2", "default_bandana_top",
+                             "default_bandana_side", "default_tail"}) {
+        engine::Slot* s = preview_->FindSlot(slot);
+        ASSERT_NE(s, nullptr) << slot;
+        EXPECT_EQ(s->GetColor(), expected) << slot;
+    }
 }
