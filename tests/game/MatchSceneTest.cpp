@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/MatchScene.h"
+#include "game/control/PoolManager.h"
+#include "game/match/screens/ScreenText.h"
+#include "game/skins/SkinCatalog.h"
+#include "game/match/MatchFixture.h"
+
+using game::GameManager;
+using game::MatchScene;
+using game::PoolManager;
+
+class MatchSceneTest : public MatchFixture {
+protected:
+    void Build(const game::MatchPrefabs& prefabs) {
+        MatchScene::Build(Scene(), prefabs, game::MatchTuning::Load(), game::SkinCatalog::Load());
+    }
+};
+
+TEST_F(MatchSceneTest, TheSceneBootsWithTheSaveFirstAndTheControllerAsInstance) {
+    Build(game::MatchPrefabs::Placeholders());
+    ASSERT_NE(game::SaveManager::Instance(), nullptr);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    GameManager& gm = *GameManager::Instance;
+    EXPECT_EQ(gm.skinsList.size(), game::SkinCatalog::Load().skins.size());
+    EXPECT_EQ(game::SaveManager::Instance()->state.skinsStatus.size(), gm.skinsList.size());
+    EXPECT_EQ(game::SaveManager::Instance()->state.equippedSkinName, "defaultSkin");
+    ASSERT_NE(PoolManager::Instance, nullptr);
+    EXPECT_EQ(PoolManager::Instance->GetObjectPool("Cat")->MaximumInstances(), GameManager::NUMBER_OF_CATS + 1);
+    EXPECT_GE(PoolManager::Instance->GetObjectPool("Piece")->MaximumInstances(),
+              GameManager::NUMBER_OF_SPAWNINGPIECES + 8);
+    EXPECT_NE(Scene().FindAny("[Cat]"), nullptr);
+    EXPECT_NE(Scene().FindAny("[Piece]"), nullptr);
+    EXPECT_NE(gm.follow2DCamera, nullptr);
+    EXPECT_EQ(gm.leaderboardNames.size(), 4u);
+}
+
+TEST_F(MatchSceneTest, AFreshDataFolderShowsTheFirstPlayScreen) {
+    Build(game::MatchPrefabs::Placeholders());
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    EXPECT_TRUE(gm.mainScene->ActiveSelf());
+    EXPECT_FALSE(gm.deadScene->ActiveSelf());
+    EXPECT_EQ(game::ScreenText::Get(gm.mainSceneInputField), "Mitzkin");
+    // The 200 of the start plus the first tick of the piece timer.
+    EXPECT_EQ(PoolManager::Instance->activeList.size(), static_cast<size_t>(GameManager::NUMBER_OF_SPAWNINGPIECES + 2));
+}
+
+TEST_F(MatchSceneTest, AStartAfterAPlayedMatchShowsTheHomeScreenWithTheResults) {
+    game::SaveState state;
+    state.isFirstPlay = false;
+    state.lastScore = 4321;
+    state.bestScore = 9876;
+    StoreSave(state);
+    Build(game::MatchPrefabs::Placeholders());
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    EXPECT_FALSE(gm.mainScene->ActiveSelf());
+    EXPECT_TRUE(gm.deadScene->ActiveSelf());
+    EXPECT_EQ(game::ScreenText::Get(gm.lastPlayerScoreText), "4321");
+    EXPECT_EQ(game::ScreenText::Get(gm.bestPlayerScoreText), "9876");
+}
+
+TEST_F(MatchSceneTest, WithTheGameFightersTheBotsSpawnAndThePlayerComesLast) {
+    Build(game::MatchPrefabs::Default());
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    ASSERT_EQ(gm.cats.size(), static_cast<size_t>(GameManager::NUMBER_OF_CATS + 1));
+    EXPECT_EQ(gm.cats.back(), gm.player);
+    EXPECT_NE(gm.player, nullptr);
+    EXPECT_NE(gm.playerController, nullptr);
+}
