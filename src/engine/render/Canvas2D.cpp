@@ -12,6 +12,8 @@
 #include "engine/image/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/RasterBackend.h"
+#include "engine/render/SdlRasterBackend.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -94,9 +96,9 @@ class Canvas2D::Batch {
 public:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    SDL_Texture* texture = nullptr;
+    void* texture = nullptr;
 
-    int Base(SDL_Texture* tex, Canvas2D& canvas) {
+    int Base(void* tex, Canvas2D& canvas) {
         if (tex != texture) {
             canvas.Flush();
             texture = tex;
@@ -119,14 +121,14 @@ public:
 class Canvas2D::TextCache {
 public:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        void* texture = nullptr;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
     };
-    explicit TextCache(SDL_Renderer* r) : renderer_(r) {}
+    explicit TextCache(RasterBackend* backend) : backend_(backend) {}
     ~TextCache() {
         for (auto& [k, e] : entries_)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            if (e.texture) backend_->DestroyTexture(e.texture);
     }
     // nullptr texture when the line cannot be drawn (empty, no glyphs).
     const Entry& Get(const Font& font, int size, FontStyle style, int outline, std::string_view line, int64_t frame,
@@ -142,7 +144,7 @@ public:
         for (auto it = entries_.begin(); it != entries_.end();) {
             bool stale = frame - it->second.lastUsed > frames;
             if (stale || entries_.size() > kMaxEntries) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) backend_->DestroyTexture(it->second.texture);
                 it = entries_.erase(it);
             } else {
                 ++it;
@@ -157,16 +159,18 @@ private:
         TTF_Font* face = font.Face(size, style, outline);
         if (!face || line.empty()) return e;
         std::string text(line);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return e;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
         if (!s) return e;
-        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.texture = backend_->CreateTexture(s->w, s->h, static_cast<const uint8_t*>(s->pixels), s->pitch);
         e.w = s->w;
         e.h = s->h;
         SDL_FreeSurface(s);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         return e;
     }
-    SDL_Renderer* renderer_;
+    RasterBackend* backend_;
     std::unordered_map<std::string, Entry> entries_;
 };
 
@@ -174,34 +178,32 @@ private:
 class Canvas2D::ImageCache {
 public:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        void* texture = nullptr;
         uint64_t revision = 0;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
     };
-    explicit ImageCache(SDL_Renderer* r) : renderer_(r) {}
+    explicit ImageCache(RasterBackend* backend) : backend_(backend) {}
     ~ImageCache() {
         for (auto& [k, e] : entries_)
-            if (e.texture) SDL_DestroyTexture(e.texture);
+            if (e.texture) backend_->DestroyTexture(e.texture);
     }
-    SDL_Texture* Get(const Image& image, int64_t frame) {
+    void* Get(const Image& image, int64_t frame) {
         Entry& e = entries_[image.Id()];
         e.lastUsed = frame;
         if (e.texture && (e.w != image.Width() || e.h != image.Height())) {
-            SDL_DestroyTexture(e.texture);
+            backend_->DestroyTexture(e.texture);
             e.texture = nullptr;
         }
         if (!e.texture) {
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(),
-                                          image.Height());
+            e.texture = backend_->CreateTexture(image.Width(), image.Height(), image.Pixels().data(), image.Width() * 4);
             if (!e.texture) return nullptr;
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             e.w = image.Width();
             e.h = image.Height();
-            e.revision = image.Revision() + 1;  // force the upload below
+            e.revision = image.Revision();
         }
         if (e.revision != image.Revision()) {
-            SDL_UpdateTexture(e.texture, nullptr, image.Pixels().data(), image.Width() * 4);
+            backend_->UpdateTexture(e.texture, image.Pixels().data(), image.Width() * 4);
             e.revision = image.Revision();
         }
         return e.texture;
@@ -209,7 +211,7 @@ public:
     void Trim(int64_t frame, int frames) {
         for (auto it = entries_.begin(); it != entries_.end();) {
             if (frame - it->second.lastUsed > frames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) backend_->DestroyTexture(it->second.texture);
                 it = entries_.erase(it);
             } else {
                 ++it;
@@ -218,17 +220,18 @@ public:
     }
 
 private:
-    SDL_Renderer* renderer_;
+    RasterBackend* backend_;
     std::unordered_map<uint64_t, Entry> entries_;
 };
 
 Canvas2D::Canvas2D(SDL_Renderer* renderer)
-    : renderer_(renderer), batch_(std::make_unique<Batch>()), text_(std::make_unique<TextCache>(renderer)),
-      images_(std::make_unique<ImageCache>(renderer)) {
-    // The software rasteriser snaps vertices to half pixels; a wider edge hides the steps.
-    SDL_RendererInfo info;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software")
-        feather_ = 1.75f;
+    : Canvas2D(renderer ? std::make_unique<SdlRasterBackend>(renderer) : std::unique_ptr<RasterBackend>()) {}
+
+Canvas2D::Canvas2D(std::unique_ptr<RasterBackend> backend)
+    : backend_(std::move(backend)), batch_(std::make_unique<Batch>()), text_(std::make_unique<TextCache>(backend_.get())),
+      images_(std::make_unique<ImageCache>(backend_.get())) {
+    // Renderers that snap vertices to half pixels get a wider edge that hides the steps.
+    if (backend_ && backend_->CoarseVertices()) feather_ = 1.75f;
 }
 
 Canvas2D::~Canvas2D() = default;
@@ -277,7 +280,13 @@ int Canvas2D::SegmentsFor(float radiusUnits, float sweepDegrees) const {
 // ---------------------------------------------------------------- tessellation
 
 void Canvas2D::FillContour(std::vector<Vec2>& p, Color color, float feather) {
-    if (!renderer_ || color.a <= 0) return;
+    if (!backend_ || color.a <= 0) return;
+    if (feather < 0 && backend_->SupportsPaths()) {
+        Flush();
+        backend_->FillPath(std::span<const std::vector<Vec2>>(&p, 1), color);
+        stats_.paths += 1;
+        return;
+    }
     if (feather < 0) feather = feather_;
     Dedupe(p, true);
     size_t n = p.size();
@@ -307,7 +316,7 @@ void Canvas2D::FillContour(std::vector<Vec2>& p, Color color, float feather) {
 }
 
 void Canvas2D::StrokeContour(std::vector<Vec2>& p, float width, Color color, bool closed) {
-    if (!renderer_ || color.a <= 0 || width <= 0) return;
+    if (!backend_ || color.a <= 0 || width <= 0) return;
     Dedupe(p, closed);
     size_t n = p.size();
     if (n < 2) return;
@@ -317,6 +326,25 @@ void Canvas2D::StrokeContour(std::vector<Vec2>& p, float width, Color color, boo
     }
     float area = closed ? SignedArea(p) : 1.0f;
     std::vector<Vec2> normals = VertexNormals(p, closed, area == 0 ? 1.0f : area);
+    if (backend_->SupportsPaths()) {
+        // The band between the two offset lines; the inner one runs backwards so nonzero winding
+        // leaves the inside of a closed outline empty.
+        std::vector<Vec2> outer(n), inner(n);
+        for (size_t i = 0; i < n; ++i) {
+            outer[i] = p[i] + normals[i] * (width * 0.5f);
+            inner[n - 1 - i] = p[i] - normals[i] * (width * 0.5f);
+        }
+        Flush();
+        if (closed) {
+            std::vector<Vec2> both[2] = {std::move(outer), std::move(inner)};
+            backend_->FillPath(both, color);
+        } else {
+            outer.insert(outer.end(), inner.begin(), inner.end());
+            backend_->FillPath(std::span<const std::vector<Vec2>>(&outer, 1), color);
+        }
+        stats_.paths += 1;
+        return;
+    }
     SDL_Color solid = ToSdl(color), clear = solid;
     clear.a = 0;
     const float offsets[4] = {-(width + feather_) * 0.5f, -(width - feather_) * 0.5f, (width - feather_) * 0.5f,
@@ -397,7 +425,7 @@ void Canvas2D::StrokeRoundedRect(const Rect& r, float radius, float width, Color
 }
 
 void Canvas2D::FillRectGradient(const Rect& r, Color top, Color bottom) {
-    if (!renderer_) return;
+    if (!backend_) return;
     SDL_Color t = ToSdl(top), b = ToSdl(bottom);
     int base = batch_->Base(nullptr, *this);
     batch_->Vertex(transform_.Apply(r.Min()), t);
@@ -432,12 +460,16 @@ void Canvas2D::StrokeEllipse(Vec2 center, Vec2 radii, float width, Color color, 
 }
 
 void Canvas2D::FillArc(Vec2 center, float innerRadius, float outerRadius, float startAngle, float sweep, Color color) {
-    if (!renderer_ || color.a <= 0 || outerRadius <= 0 || sweep == 0) return;
+    if (!backend_ || color.a <= 0 || outerRadius <= 0 || sweep == 0) return;
     sweep = std::clamp(sweep, -360.0f, 360.0f);
     innerRadius = std::clamp(innerRadius, 0.0f, outerRadius);
     const int segments = SegmentsFor(outerRadius, sweep);
     const bool full = std::fabs(sweep) >= 360.0f;
     const float ppu = std::max(PixelsPerUnit(), 1e-6f);
+    if (backend_->SupportsPaths()) {
+        FillArcPath(center, innerRadius, outerRadius, startAngle, sweep, segments, full, color);
+        return;
+    }
     float thickness = (outerRadius - innerRadius) * ppu;
     if (thickness < feather_) color.a *= thickness / feather_;
     SDL_Color solid = ToSdl(color), clear = solid;
@@ -461,8 +493,38 @@ void Canvas2D::FillArc(Vec2 center, float innerRadius, float outerRadius, float 
     stats_.triangles += segments * 6;
 }
 
+void Canvas2D::FillArcPath(Vec2 center, float innerRadius, float outerRadius, float startAngle, float sweep,
+                           int segments, bool full, Color color) {
+    auto arc = [&](float radius, bool backwards) {
+        std::vector<Vec2> pts;
+        int count = full ? segments : segments + 1;
+        for (int k = 0; k < count; ++k) {
+            int i = backwards ? count - 1 - k : k;
+            float a = (startAngle + sweep * float(i) / float(segments)) * kDeg2Rad;
+            pts.push_back(transform_.Apply(center + Vec2{std::cos(a), std::sin(a)} * radius));
+        }
+        return pts;
+    };
+    std::vector<Vec2> outer = arc(outerRadius, false);
+    Flush();
+    stats_.paths += 1;
+    if (innerRadius <= 0) {
+        if (!full) outer.push_back(transform_.Apply(center));
+        backend_->FillPath(std::span<const std::vector<Vec2>>(&outer, 1), color);
+        return;
+    }
+    std::vector<Vec2> inner = arc(innerRadius, true);
+    if (full) {
+        std::vector<Vec2> both[2] = {std::move(outer), std::move(inner)};
+        backend_->FillPath(both, color);
+        return;
+    }
+    outer.insert(outer.end(), inner.begin(), inner.end());
+    backend_->FillPath(std::span<const std::vector<Vec2>>(&outer, 1), color);
+}
+
 void Canvas2D::FillRadialGradient(Vec2 center, float radius, Color inner, Color outer) {
-    if (!renderer_ || radius <= 0) return;
+    if (!backend_ || radius <= 0) return;
     int segments = SegmentsFor(radius);
     SDL_Color in = ToSdl(inner), out = ToSdl(outer);
     int base = batch_->Base(nullptr, *this);
@@ -497,7 +559,7 @@ void Canvas2D::StrokeStar(Vec2 center, float outerRadius, float innerRatio, int 
 }
 
 void Canvas2D::Line(Vec2 from, Vec2 to, float width, Color color) {
-    if (!renderer_ || width <= 0) return;
+    if (!backend_ || width <= 0) return;
     Vec2 a = transform_.Apply(from), b = transform_.Apply(to);
     float r = width * PixelsPerUnit() * 0.5f;
     if (r < feather_ * 0.5f) {
@@ -526,7 +588,7 @@ void Canvas2D::Polyline(std::span<const Vec2> points, float width, Color color) 
 }
 
 void Canvas2D::Triangles(std::span<const Vertex> vertices) {
-    if (!renderer_) return;
+    if (!backend_) return;
     int base = batch_->Base(nullptr, *this);
     size_t n = vertices.size() / 3 * 3;
     for (size_t i = 0; i < n; ++i) batch_->Vertex(transform_.Apply(vertices[i].position), ToSdl(vertices[i].color));
@@ -545,7 +607,7 @@ Vec2 Canvas2D::MeasureText(std::string_view utf8, const TextStyle& style) const 
 }
 
 void Canvas2D::Text(std::string_view utf8, Vec2 position, const TextStyle& style) {
-    if (!renderer_ || utf8.empty() || style.size <= 0) return;
+    if (!backend_ || utf8.empty() || style.size <= 0) return;
     auto font = style.font ? style.font : Font::Default();
     if (!font) return;
     Vec2 ux = transform_.ApplyVector({1, 0});
@@ -593,7 +655,7 @@ void Canvas2D::Text(std::string_view utf8, Vec2 position, const TextStyle& style
     }
 }
 
-void Canvas2D::DrawTextureQuad(SDL_Texture* texture, Vec2 origin, Vec2 across, Vec2 down, Color tint) {
+void Canvas2D::DrawTextureQuad(void* texture, Vec2 origin, Vec2 across, Vec2 down, Color tint) {
     SDL_Color c = ToSdl(tint);
     if (c.a == 0) return;
     int base = batch_->Base(texture, *this);
@@ -608,8 +670,8 @@ void Canvas2D::DrawTextureQuad(SDL_Texture* texture, Vec2 origin, Vec2 across, V
 // ---------------------------------------------------------------- images
 
 void Canvas2D::DrawImage(const Image& image, const Rect& r, Color tint) {
-    if (!renderer_ || image.Empty()) return;
-    SDL_Texture* texture = images_->Get(image, frame_);
+    if (!backend_ || image.Empty()) return;
+    void* texture = images_->Get(image, frame_);
     if (!texture) return;
     // Row 0 of the image goes to the rectangle's smaller y, which is the top in design pixels; in y-up
     // units the picture is flipped so it still reads upright on screen.
@@ -644,17 +706,17 @@ void Canvas2D::PopClip() {
 }
 
 void Canvas2D::ApplyClip() {
-    if (!renderer_) return;
+    if (!backend_) return;
     if (clipStack_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        backend_->SetClip(nullptr);
         return;
     }
     const Rect& c = clipStack_.back();
     int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
     int x1 = int(std::ceil(c.x + c.w)), y1 = int(std::ceil(c.y + c.h));
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    RasterBackend::ClipRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
-    SDL_RenderSetClipRect(renderer_, &r);
+    backend_->SetClip(&r);
 }
 
 void Canvas2D::BeginFrame() {
@@ -665,17 +727,36 @@ void Canvas2D::BeginFrame() {
     ApplyClip();
 }
 
+void Canvas2D::ClearOutput(Color color) {
+    if (!backend_) return;
+    Flush();
+    backend_->Clear(color);
+}
+
+void Canvas2D::FillOutputRect(const Rect& px, Color color) {
+    if (!backend_) return;
+    Flush();
+    int x0 = int(std::lround(px.x)), y0 = int(std::lround(px.y));
+    int x1 = int(std::lround(px.x + px.w)), y1 = int(std::lround(px.y + px.h));
+    backend_->FillOpaqueRect(x0, y0, x1 - x0, y1 - y0, color);
+}
+
 void Canvas2D::Flush() {
-    if (!renderer_ || batch_->indices.empty()) {
+    if (!backend_ || batch_->indices.empty()) {
         batch_->vertices.clear();
         batch_->indices.clear();
         return;
     }
-    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(), int(batch_->vertices.size()),
-                       batch_->indices.data(), int(batch_->indices.size()));
+    backend_->DrawTriangles(batch_->texture, batch_->vertices.data(), int(batch_->vertices.size()),
+                            batch_->indices.data(), int(batch_->indices.size()));
     ++stats_.drawCalls;
     batch_->vertices.clear();
     batch_->indices.clear();
+}
+
+void Canvas2D::Finish() {
+    Flush();
+    if (backend_) backend_->Finish();
 }
 
 void Canvas2D::TrimCaches(int frames) {

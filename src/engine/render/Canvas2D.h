@@ -43,13 +43,13 @@
 #include "engine/render/TextStyle.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
 class Camera;
 class Font;
 class Image;
+class RasterBackend;
 
 class Canvas2D {
 public:
@@ -61,11 +61,13 @@ public:
 
     // `renderer` may be nullptr (headless): the canvas then draws nothing.
     explicit Canvas2D(SDL_Renderer* renderer = nullptr);
+    // Draws through the given backend (nullptr: nothing).
+    explicit Canvas2D(std::unique_ptr<RasterBackend> backend);
     ~Canvas2D();
     Canvas2D(const Canvas2D&) = delete;
     Canvas2D& operator=(const Canvas2D&) = delete;
 
-    bool HasOutput() const { return renderer_ != nullptr; }
+    bool HasOutput() const { return backend_ != nullptr; }
 
     // --- transform ---
     const Affine2& Transform() const { return transform_; }
@@ -124,13 +126,18 @@ public:
 
     // --- frame (the Renderer calls these) ---
     void BeginFrame();
+    // Fills the whole output, or a rectangle of output pixels, with an opaque colour (no blending).
+    void ClearOutput(Color color);
+    void FillOutputRect(const Rect& pixels, Color color);
     // Sends everything batched so far to the output.
     void Flush();
+    // Flushes and waits until the output holds everything drawn.
+    void Finish();
     // Drops cached text and image textures not used for `frames` frames.
     void TrimCaches(int frames = 120);
 
     struct Stats {
-        int drawCalls = 0, triangles = 0, textDraws = 0, textCacheMisses = 0;
+        int drawCalls = 0, triangles = 0, paths = 0, textDraws = 0, textCacheMisses = 0;
     };
     const Stats& FrameStats() const { return stats_; }
 
@@ -141,12 +148,14 @@ private:
 
     void FillContour(std::vector<Vec2>& pixels, Color color, float featherPixels = -1);  // < 0: the default edge
     void StrokeContour(std::vector<Vec2>& pixels, float widthPixels, Color color, bool closed);
+    void FillArcPath(Vec2 center, float innerRadius, float outerRadius, float startAngle, float sweep, int segments,
+                     bool full, Color color);
     std::vector<Vec2> ToPixels(std::span<const Vec2> points) const;
     int SegmentsFor(float radiusUnits, float sweepDegrees = 360) const;
     void ApplyClip();
-    void DrawTextureQuad(SDL_Texture* texture, Vec2 origin, Vec2 across, Vec2 down, Color tint);
+    void DrawTextureQuad(void* texture, Vec2 origin, Vec2 across, Vec2 down, Color tint);
 
-    SDL_Renderer* renderer_;
+    std::unique_ptr<RasterBackend> backend_;
     Affine2 transform_;
     std::vector<Affine2> transformStack_;
     std::vector<Rect> clipStack_;  // in output pixels

@@ -1,29 +1,30 @@
 #pragma once
-// An offscreen frame: the SDL software renderer drawing into a memory surface. Needs no display, no
-// video driver and no window, so tests, benchmarks and headless screenshots use it.
+// An offscreen frame: straight-alpha RGBA pixels in memory, drawn by the engine's own rasteriser
+// (SoftRasterizer). Needs no display, no video driver and no window, so tests, benchmarks and headless
+// screenshots use it.
 #include "engine/render/RenderTarget.h"
 
-struct SDL_Surface;
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
 class OffscreenTarget : public RenderTarget {
 public:
-    // Throws std::runtime_error when the surface or renderer cannot be made.
-    OffscreenTarget(int width, int height);
+    // Throws std::runtime_error for a size that is not positive. `threads` 0: the rasteriser decides.
+    OffscreenTarget(int width, int height, int threads = 0);
     ~OffscreenTarget() override;
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-    SDL_Renderer* Sdl() const override { return renderer_; }
+    std::unique_ptr<RasterBackend> CreateBackend() override;
     int PixelWidth() const override { return width_; }
     int PixelHeight() const override { return height_; }
     Image ReadPixels() const override;
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    int width_, height_;
+    std::vector<uint8_t> pixels_;
+    int width_, height_, threads_;
 };
 
 }  // namespace engine

@@ -1,16 +1,19 @@
 #pragma once
-// Where frames are drawn: a window or an offscreen image. Gives the SDL renderer to draw with, its size
-// in pixels, presenting, and reading the drawn pixels back.
+// Where frames are drawn: a window or an offscreen image. Gives the backend Canvas2D draws with, the
+// size in pixels, presenting, and reading the drawn pixels back.
+#include <memory>
+
 #include "engine/image/Image.h"
 
-struct SDL_Renderer;
-
 namespace engine {
+
+class RasterBackend;
 
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
-    virtual SDL_Renderer* Sdl() const = 0;
+    // A new backend drawing into this target (valid while the target lives).
+    virtual std::unique_ptr<RasterBackend> CreateBackend() = 0;
     virtual int PixelWidth() const = 0;
     virtual int PixelHeight() const = 0;
     virtual float PixelDensity() const { return 1.0f; }

@@ -1,22 +1,14 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterBackend.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
-namespace {
-SDL_Color ToSdl(Color c) {
-    auto b = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-}  // namespace
-
 Renderer::Renderer(Scene& scene) : scene_(scene), canvas_(std::make_unique<Canvas2D>()) {
     passes_.push_back({0, kWorldOrder, [this](Canvas2D& c) { DrawWorld(c); }});
 }
@@ -31,7 +23,7 @@ Renderer* Renderer::Current() {
 void Renderer::SetTarget(std::unique_ptr<RenderTarget> target) {
     canvas_.reset();
     target_ = std::move(target);
-    canvas_ = std::make_unique<Canvas2D>(target_ ? target_->Sdl() : nullptr);
+    canvas_ = std::make_unique<Canvas2D>(target_ ? target_->CreateBackend() : nullptr);
 }
 
 std::unique_ptr<RenderTarget> Renderer::ReleaseTarget() {
@@ -73,25 +65,19 @@ void Renderer::DrawWorld(Canvas2D& canvas) {
 
 void Renderer::DrawFrame() {
     if (!target_) return;
-    SDL_Renderer* sdl = target_->Sdl();
     Screen::SetOutput(target_->PixelWidth(), target_->PixelHeight(), target_->PixelDensity());
     canvas_->BeginFrame();
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_Color bars = ToSdl(letterboxColor);
-    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(sdl);
     Rect vp = Screen::Viewport();
-    Color bg = Camera::Main() ? Camera::Main()->backgroundColor : letterboxColor;
-    SDL_Color back = ToSdl(bg);
-    SDL_SetRenderDrawColor(sdl, back.r, back.g, back.b, 255);
-    SDL_Rect area{int(vp.x + 0.5f), int(vp.y + 0.5f), int(vp.w + 0.5f), int(vp.h + 0.5f)};
-    SDL_RenderFillRect(sdl, &area);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    Color background = Camera::Main() ? Camera::Main()->backgroundColor : letterboxColor;
+    bool bars = vp.x >= 0.5f || vp.y >= 0.5f;
+    canvas_->ClearOutput((bars ? letterboxColor : background).WithAlpha(1));
+    if (bars) canvas_->FillOutputRect(vp, background.WithAlpha(1));
     for (size_t i = 0; i < passes_.size(); ++i) {
         canvas_->SetTransform(Screen::DesignToPixels());
         passes_[i].draw(*canvas_);
         canvas_->Flush();
     }
+    canvas_->Finish();
     canvas_->TrimCaches();
 }
 
@@ -99,7 +85,11 @@ void Renderer::Present() {
     if (target_) target_->Present();
 }
 
-Image Renderer::ReadFrame() const { return target_ ? target_->ReadPixels() : Image(); }
+Image Renderer::ReadFrame() const {
+    if (!target_) return Image();
+    canvas_->Finish();
+    return target_->ReadPixels();
+}
 
 void Renderer::RequestCapture(std::function<void(const Image&)> done) { captures_.push_back(std::move(done)); }
 

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/render/SdlRasterBackend.h"
+
 namespace engine {
 
 Window::Window(const std::string& title, int width, int height, bool fullscreen) {
@@ -20,6 +22,8 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (fullscreen) SetFullscreen(true);
 }
+
+std::unique_ptr<RasterBackend> Window::CreateBackend() { return std::make_unique<SdlRasterBackend>(renderer_); }
 
 Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);

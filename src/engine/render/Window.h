@@ -6,6 +6,7 @@
 #include "engine/render/RenderTarget.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
 union SDL_Event;
 
 namespace engine {
@@ -18,7 +19,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    SDL_Renderer* Sdl() const override { return renderer_; }
+    std::unique_ptr<RasterBackend> CreateBackend() override;
+    SDL_Renderer* Sdl() const { return renderer_; }
     int PixelWidth() const override;
     int PixelHeight() const override;
     float PixelDensity() const override;

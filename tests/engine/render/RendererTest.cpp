@@ -126,3 +126,32 @@ TEST_F(RendererTest, CaptureRequestDeliversTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, ShapesCrossingTheFrameEdgeAreClipped) {
+    // Circles half outside every edge of the frame, and one far outside.
+    for (Vec3 p : {Vec3{-2.8f, 0, 0}, Vec3{2.8f, 0, 0}, Vec3{0, 5, 0}, Vec3{0, -5, 0}, Vec3{2.5f, 4.6f, 0}})
+        Sprite(p, {2, 2}, Color::Red()).outlineWidth = 0.1f;
+    Image frame = Draw();
+    EXPECT_EQ(frame.At(0, 96), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(107, 96), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(54, 0), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(54, 191), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(54, 96), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, TranslucentShapesShowNoSeams) {
+    // A half-transparent rounded rect: every covered interior pixel gets exactly one blend.
+    SpriteRenderer& s = Sprite({0, 0, 0}, {4, 6}, {1, 1, 1, 0.5f});
+    s.shape = SpriteRenderer::Shape::RoundedRect;
+    s.cornerRadius = 1;
+    Image frame = Draw();
+    Rgba8 first = frame.At(54, 96);
+    EXPECT_NEAR(first.r, 128, 1);
+    EXPECT_NEAR(first.b, 255, 1);
+    for (int y = 50; y < 140; y += 3)
+        for (int x = 25; x < 80; x += 3) EXPECT_EQ(frame.At(x, y), first) << x << "," << y;
+}
+
+}  // namespace
