@@ -52,6 +52,10 @@ void PlayerController::OnEnable() {
     SetComboLabelsShown(false);
     Hud::SetText(levelText, LevelLabel(1));
     Hud::SetFill(levelBar, 0);
+    if (playerCat && playerCat->equippedSkin) {
+        Hud::SetSprite(ultimateButtonImage, playerCat->equippedSkin->skillIcon);
+        Hud::SetSprite(ultimateButtonGlowImage, playerCat->equippedSkin->skillGlowIcon);
+    }
     RestartGlowTween();
     if (GameManager* gm = GameManager::Instance) Hud::SetText(gm->playerboardComboText, "0");
 }

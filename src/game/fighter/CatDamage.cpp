@@ -172,7 +172,10 @@ void Cat::divideIntoPieces(Vec2 divideDirection) {
         Vec2 drag = divideDirection.Rotated(degree * sign);
         dragPositionVector = drag;
         float factor = engine::Random::Range(1.5f, 2.0f);
-        if (engine::RigidBody2D* body2d = piece->GetComponent<engine::RigidBody2D>()) body2d->AddForce(drag * 500 * factor);
+        if (component)
+            component->Fling(drag * 500 * factor);
+        else if (engine::RigidBody2D* body2d = piece->GetComponent<engine::RigidBody2D>())
+            body2d->AddForce(drag * 500 * factor);
     }
 }
 

@@ -47,11 +47,12 @@ ParticleSystem& Particles(engine::Scene& scene, SceneObject& parent, const char*
 
 ParticleSystem& FistGlow(engine::Scene& scene, SceneObject& fist, const char* name) {
     ParticleSystem& p = Particles(scene, fist, name);
-    p.emissionRate = 14;
-    p.startLifetime = 0.45f;
-    p.startSize = 0.34f;
-    p.endSizeFactor = 1.6f;
-    p.startSpeed = 0.25f;
+    p.emissionRate = 10;
+    p.startLifetime = 0.4f;
+    p.startSize = 0.2f;
+    p.endSizeFactor = 1.5f;
+    p.startSpeed = 0.2f;
+    p.color = Color{1, 1, 1, 0.45f};
     p.shape = ParticleSystem::EmitShape::Circle;
     p.shapeRadius = 0.12f;
     p.maxParticles = 12;
@@ -62,10 +63,11 @@ ParticleSystem& FistGlow(engine::Scene& scene, SceneObject& fist, const char* na
 ParticleSystem& FistTrail(engine::Scene& scene, SceneObject& fist, const char* name) {
     ParticleSystem& p = Particles(scene, fist, name);
     p.worldSpace = true;
-    p.emissionRate = 70;
-    p.startLifetime = 0.16f;
-    p.startSize = 0.3f;
+    p.emissionRate = 60;
+    p.startLifetime = 0.14f;
+    p.startSize = 0.26f;
     p.endSizeFactor = 0.3f;
+    p.color = Color{1, 1, 1, 0.6f};
     p.startSpeed = 0;
     p.maxParticles = 16;
     return p;
@@ -218,15 +220,17 @@ void FighterPrefab::BuildContainer(engine::Scene& scene, SceneObject& root, Cat&
     SceneObject& bars = Child(scene, container, "HealthBar", {0, healthBarHeight, 0});
     cat.healthBarContainer = &bars;
     const Vec2 inner{healthTile.x, healthTile.y};
-    SpriteRenderer& frame = Bar(scene, bars, "Slots", inner, Color{0, 0, 0, 0}, kBarOrder + 3, false);
-    frame.outlineColor = Color{0.08f, 0.1f, 0.12f, 0.9f};
-    frame.outlineWidth = 0.025f;
-    frame.tileGap = 0.012f;
-    SpriteRenderer& back = Bar(scene, bars, "Back", inner, Color{0.12f, 0.14f, 0.17f, 0.85f}, kBarOrder, true);
-    SpriteRenderer& partial = Bar(scene, bars, "Partial", inner, Color{0.56f, 0.85f, 0.45f, 0.55f}, kBarOrder + 1, true);
-    partial.tileGap = 0.02f;
-    SpriteRenderer& whole = Bar(scene, bars, "Whole", inner, Color{0.35f, 0.86f, 0.33f, 1}, kBarOrder + 2, true);
-    whole.tileGap = 0.02f;
+    // A dark frame of slot cells, the empty slots, the partly filled slot and the whole slots on top.
+    SpriteRenderer& frame = Bar(scene, bars, "Slots", {inner.x, inner.y + 0.06f}, Color{0.08f, 0.1f, 0.12f, 0.9f},
+                                kBarOrder, false);
+    frame.tileSize = inner;
+    frame.cornerRadius = 0.05f;
+    SpriteRenderer& back = Bar(scene, bars, "Back", inner, Color{0.3f, 0.33f, 0.36f, 1}, kBarOrder + 1, true);
+    back.tileGap = 0.025f;
+    SpriteRenderer& partial = Bar(scene, bars, "Partial", inner, Color{0.6f, 0.86f, 0.5f, 0.6f}, kBarOrder + 2, true);
+    partial.tileGap = 0.025f;
+    SpriteRenderer& whole = Bar(scene, bars, "Whole", inner, Color{0.35f, 0.86f, 0.33f, 1}, kBarOrder + 3, true);
+    whole.tileGap = 0.025f;
     whole.highlight = true;
     cat.healthSlot = &frame;
     cat.maxHealthBarBackground = &back;

@@ -19,6 +19,13 @@ void Piece::OnCreate() {
     rgbd = GetComponent<engine::RigidBody2D>();
 }
 
+void Piece::OnEnable() {
+    moving_ = false;
+    if (!rgbd) return;
+    rgbd->SetVelocity({});
+    rgbd->SetBodyType(engine::RigidBody2D::Type::Static);
+}
+
 bool Piece::isHitBorder() const {
     GameManager* gm = GameManager::Instance;
     if (!gm) return false;
@@ -33,7 +40,20 @@ void Piece::OnUpdate() {
         if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());
         return;
     }
-    if (isHitBorder() && rgbd) rgbd->SetVelocity({});
+    if (!moving_ || !rgbd) return;
+    if (isHitBorder()) rgbd->SetVelocity({});
+    if (rgbd->Velocity().Length() < kRestSpeed) {
+        rgbd->SetVelocity({});
+        rgbd->SetBodyType(engine::RigidBody2D::Type::Static);
+        moving_ = false;
+    }
+}
+
+void Piece::Fling(engine::Vec2 force) {
+    if (!rgbd) return;
+    rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);
+    rgbd->AddForce(force);
+    moving_ = true;
 }
 
 void Piece::OnTriggerEnter(engine::CircleCollider2D& other) {

@@ -1,7 +1,10 @@
 #pragma once
 // A collectible piece: eaten by the first living fighter whose body touches it (score and ultimate
 // meter), recycled when it has been off screen for 10 s, and stopped when flung past the arena border.
+// A resting piece's body is static (the physics does no work for it); a burst makes it dynamic until
+// it has slid to a stop.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -23,10 +26,18 @@ public:
     Cat* collidedNinja = nullptr;
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::CircleCollider2D& other) override;
 
     bool isHitBorder() const;
+    // Makes the body dynamic and pushes it (a knock-out burst).
+    void Fling(engine::Vec2 force);
+    bool IsMoving() const { return moving_; }
+
+private:
+    static constexpr float kRestSpeed = 0.05f;
+    bool moving_ = false;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@ engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObjec
     root.AddComponent<Piece>();
     auto& body = root.AddComponent<engine::RigidBody2D>();
     body.SetLinearDrag(linearDrag);
+    body.SetBodyType(engine::RigidBody2D::Type::Static);
     auto& trigger = root.AddComponent<engine::CircleCollider2D>();
     trigger.SetRadius(radius);
     trigger.SetTrigger(true);

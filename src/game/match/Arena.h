@@ -18,8 +18,10 @@ public:
     // How far outside the bounds the wall's inner edge stands (a small fighter may just cross a bound,
     // so the bots' edge turn still fires).
     static constexpr float kWallInset = 0.6f;
-    static constexpr float kWallCircleRadius = 3.0f;
-    static constexpr float kWallSpacing = 1.5f;
+    // Large circles far apart keep the collider count low; their inner edge bulges by about
+    // spacing^2 / (8 radius) = 0.1 between two circles.
+    static constexpr float kWallCircleRadius = 20.0f;
+    static constexpr float kWallSpacing = 4.0f;
     static constexpr float kTileSize = 5.0f;
     static constexpr float kWallThickness = 1.6f;
 

@@ -47,6 +47,11 @@ void Hud::SetFill(engine::SceneObject* object, float fill) {
     if (auto* i = Part<engine::ui::Image>(object)) i->SetFillAmount(fill);
 }
 
+void Hud::SetSprite(engine::SceneObject* object, std::shared_ptr<const engine::ui::Sprite> sprite) {
+    auto* i = Part<engine::ui::Image>(object);
+    if (i && sprite) i->sprite = std::move(sprite);
+}
+
 float Hud::GetFill(const engine::SceneObject* object) {
     auto* i = Part<engine::ui::Image>(object);
     return i ? i->FillAmount() : 0;

@@ -2,6 +2,7 @@
 // Small read and write helpers over the UI parts of the in-match HUD (texts, images, rectangles and
 // buttons), addressed by their scene objects. Every helper accepts nullptr and objects without the
 // component it needs, so game code can run in scenes built without a HUD.
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -9,6 +10,9 @@
 
 namespace engine {
 class SceneObject;
+namespace ui {
+class Sprite;
+}
 }
 
 namespace game {
@@ -22,6 +26,8 @@ public:
     static void SetColor(engine::SceneObject* object, engine::Color color);
     static void SetAlpha(engine::SceneObject* object, float alpha);
     static void SetFill(engine::SceneObject* object, float fill);
+    // The image's sprite (nothing changes for an empty sprite).
+    static void SetSprite(engine::SceneObject* object, std::shared_ptr<const engine::ui::Sprite> sprite);
     static float GetFill(const engine::SceneObject* object);
     static bool Shown(const engine::SceneObject* object);
     static void SetShown(engine::SceneObject* object, bool shown);

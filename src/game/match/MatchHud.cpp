@@ -63,8 +63,11 @@ void MatchHud::Build(GameManager& gm, PlayerController& input) {
         meter.type = engine::ui::Image::Type::Filled;
         meter.fillMethod = engine::ui::Image::FillMethod::Radial360;
         meter.raycastTarget = false;
+        auto& icon = K::Panel(*button, "Icon", size * 0.5f, {150, 150}, Color::White(), 0);
+        icon.raycastTarget = false;
+        icon.preserveAspect = true;
         input.ultimateButton = button;
-        input.ultimateButtonImage = button;
+        input.ultimateButtonImage = &icon.Object();
         input.ultimateButtonGlowImage = &glow.Object();
         input.ultimateCooldownImage = &meter.Object();
     }

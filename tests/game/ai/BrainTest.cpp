@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/RigidBody2D.h"
+#include "game/ai/Brain.h"
+#include "game/control/PlayerController.h"
+#include "game/fighter/FighterFixture.h"
+
+using game::AIState;
+using game::Brain;
+using game::Cat;
+using engine::Vec2;
+using engine::Vec3;
+
+class BrainTest : public FighterFixture {};
+
+TEST_F(BrainTest, ABotCrossingTheRightBorderTurnsBackAndStopsDeciding) {
+    Cat& bot = AddBot({50.5f, 0, 0});
+    Brain& brain = *bot.brain;
+    brain.direction = {0.8f, 0.6f};
+    EXPECT_TRUE(brain.checkBoundries());
+    EXPECT_TRUE(brain.isOnEdge);
+    EXPECT_FLOAT_EQ(brain.direction.x, -0.8f);
+    EXPECT_FLOAT_EQ(brain.direction.y, 0.6f);
+    EXPECT_EQ(brain.newDirection, brain.direction);
+    EXPECT_FLOAT_EQ(brain.StateTimer(), 1);
+    bot.Object().SetPosition({0, 0, 0});
+    EXPECT_FALSE(brain.checkBoundries());
+    EXPECT_FALSE(brain.isOnEdge);
+}
+
+TEST_F(BrainTest, OneAxisIsCorrectedPerFrameXFirst) {
+    Cat& bot = AddBot({-51, 51, 0});
+    Brain& brain = *bot.brain;
+    brain.direction = {-0.6f, 0.8f};
+    brain.checkBoundries();
+    EXPECT_FLOAT_EQ(brain.direction.x, 0.6f);
+    EXPECT_FLOAT_EQ(brain.direction.y, 0.8f);
+}
+
+TEST_F(BrainTest, AttackOddsAreSevenInTenAgainstEqualsAndEightInTenAgainstSmaller) {
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    Cat& rival = AddBot({3, 0, 0}, "Rival");
+    bot.nearestCat = &rival;
+    auto attackShare = [&](float botSize, float rivalSize) {
+        int attacks = 0;
+        const int trials = 4000;
+        for (int i = 0; i < trials; ++i) {
+            bot.bodySize = botSize;
+            rival.bodySize = rivalSize;
+            bot.brain->TargetAI({3, 0});
+            attacks += bot.brain->newDirection.x > 0;  // attacking turns towards the rival
+            bot.StopAllCoroutines();
+            bot.brain->StopAllCoroutines();
+            bot.brain->isRotating = false;
+        }
+        return static_cast<float>(attacks) / trials;
+    };
+    EXPECT_NEAR(attackShare(1, 1), 0.7f, 0.03f);
+    EXPECT_NEAR(attackShare(1, 2), 0.7f, 0.03f);
+    EXPECT_NEAR(attackShare(2, 1), 0.8f, 0.03f);
+    bot.isRaging = true;
+    EXPECT_FLOAT_EQ(attackShare(1, 2), 1.0f);
+}
+
+TEST_F(BrainTest, ABotWhosePunchIsInProgressBacksAway) {
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    Cat& rival = AddBot({3, 0, 0}, "Rival");
+    bot.nearestCat = &rival;
+    bot.isAttacking = true;
+    bot.brain->TargetAI({3, 0});
+    EXPECT_LT(bot.brain->newDirection.x, 0);
+    EXPECT_TRUE(bot.brain->isRotating);
+}
+
+TEST_F(BrainTest, AnIdleBotRunsFromAFighterNineAwayThenTargetsItAtTheNextScan) {
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    Cat& rival = AddBot({9, 0, 0}, "Rival");
+    rival.brain->SetEnabled(false);
+    bot.nearestCat = &rival;
+    bot.brain->MovementAI();
+    EXPECT_LT(bot.brain->newDirection.x, -0.99f);
+    bot.ScanNearestRival();
+    EXPECT_EQ(bot.brain->state, AIState::Targetting);
+}
+
+TEST_F(BrainTest, TheVisibleLivingPlayerWithinTenIsAlwaysTheTarget) {
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    AddBot({2, 0, 0}, "Close");
+    Cat& player = AddPlayer({9, 0, 0});
+    bot.ScanNearestRival();
+    EXPECT_EQ(bot.nearestCat, &player);
+    EXPECT_EQ(bot.brain->state, AIState::Targetting);
+    player.isInvisible = true;
+    bot.ScanNearestRival();
+    EXPECT_NE(bot.nearestCat, &player);
+}
+
+TEST_F(BrainTest, AFarmingBotIsNeverSetBackToIdleButTargetsARivalWithinTen) {
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    Cat& rival = AddBot({30, 0, 0}, "Rival");
+    bot.brain->state = AIState::Farming;
+    bot.ScanNearestRival();
+    EXPECT_EQ(bot.brain->state, AIState::Farming);
+    rival.Object().SetPosition({5, 0, 0});
+    bot.ScanNearestRival();
+    EXPECT_EQ(bot.brain->state, AIState::Targetting);
+}
+
+TEST_F(BrainTest, AHunterIgnoresNearbyPiecesAndOthersTurnToThem) {
+    game::PoolManager& pools = AddPools(1, 2);
+    StopPieceTimer();
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    ASSERT_NE(pools.Spawn(game::PoolManager::kPiecePool, {0, 5, 0}, 0), nullptr);
+    bot.brain->newDirection = {1, 0};
+    bot.brain->difficulty = game::AIDifficulty::Hunter;
+    bot.ScanNearestPiece();
+    EXPECT_EQ(bot.brain->newDirection, (Vec2{1, 0}));
+    bot.brain->difficulty = game::AIDifficulty::Normal;
+    bot.ScanNearestPiece();
+    EXPECT_NEAR(bot.brain->newDirection.y, 1, 1e-5f);
+    EXPECT_FLOAT_EQ(bot.brain->movementDecisionTimer, 0);
+}
+
+TEST_F(BrainTest, ASharpTurnMovesTheHeadingByTheRightAxisOverTheRotationSpeed) {
+    Cat& bot = AddBot({0, 0, 0}, "Bot");
+    Brain& brain = *bot.brain;
+    bot.isDead = false;
+    bot.body->SetRotation(0);  // facing +y: the right axis is +x
+    brain.direction = {0, 1};
+    brain.newDirection = {-1, 0};  // a left turn: z of the cross product is positive
+    bot.rotationSpeed = 4;
+    brain.OnUpdate();
+    Vec2 expected = Vec2{-0.25f, 1}.Normalized();
+    EXPECT_NEAR(brain.direction.x, expected.x, 1e-4f);
+    EXPECT_NEAR(brain.direction.y, expected.y, 1e-4f);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// A small arena scene for fighter, brain and input tests: physics, the match controller with a compact
+// hand-set tuning (slot 20, levels of 100 and 200 points), the target-query service, optional pools,
+// and fighters built by the real prefab.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/ai/AIManager.h"
+#include "game/control/PoolManager.h"
+#include "game/fighter/Cat.h"
+#include "game/fighter/FighterPrefab.h"
+#include "game/fighter/PiecePrefab.h"
+#include "game/match/GameManager.h"
+
+class FighterFixture : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60;
+
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Random::Seed(5);
+        scene_ = std::make_unique<engine::Scene>();
+        scene_->AddSystem<engine::PhysicsWorld>();
+        engine::Time::SetFixedStep(kDt);
+        engine::SceneObject& ai = scene_->CreateObject("AIManager", nullptr, false);
+        ai.AddComponent<game::AIManager>();
+        ai.SetActive(true);
+        engine::SceneObject& object = scene_->CreateObject("GameManager", nullptr, false);
+        gm_ = &object.AddComponent<game::GameManager>();
+        Tune(*gm_);
+        object.SetActive(true);
+        game::AIManager::Instance->cats = &gm_->cats;
+        scene_->Tick(kDt);  // the controller's first frame, before any fighter exists
+        gm_->pNames = {"Ada", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"};
+    }
+    void TearDown() override {
+        scene_.reset();
+        engine::Time::Reset();
+        engine::Input::Reset();
+    }
+
+    static void Tune(game::GameManager& gm) {
+        gm.min_x_position = -50;
+        gm.max_x_position = 50;
+        gm.min_y_position = -50;
+        gm.max_y_position = 50;
+        gm.minBodySize = 1;
+        gm.maxBodySize = 3.5f;
+        gm.catMovementSpeed = 5;
+        gm.catMinHealth = 60;
+        gm.catMaxHealth = 300;
+        gm.catStartHealthSlot = 3;
+        gm.catTakeDamageSlot = 1;
+        gm.rotationSpeedRatio = 4;
+        gm.headTurnAngle = 25;
+        gm.pushEffectConstant = 3;
+        gm.changeColorTime = 0.1f;
+        gm.healthRegenIdlePointPerSecond = 6;
+        gm.healthRegenRunPointPerSecond = 3;
+        gm.punchAttackTime = 0.12f;
+        gm.punchBreakTime = 0.08f;
+        gm.leftHandPulloutLocalPosition = {-0.5f, -0.25f, 0};
+        gm.rightHandPulloutLocalPosition = {0.5f, -0.25f, 0};
+        gm.punchLeftEndLocalPosition = {-0.2f, -1.9f, 0};
+        gm.punchRightEndLocalPosition = {0.2f, -1.9f, 0};
+        gm.bigPunchLeftEndPosition = {-0.3f, -2.6f, 0};
+        gm.bigPunchRightEndPosition = {0.3f, -2.6f, 0};
+        gm.initialComboTimer = 2.5f;
+        gm.comboTextFadeInTime = 0.2f;
+        gm.minComboHeight = 90;
+        gm.maxComboHeight = 160;
+        gm.comboTextShakeTime = 0.3f;
+        gm.levels = {{"1", 100, 1.5f}, {"2", 200, 2.0f}};
+        gm.colorList = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+        gm.pieceCountForSpeedUltimate = 10;
+    }
+
+    engine::Scene& Scene() { return *scene_; }
+    game::GameManager& Gm() { return *gm_; }
+
+    // A bot from the real prefab, spawned (its pool-style first enable skipped) and put at `at`.
+    game::Cat& AddBot(engine::Vec3 at, const std::string& name = "") {
+        engine::SceneObject& o = prefab_.BuildBot(Scene(), nullptr);
+        o.SetActive(true);
+        o.SetActive(false);
+        o.SetActive(true);
+        game::Cat& cat = *o.GetComponent<game::Cat>();
+        cat.SetName(name.empty() ? "Bot" + std::to_string(gm_->cats.size() + 1) : name);
+        cat.resetValues();  // no random head start
+        o.SetPosition(at);
+        gm_->cats.push_back(&cat);
+        return cat;
+    }
+
+    // The player's fighter from the real prefab, enabled and put at `at`.
+    game::Cat& AddPlayer(engine::Vec3 at) {
+        engine::SceneObject& o = prefab_.BuildPlayer(Scene(), nullptr);
+        gm_->playerObject = &o;
+        o.SetActive(true);
+        game::Cat& cat = *o.GetComponent<game::Cat>();
+        gm_->player = &cat;
+        cat.SetName("Hero");
+        o.SetPosition(at);
+        gm_->cats.push_back(&cat);
+        return cat;
+    }
+
+    game::PoolManager& AddPools(int bots, int pieces) {
+        engine::SceneObject& o = Scene().CreateObject("PoolManager", nullptr, false);
+        auto& pools = o.AddComponent<game::PoolManager>();
+        pools.pools.emplace_back(game::PoolManager::kCatPool,
+                                 game::FighterPrefab::PoolTemplate(std::make_shared<game::FighterPrefab>()), bots);
+        pools.pools.emplace_back(game::PoolManager::kPiecePool,
+                                 game::PiecePrefab::PoolTemplate(std::make_shared<game::PiecePrefab>()), pieces);
+        o.SetActive(true);
+        return pools;
+    }
+
+    // The controller's piece top-up stops (tests that count pieces).
+    void StopPieceTimer() { gm_->StopAllCoroutines(); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Scene().Tick(kDt);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kDt + 0.5f)); }
+
+    game::FighterPrefab prefab_;
+
+private:
+    std::unique_ptr<engine::Scene> scene_;
+    game::GameManager* gm_ = nullptr;
+};
