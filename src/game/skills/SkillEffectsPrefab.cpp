@@ -68,12 +68,12 @@ void SkillEffectsPrefab::BuildSelfBuffs(engine::Scene& scene, SceneObject& effec
     ParticleSystem& sprint = Effect(scene, effects, "Sprint", Look::Streak, kUnderOrder);
     sprint.worldSpace = true;
     sprint.direction = {0, -1};  // behind the fighter, which faces +y
-    sprint.spreadAngle = 70;
+    sprint.spreadAngle = 50;
     sprint.startSpeed = 6;
     sprint.speedVariation = 0.3f;
-    sprint.startSize = 0.32f;
-    sprint.startLifetime = 0.28f;
-    sprint.emissionRate = 45;
+    sprint.startSize = 0.4f;
+    sprint.startLifetime = 0.3f;
+    sprint.emissionRate = 60;
     sprint.endSizeFactor = 0.5f;
     sprint.maxParticles = 40;
     sprint.Object().AddComponent<HeadingAligner>().source = cat.body;
@@ -82,13 +82,13 @@ void SkillEffectsPrefab::BuildSelfBuffs(engine::Scene& scene, SceneObject& effec
     ParticleSystem& regen = Effect(scene, effects, "Regen", Look::Cross, kOverOrder);
     regen.startColor = Color{0.35f, 0.95f, 0.45f, 1};
     regen.shape = Shape::Circle;
-    regen.shapeRadius = 0.55f;
+    regen.shapeRadius = 0.6f;
     regen.startSpeed = 0.2f;
     regen.acceleration = {0, 2.5f};
-    regen.startSize = 0.3f;
+    regen.startSize = 0.42f;
     regen.startLifetime = 0.9f;
-    regen.emissionRate = 16;
-    regen.burstCount = 6;
+    regen.emissionRate = 20;
+    regen.burstCount = 8;
     regen.duration = 0.8f;
     regen.looping = false;
     regen.endSizeFactor = 0.8f;
@@ -165,15 +165,16 @@ void SkillEffectsPrefab::BuildGroundAttack(engine::Scene& scene, SceneObject& ro
     ring.startSpeed = 0;
     ring.startSize = kRingStart;
     ring.sizeVariation = 0;
-    ring.startLifetime = 0.35f;
+    ring.startLifetime = 0.28f;
     ring.lifetimeVariation = 0;
     ring.endSizeFactor = GroundAttackSkill::kWaveRadius * 2 / kRingStart;
     ring.fadeInFraction = 0;
+    ring.color = Color{1, 1, 1, 0.75f};
     cat.groundAttackParticle = &ring;
 
     ParticleSystem& dust = Effect(scene, root, "GroundAttack2", Look::Circle, kFloorOrder);
     MakeBurst(dust, 26);
-    dust.color = Color{1, 1, 1, 0.45f};
+    dust.color = Color{1, 1, 1, 0.25f};
     dust.shape = Shape::Circle;
     dust.shapeRadius = 1;
     dust.startSpeed = 9;
@@ -223,19 +224,19 @@ void SkillEffectsPrefab::BuildDash(engine::Scene& scene, SceneObject& root, Cat&
 }
 
 void SkillEffectsPrefab::BuildBodyEffects(engine::Scene& scene, SceneObject& body) {
+    // Angry puffs blown back over the head (the body faces +y).
     ParticleSystem& steam = Effect(scene, body, kRageSteam, Look::Circle, kOverOrder);
-    steam.worldSpace = true;
-    steam.startColor = Color{1, 0.35f, 0.25f, 0.6f};
-    steam.shape = Shape::Circle;
-    steam.shapeRadius = 0.35f;
-    steam.startSpeed = 0.6f;
-    steam.acceleration = {0, 3};
-    steam.drag = 1;
-    steam.startLifetime = 0.6f;
-    steam.startSize = 0.35f;
-    steam.endSizeFactor = 2.2f;
-    steam.emissionRate = 22;
-    steam.maxParticles = 24;
+    steam.Object().SetLocalPosition({0, 0.15f, 0});
+    steam.startColor = Color{1, 0.25f, 0.15f, 0.7f};
+    steam.direction = {0, -1};
+    steam.spreadAngle = 70;
+    steam.startSpeed = 1.6f;
+    steam.drag = 2;
+    steam.startLifetime = 0.5f;
+    steam.startSize = 0.28f;
+    steam.endSizeFactor = 2;
+    steam.emissionRate = 18;
+    steam.maxParticles = 16;
 
     // As wide as the circle the spread fists sweep.
     ParticleSystem& blur = Effect(scene, body, kSpinBlur, Look::Ring, kUnderOrder);
@@ -248,19 +249,21 @@ void SkillEffectsPrefab::StyleMegaFists(Cat& cat) {
     for (ParticleSystem* glow : {cat.leftBigPunchParticle, cat.rightBigPunchParticle}) {
         if (!glow) continue;
         glow->looping = false;
-        glow->startSize = 0.7f;
-        glow->emissionRate = 18;
-        glow->endSizeFactor = 1.8f;
+        glow->startSize = 0.22f;
+        glow->emissionRate = 12;
+        glow->endSizeFactor = 1.4f;
+        glow->color = Color{1, 1, 1, 0.55f};
     }
     for (ParticleSystem* bubble : {cat.leftBigPunchBubbleParticle, cat.rightBigPunchBubbleParticle}) {
         if (!bubble) continue;
         bubble->looping = false;
         bubble->look = Look::Ring;
-        bubble->startSize = 0.45f;
-        bubble->startSpeed = 0.8f;
-        bubble->startLifetime = 0.5f;
-        bubble->endSizeFactor = 2.2f;
-        bubble->emissionRate = 8;
+        bubble->startSize = 0.25f;
+        bubble->startSpeed = 0.6f;
+        bubble->startLifetime = 0.45f;
+        bubble->endSizeFactor = 2;
+        bubble->emissionRate = 6;
+        bubble->color = Color{1, 1, 1, 0.7f};
     }
 }
 
