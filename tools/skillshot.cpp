@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/app/AppOptions.h"
@@ -23,7 +24,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/MatchRun.h"
 #include "game/persistence/SaveManager.h"
-#include "game/skills/SkillLabels.h"
+#include "game/skins/SkinCatalog.h"
 #include "game/skins/SkinController.h"
 
 namespace {
@@ -46,21 +47,12 @@ public:
         cat.canUseUltimate = true;
         cat.isAttacking = false;
         cat.Ultimate();
-        engine::Log::Debug("skillshot: fired " + std::string(game::SkillLabels::Name(cat.skills.EquippedSkill())));
+        engine::Log::Debug(std::string("skillshot: fired ") + game::SkinCatalog::SkillTypeName(cat.skills.EquippedSkill()));
     }
 
 private:
     bool fired_ = false;
 };
-
-bool ParseSkill(const std::string& name, SkillType& out) {
-    for (int i = 0; i < game::SkillLabels::kSkillCount; ++i)
-        if (game::SkillLabels::Name(static_cast<SkillType>(i)) == name) {
-            out = static_cast<SkillType>(i);
-            return true;
-        }
-    return false;
-}
 
 game::SkinController* SkinWith(SkillType skill) {
     game::GameManager* gm = game::GameManager::Instance;
@@ -85,11 +77,12 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--windowed", windowed, "Open a window instead of running headless");
     CLI11_PARSE(cli, argc, argv);
-    SkillType skill{};
-    if (!ParseSkill(skillName, skill)) {
+    std::optional<SkillType> parsed = game::SkinCatalog::ParseSkillType(skillName);
+    if (!parsed) {
         std::cerr << "unknown skill: " << skillName << "\n";
         return 2;
     }
+    const SkillType skill = *parsed;
     options.headless = !windowed;
     options.seconds = at + after;
     try {

@@ -4,14 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/skins/SkinCatalog.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::array<std::string_view, SkillLabels::kSkillCount> kNames = {
-    "SPEED", "HEALTH", "SPIN", "RAGE", "DASH", "DOUBLE_PUNCH", "ARMOR", "MEGA_PUNCH", "INVISIBLE", "GROUND_ATTACK",
-};
 
 std::string ReadText(const nlohmann::json& row, const char* key, std::string_view skill) {
     auto it = row.find(key);
@@ -42,8 +39,6 @@ int SkillLabels::Index(SkillType skill) {
     return index >= 0 && index < kSkillCount ? index : 0;
 }
 
-std::string_view SkillLabels::Name(SkillType skill) { return kNames[Index(skill)]; }
-
 const SkillLabel& SkillLabels::For(SkillType skill) const { return rows_[Index(skill)]; }
 
 SkillLabels SkillLabels::FromJson(std::string_view text) {
@@ -51,10 +46,10 @@ SkillLabels SkillLabels::FromJson(std::string_view text) {
     if (root.is_discarded() || !root.is_object()) throw SkillLabelsError("skill labels must be a JSON object");
     SkillLabels labels;
     for (int i = 0; i < kSkillCount; ++i) {
-        auto it = root.find(std::string(kNames[i]));
-        if (it == root.end() || !it->is_object())
-            throw SkillLabelsError("skill label \"" + std::string(kNames[i]) + "\" is missing");
-        labels.rows_[i] = {ReadText(*it, "trigger", kNames[i]), ReadText(*it, "title", kNames[i])};
+        const std::string name = SkinCatalog::SkillTypeName(static_cast<SkillType>(i));
+        auto it = root.find(name);
+        if (it == root.end() || !it->is_object()) throw SkillLabelsError("skill label \"" + name + "\" is missing");
+        labels.rows_[i] = {ReadText(*it, "trigger", name), ReadText(*it, "title", name)};
     }
     return labels;
 }

@@ -25,7 +25,8 @@ class SkillLabels {
 public:
     static constexpr int kSkillCount = 10;
 
-    // An object keyed by skill name ("SPEED" ... "GROUND_ATTACK"), each {"trigger", "title"}.
+    // An object keyed by skill name ("SPEED" ... "GROUND_ATTACK", as in the skin table), each
+    // {"trigger", "title"}.
     static SkillLabels FromJson(std::string_view text);
     // The "skill_labels.json" resource, read on first use. A broken or missing file logs an error once
     // and leaves every label empty.
@@ -36,8 +37,7 @@ public:
     const std::string& Title(SkillType skill) const { return For(skill).title; }
     const std::string& Trigger(SkillType skill) const { return For(skill).trigger; }
 
-    // The enumerator name of a skill ("DOUBLE_PUNCH"); "SPEED" for values outside the enumeration.
-    static std::string_view Name(SkillType skill);
+    // The row of a skill: its enumeration value, 0 (SPEED) for values outside the enumeration.
     static int Index(SkillType skill);
 
 private:

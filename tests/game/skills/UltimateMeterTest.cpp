@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "game/skills/SkillLabels.h"
+#include "game/skins/SkinCatalog.h"
 #include "SkillFixture.h"
 
 using game::Cat;
@@ -67,7 +67,7 @@ struct GuardCase {
 std::string Name(const ::testing::TestParamInfo<GuardCase>& info) {
     static const char* situations[] = {"Ready", "Punching", "FullHealth", "OwnFlagSet", "OtherSkillRunning", "Dead",
                                        "MeterEmpty"};
-    return std::string(game::SkillLabels::Name(info.param.skill)) + "_" +
+    return std::string(game::SkinCatalog::SkillTypeName(info.param.skill)) + "_" +
            situations[static_cast<int>(info.param.situation)];
 }
 
