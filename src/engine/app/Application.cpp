@@ -30,9 +30,11 @@ Application::~Application() {
     scene_.reset();
     if (sdlStarted_) {
         SDL_DelEventWatch(&Application::EventWatch, this);
+        Font::DropDefault();  // its faces belong to SDL_ttf
         if (TTF_WasInit()) TTF_Quit();
         SDL_Quit();
     }
+    if (logOpened_) Log::CloseFile();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -50,6 +52,7 @@ void Application::Setup() {
     if (!options_.dataDir.empty()) explicitDir = options_.dataDir;
     dataDir_ = engine::DataDir::Ensure(explicitDir);
     Log::OpenFile(dataDir_ / "catarena.log");
+    logOpened_ = true;
     if (options_.seed) Random::Seed(*options_.seed);
     if (!options_.font.empty()) Font::SetDefaultPath(options_.font);
     Uint32 systems = options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
@@ -86,6 +89,7 @@ void Application::RunHeadless() {
     while (!quit_ && !TimeUp()) {
         scene_->Tick(kHeadlessStep);
         runTime_ += kHeadlessStep;
+        ++frames_;
     }
 }
 
@@ -109,6 +113,7 @@ void Application::RunWindowed() {
             renderer_->RequestCapture([this](const Image& frame) { SaveScreenshot(frame); });
         scene_->Tick(dt);
         runTime_ += std::min(dt, 0.1f);
+        ++frames_;
         if (TimeUp()) break;
         int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -7,6 +7,7 @@
 //   headless: no window and no audio device; fixed steps of 1/60 s as fast as possible.
 // --seconds T ends the run after T seconds of game time; --screenshot FILE writes the frame shown at the
 // end as PNG (headless: that one frame is drawn offscreen).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     Window* GetWindow() const { return window_; }
     // Game time the loop has run (seconds of unpaused frames).
     double RunTime() const { return runTime_; }
+    // Frames the loop has run.
+    int64_t Frames() const { return frames_; }
 
     // Called with every SDL event the loop sees (windowed runs), before the application handles it.
     // Events stay in SDL's queue for whoever polls them.
@@ -76,12 +79,14 @@ private:
     Window* window_ = nullptr;
     std::vector<EventHook> hooks_;
     double runTime_ = 0;
+    int64_t frames_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
     bool focused_ = true;
     bool minimised_ = false;
     bool sdlStarted_ = false;
     bool screenshotDone_ = false;
+    bool logOpened_ = false;
 };
 
 }  // namespace engine

@@ -81,6 +81,11 @@ void Font::SetDefaultPath(std::filesystem::path path) {
     g_defaultTried = false;
 }
 
+void Font::DropDefault() {
+    g_default.reset();
+    g_defaultTried = false;
+}
+
 std::filesystem::path Font::FindDefaultPath() {
     std::error_code ec;
     if (!g_defaultPath.empty()) return g_defaultPath;

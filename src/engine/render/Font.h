@@ -33,6 +33,8 @@ public:
     static std::shared_ptr<Font> Load(const std::filesystem::path& path);
     // Empty path: back to the automatic choice. Drops the cached default font.
     static void SetDefaultPath(std::filesystem::path path);
+    // Forgets the cached default font (the next Default() loads it again), e.g. before SDL_ttf stops.
+    static void DropDefault();
     // The file Default() uses (empty when none was found).
     static std::filesystem::path FindDefaultPath();
 
