@@ -1,6 +1,7 @@
-// One offscreen frame (software renderer, 1080 x 1920) of a busy match view: a tiled floor, 26 fighters
-// drawn from shapes (head, ears, eyes, fists, tail, bandana, name, health bar), 200 pieces and 20 HUD
-// texts with outlines. Target: under 4 ms per frame. The argument is the number of rasteriser threads
+// One offscreen frame (the engine's rasteriser, 1080 x 1920) of a busy match view: a tiled floor, 26
+// fighters (the cat skeleton in different skins with bound fists, a name and a health bar of slots; drawn
+// from shapes when the skeleton asset is missing), 200 pieces and 20 HUD texts with outlines.
+// Target: under 4 ms per frame. The argument is the number of rasteriser threads
 // (0: the default choice for the machine).
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 using namespace engine;
 
@@ -37,10 +39,7 @@ SpriteRenderer& AddShape(Scene& scene, SceneObject& parent, Shape shape, Vec2 po
     return s;
 }
 
-void AddFighter(Scene& scene, int index) {
-    SceneObject& root = scene.CreateObject("Cat" + std::to_string(index), nullptr, false);
-    root.SetLocalPosition({Random::Range(-6.0f, 6.0f), Random::Range(-11.0f, 11.0f), 0});
-    root.SetLocalRotation(Random::Range(0.0f, 360.0f));
+void AddShapeCat(Scene& scene, SceneObject& root, int index) {
     Color fur = Color::FromHex(index % 2 ? "#ffb86b" : "#9ad0f5");
     Color band = Color::FromHex(index % 3 ? "#ff5e7e" : "#7bd88f");
     AddShape(scene, root, Shape::Capsule, {0, -0.55f}, {0.2f, 0.5f}, fur, 1);                     // tail
@@ -52,6 +51,34 @@ void AddFighter(Scene& scene, int index) {
     AddShape(scene, root, Shape::RoundedRect, {0, 0.42f}, {0.5f, 0.14f}, band, 4);               // bandana
     AddShape(scene, root, Shape::Circle, {-0.5f, 0.45f}, {0.35f, 0.35f}, band, 5);               // fists
     AddShape(scene, root, Shape::Circle, {0.5f, 0.45f}, {0.35f, 0.35f}, band, 5);
+}
+
+// The fighter's skeleton with its fists bound to objects; false when the asset cannot be loaded.
+bool AddSkeletonCat(Scene& scene, SceneObject& root, int index) {
+    static const char* const kSkins[] = {"defaultSkin", "foxer", "ninja", "soldier", "piggy", "witch", "punk"};
+    SceneObject& o = scene.CreateObject("Skeleton", &root);
+    auto& skeleton = o.AddComponent<SkeletonAnimation>("cat");
+    skeleton.initialSkinName = kSkins[index % 7];
+    skeleton.startingAnimation = "run";
+    skeleton.sortingOrder = 5;
+    if (!skeleton.Initialize()) {
+        scene.Destroy(o);
+        return false;
+    }
+    SceneObject& left = scene.CreateObject("HandLeft", &o);
+    left.SetLocalPosition({-0.45f, 0.5f, 0});
+    SceneObject& right = scene.CreateObject("HandRight", &o);
+    right.SetLocalPosition({0.45f, 0.5f + 0.5f * (index % 2), 0});
+    skeleton.BindBone("hand_left", left);
+    skeleton.BindBone("hand_right", right);
+    return true;
+}
+
+void AddFighter(Scene& scene, int index) {
+    SceneObject& root = scene.CreateObject("Cat" + std::to_string(index), nullptr, false);
+    root.SetLocalPosition({Random::Range(-6.0f, 6.0f), Random::Range(-11.0f, 11.0f), 0});
+    root.SetLocalRotation(Random::Range(0.0f, 360.0f));
+    if (!AddSkeletonCat(scene, root, index)) AddShapeCat(scene, root, index);
     SceneObject& ui = scene.CreateObject("hud", &root);
     ui.SetLocalRotation(-root.LocalRotation());
     SpriteRenderer& frame = AddShape(scene, ui, Shape::RoundedRect, {0, 0.9f}, {1.2f, 0.2f}, {0.1f, 0.1f, 0.15f, 1}, 8);
@@ -102,6 +129,7 @@ void AddFloor(Scene& scene) {
 struct BusyScene {
     Scene scene;
     Renderer* renderer;
+    int skeletons = 0;
     explicit BusyScene(int threads) {
         Screen::Reset();
         Random::Seed(7);
@@ -115,6 +143,8 @@ struct BusyScene {
         cam.SetActive(true);
         AddFloor(scene);
         for (int i = 0; i < 26; ++i) AddFighter(scene, i);
+        scene.FlushDestroyed();
+        for (Renderer2D* r : Renderer2D::DrawList(scene)) skeletons += dynamic_cast<SkeletonAnimation*>(r) != nullptr;
         for (int i = 0; i < 200; ++i) AddPiece(scene);
         renderer->AddPass(Renderer::kUiOrder, [](Canvas2D& c) {
             TextStyle style;
@@ -133,8 +163,7 @@ struct BusyScene {
 
 void BM_RenderFrame(benchmark::State& state) {
     BusyScene busy(int(state.range(0)));
-    busy.renderer->DrawFrame();  // warm the text cache
-    busy.renderer->Present();
+    for (int i = 0; i < 3; ++i) busy.scene.Tick(1.0f / 60);  // poses set, text cache warm
     for (auto _ : state) {
         busy.renderer->DrawFrame();
         busy.renderer->Present();
@@ -143,6 +172,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["drawCalls"] = busy.renderer->Canvas().FrameStats().drawCalls;
     state.counters["triangles"] = busy.renderer->Canvas().FrameStats().triangles;
     state.counters["paths"] = busy.renderer->Canvas().FrameStats().paths;
+    state.counters["skeletons"] = double(busy.skeletons);
 }
 BENCHMARK(BM_RenderFrame)->ArgName("threads")->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 

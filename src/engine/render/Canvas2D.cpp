@@ -525,6 +525,11 @@ void Canvas2D::FillArcPath(Vec2 center, float innerRadius, float outerRadius, fl
 
 void Canvas2D::FillRadialGradient(Vec2 center, float radius, Color inner, Color outer) {
     if (!backend_ || radius <= 0) return;
+    const Affine2& m = transform_;
+    Flush();
+    if (backend_->FillRadialGradient(m.Apply(center), m.a * radius, m.b * radius, m.c * radius, m.d * radius, inner,
+                                     outer))
+        return;
     int segments = SegmentsFor(radius);
     SDL_Color in = ToSdl(inner), out = ToSdl(outer);
     int base = batch_->Base(nullptr, *this);

@@ -36,6 +36,13 @@ public:
     // the backend cannot, and the caller tessellates instead.
     virtual bool FillPath(std::span<const std::vector<Vec2>> /*contours*/, Color /*color*/) { return false; }
     virtual bool SupportsPaths() const { return false; }
+    // A disc mapped to the output by an affine transform (centre and the linear part: a unit vector
+    // (x, y) lands at centre + (a*x + c*y, b*x + d*y)), coloured from `inner` at the centre to `outer`
+    // at the rim. False when the backend cannot, and the caller tessellates instead.
+    virtual bool FillRadialGradient(Vec2 /*center*/, float /*a*/, float /*b*/, float /*c*/, float /*d*/,
+                                    Color /*inner*/, Color /*outer*/) {
+        return false;
+    }
     // Completes everything drawn so far (backends that defer their work).
     virtual void Finish() {}
     // True when vertices land on half-pixel steps or coarser (wider antialiasing edges look better).

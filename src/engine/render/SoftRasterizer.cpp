@@ -109,6 +109,7 @@ private:
     void AccumulateRow(const PathEdge& e, int row, float originX);
     void BlendCoverageRow(int row, int x0, int x1, const uint8_t rgba[4]);
     void Rect(const Command& cmd);
+    void Radial(const Command& cmd);
 
     int y0_, y1_;
     uint8_t* pixels_ = nullptr;
@@ -128,6 +129,7 @@ void SoftRasterizer::Band::Run(const SoftRasterizer& r) {
         if (clip_.w <= 0 || clip_.h <= 0) continue;
         switch (cmd.kind) {
         case Command::Kind::Rect: Rect(cmd); break;
+        case Command::Kind::Radial: Radial(cmd); break;
         case Command::Kind::Path: Path(cmd, r); break;
         case Command::Kind::Triangles:
             for (size_t i = cmd.first; i + 2 < cmd.first + cmd.count; i += 3)
@@ -145,6 +147,54 @@ void SoftRasterizer::Band::Rect(const Command& cmd) {
     uint32_t value = Pack(cmd.rgba);
     for (int row = y0; row < y1; ++row)
         std::fill_n(reinterpret_cast<uint32_t*>(pixels_ + size_t(row) * pitch_) + x0, x1 - x0, value);
+}
+
+void SoftRasterizer::Band::Radial(const Command& cmd) {
+    const float cx = cmd.radial[0], cy = cmd.radial[1];
+    const float ia = cmd.radial[2], ib = cmd.radial[3], ic = cmd.radial[4], id = cmd.radial[5];
+    const float rim = cmd.radial[6];  // half a pixel in unit-disc units
+    const float reach2 = (1 + rim) * (1 + rim);
+    const int y0 = std::max(cmd.y0, clip_.y), y1 = std::min(cmd.y1, clip_.y + clip_.h);
+    const int clipLeft = std::max(cmd.x0, clip_.x), clipRight = std::min(cmd.x1, clip_.x + clip_.w);
+    if (y0 >= y1 || clipLeft >= clipRight) return;
+    // Colour by squared distance from a table (no square root per pixel).
+    constexpr int kSteps = 256;
+    uint32_t colour[kSteps + 1];
+    uint8_t alpha[kSteps + 1];
+    const bool fadesOut = cmd.outer[3] == 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float t = std::sqrt(reach2 * float(i) / kSteps), k = std::min(t, 1.0f);
+        uint8_t c[4];
+        for (int j = 0; j < 4; ++j) c[j] = uint8_t(cmd.rgba[j] + (cmd.outer[j] - cmd.rgba[j]) * k + 0.5f);
+        float a = c[3];
+        if (!fadesOut && t > 1 - rim) a *= std::clamp((1 + rim - t) / (2 * rim), 0.0f, 1.0f);
+        alpha[i] = uint8_t(a + 0.5f);
+        c[3] = 255;
+        colour[i] = Pack(c);
+    }
+    const float scale = float(kSteps) / reach2;
+    const float qa = ia * ia + ib * ib;
+    for (int row = y0; row < y1; ++row) {
+        const float py = row + 0.5f - cy;
+        // |u|^2 along the row is qa*px^2 + qb*px + qc with px the offset from the centre.
+        const float qb = 2 * py * (ia * ic + ib * id), qc = py * py * (ic * ic + id * id) - reach2;
+        const float disc = qb * qb - 4 * qa * qc;
+        if (disc <= 0 || qa <= 0) continue;
+        const float root = std::sqrt(disc);
+        const int first = std::max(CeilInt(cx + (-qb - root) / (2 * qa) - 0.5f), clipLeft);
+        const int last = std::min(CeilInt(cx + (-qb + root) / (2 * qa) - 0.5f), clipRight);
+        if (first >= last) continue;
+        const float px = first + 0.5f - cx;
+        float ux = ia * px + ic * py, uy = ib * px + id * py;
+        uint8_t* d = pixels_ + size_t(row) * pitch_ + size_t(first) * 4;
+        for (int x = first; x < last; ++x, d += 4, ux += ia, uy += ib) {
+            const int i = std::min(int((ux * ux + uy * uy) * scale), kSteps);
+            const uint8_t a = alpha[i];
+            if (a == 0) continue;
+            if (a == 255) std::memcpy(d, &colour[i], 4);
+            else Blend32(d, colour[i], a);
+        }
+    }
 }
 
 void SoftRasterizer::Band::Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
@@ -604,6 +654,38 @@ bool SoftRasterizer::FillPath(std::span<const std::vector<Vec2>> contours, Color
     cmd.rgba[1] = uint8_t(Clamp255(color.g * 255));
     cmd.rgba[2] = uint8_t(Clamp255(color.b * 255));
     cmd.rgba[3] = uint8_t(alpha);
+    commands_.push_back(cmd);
+    return true;
+}
+
+bool SoftRasterizer::FillRadialGradient(Vec2 center, float a, float b, float c, float d, Color inner, Color outer) {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-9f || clip_.w <= 0 || clip_.h <= 0) return true;
+    if (!std::isfinite(center.x) || !std::isfinite(center.y)) return true;
+    // The disc's bounding box: the extent of the transformed unit circle along x and y.
+    const float ex = std::sqrt(a * a + c * c), ey = std::sqrt(b * b + d * d);
+    Command cmd{Command::Kind::Radial, clip_};
+    cmd.x0 = std::max(FloorInt(std::max(center.x - ex - 1, -1e7f)), clip_.x);
+    cmd.x1 = std::min(CeilInt(std::min(center.x + ex + 1, 1e7f)), clip_.x + clip_.w);
+    cmd.y0 = std::max(FloorInt(std::max(center.y - ey - 1, -1e7f)), clip_.y);
+    cmd.y1 = std::min(CeilInt(std::min(center.y + ey + 1, 1e7f)), clip_.y + clip_.h);
+    if (cmd.x0 >= cmd.x1 || cmd.y0 >= cmd.y1) return true;
+    const float inv = 1.0f / det;
+    cmd.radial[0] = center.x;
+    cmd.radial[1] = center.y;
+    cmd.radial[2] = d * inv;
+    cmd.radial[3] = -b * inv;
+    cmd.radial[4] = -c * inv;
+    cmd.radial[5] = a * inv;
+    cmd.radial[6] = 0.5f / std::max(std::sqrt(std::fabs(det)), 0.5f);
+    const Color colours[2] = {inner, outer};
+    uint8_t* out[2] = {cmd.rgba, cmd.outer};
+    for (int k = 0; k < 2; ++k) {
+        out[k][0] = uint8_t(Clamp255(colours[k].r * 255));
+        out[k][1] = uint8_t(Clamp255(colours[k].g * 255));
+        out[k][2] = uint8_t(Clamp255(colours[k].b * 255));
+        out[k][3] = uint8_t(Clamp255(colours[k].a * 255));
+    }
     commands_.push_back(cmd);
     return true;
 }

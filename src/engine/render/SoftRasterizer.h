@@ -28,6 +28,7 @@ public:
     void FillOpaqueRect(int x, int y, int w, int h, Color color) override;
     bool FillPath(std::span<const std::vector<Vec2>> contours, Color color) override;
     bool SupportsPaths() const override { return true; }
+    bool FillRadialGradient(Vec2 center, float a, float b, float c, float d, Color inner, Color outer) override;
     void Finish() override;
 
     struct SoftTexture {
@@ -40,12 +41,14 @@ public:
         float dxdy;
     };
     struct Command {
-        enum class Kind { Triangles, Path, Rect } kind;
+        enum class Kind { Triangles, Path, Rect, Radial } kind;
         ClipRect clip;
         const SoftTexture* texture = nullptr;
         size_t first = 0, count = 0;  // indices (Triangles) or contours (Path)
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         uint8_t rgba[4] = {0, 0, 0, 0};
+        uint8_t outer[4] = {0, 0, 0, 0};  // Radial: rim colour
+        float radial[7] = {};             // Radial: centre x, y; inverse linear part; rim width in units
     };
     class Band;
 
