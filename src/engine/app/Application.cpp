@@ -103,8 +103,10 @@ void Application::RunWindowed() {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (scene_->Paused()) {
-            renderer_->DrawFrame();
-            renderer_->Present();
+            if (!minimised_) {  // keep the window's content while it waits
+                renderer_->DrawFrame();
+                renderer_->Present();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
@@ -123,6 +125,8 @@ void Application::RunWindowed() {
 
 void Application::PumpEvents() {
     SDL_PumpEvents();
+    if (toggleFullscreen_ && window_) window_->ToggleFullscreen();
+    toggleFullscreen_ = false;
     // Nobody reads the queue (no input system): drop what piles up.
     if (size_t(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > kUnreadEventLimit)
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -140,7 +144,8 @@ void Application::HandleEvent(const SDL_Event& event) {
         Quit(0);
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat && window_) window_->ToggleFullscreen();
+        // Handled after the pump: the watch may run inside SDL's event code.
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) toggleFullscreen_ = true;
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -87,6 +87,7 @@ private:
     bool sdlStarted_ = false;
     bool screenshotDone_ = false;
     bool logOpened_ = false;
+    bool toggleFullscreen_ = false;
 };
 
 }  // namespace engine

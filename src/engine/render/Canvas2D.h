@@ -10,9 +10,10 @@
 //   drawing units too, so they scale with the transform; `PixelsPerUnit()` tells how big a unit is.
 //
 // Shapes
-//   Filled shapes get a one-pixel feathered (antialiased) edge. Outlines ("Stroke...") are centred on
-//   the shape's edge. Circles use enough segments for their size on screen. Polygons must be
-//   star-shaped around their centroid (every convex polygon and every star is).
+//   Every shape is antialiased: offscreen frames (SoftRasterizer) compute exact pixel coverage, windows
+//   (SDL renderer) get a one-pixel feathered edge. Outlines ("Stroke...") are centred on the shape's
+//   edge. Circles use enough segments for their size on screen. Polygons must be star-shaped around
+//   their centroid (every convex polygon and every star is); offscreen any simple polygon works.
 //   Angles are degrees, counted counter-clockwise from +x in the drawing units (on a y-down design-pixel
 //   canvas this looks clockwise).
 //
@@ -29,7 +30,17 @@
 //   PushClip(rect) limits drawing to a rectangle of the current units (axis-aligned on screen);
 //   nested clips intersect.
 //
-// A canvas without an output (headless) accepts every call and draws nothing.
+// Draw order is call order. A canvas without an output (headless) accepts every call and draws nothing.
+//
+//   void Draw(Canvas2D& c) {                     // in a Renderer pass: design pixels
+//       c.FillRoundedRect({40, 40, 300, 120}, 24, Color::FromHex("#ffd34d"));
+//       c.StrokeRoundedRect({40, 40, 300, 120}, 24, 6, Color::FromHex("#3a2318"));
+//       TextStyle s; s.size = 48; s.outlineWidth = 4;
+//       c.Text("等级 3", {190, 100}, s);
+//       c.PushWorld(*Camera::Main());           // world units from here on
+//       c.FillCircle({0, 0}, 0.5f, Color::Red());
+//       c.PopTransform();
+//   }
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -155,3 +155,29 @@ TEST_F(RendererTest, TranslucentShapesShowNoSeams) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, ImagesAreDrawnUprightAndTinted) {
+    Image picture(2, 2);
+    picture.Set(0, 0, {255, 0, 0, 255});  // top row red
+    picture.Set(1, 0, {255, 0, 0, 255});
+    picture.Set(0, 1, {0, 255, 0, 255});  // bottom row green
+    picture.Set(1, 1, {0, 255, 0, 255});
+    // In the world (y up) and in design pixels (y down) the first row ends up on top.
+    SpriteRenderer& s = Sprite({0, 0, 0}, {4, 4}, Color::White());
+    s.shape = SpriteRenderer::Shape::Image;
+    s.image = &picture;
+    renderer->AddPass(Renderer::kUiOrder, [&](Canvas2D& c) { c.DrawImage(picture, {0, 0, 200, 200}, {1, 1, 1, 0.5f}); });
+    Image frame = Draw(108, 192);
+    Rgba8 top = frame.At(54, 96 - 30), bottom = frame.At(54, 96 + 30);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.g, 60);
+    EXPECT_GT(bottom.g, 200);
+    EXPECT_LT(bottom.r, 60);
+    Rgba8 corner = frame.At(2, 2);  // half-transparent red over the blue background
+    EXPECT_NEAR(corner.r, 128, 2);
+    EXPECT_NEAR(corner.b, 127, 2);
+}
+
+}  // namespace
