@@ -91,7 +91,7 @@ void DemoHud::DrawCombo(Canvas2D& canvas, double seconds) {
     float grow = beat < 0.25 ? float(1.0 + 0.35 * std::sin(beat / 0.25 * kPi)) : 1.0f;
     float shake = beat < 0.25 ? float(std::sin(beat * 90.0) * 8.0) : 0.0f;
     int count = 2 + int(seconds / 1.4) % 4;
-    TransformScope scope(canvas, Affine2::Translate({930 + shake, 700}) * Affine2::Rotate(-8) * Affine2::Scale(grow));
+    TransformScope scope(canvas, Affine2::Translate({945 + shake, 960}) * Affine2::Rotate(-8) * Affine2::Scale(grow));
     TextStyle style = Style(92, Color::FromHex("#ffd34d"), TextAnchor::MiddleCenter);
     style.outlineWidth = 7;
     std::string combo = "x";

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TransformScope.h"
 #include "engine/render/Utf8.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/demo/DemoBob.h"
@@ -56,10 +57,19 @@ void DrawArena(Canvas2D& c) {
     for (int x = -2; x < 2; ++x)
         for (int y = -3; y < 3; ++y)
             if ((x + y) % 2 == 0) c.FillRect({x * 5.0f, y * 5.0f, 5, 5}, tile);
+    // A soft inner shadow along the wall: strips fading from the wall inwards.
+    const Color shade(0.12f, 0.3f, 0.24f, 0.28f), none = shade.WithAlpha(0);
+    const float depth = 0.9f;
+    c.FillRectGradient({kArena.x, kArena.y + kArena.h - depth, kArena.w, depth}, none, shade);  // top (y up)
+    c.FillRectGradient({kArena.x, kArena.y, kArena.w, depth}, shade, none);
+    for (float side : {kArena.x, kArena.x + kArena.w}) {
+        // A vertical gradient turned a quarter round runs across x.
+        bool left = side == kArena.x;
+        Vec2 corner{side, left ? kArena.y + kArena.h : kArena.y};
+        TransformScope turn(c, Affine2::Translate(corner) * Affine2::Rotate(left ? -90.0f : 90.0f));
+        c.FillRectGradient({0, 0, kArena.h, depth}, shade, none);
+    }
     c.PopClip();
-    // A soft inner shadow along the wall.
-    for (int k = 0; k < 4; ++k)
-        c.StrokeRoundedRect(kArena.Expanded(-0.12f - 0.18f * k), 1.0f, 0.2f, Color(0.15f, 0.3f, 0.25f, 0.07f));
 }
 }  // namespace
 
