@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
 
@@ -28,19 +29,41 @@ void AIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void AIManager::RefreshFighters() {
+    const std::vector<Cat*>& list = *cats;
+    if (!fightersDirty_ && fightersFrame_ == engine::Time::Frame() && fightersOf_ == cats &&
+        fighters_.size() == list.size())
+        return;
+    fighters_.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) fighters_[i] = {list[i]->Position(), list[i]->Object().ActiveInHierarchy()};
+    fightersOf_ = cats;
+    fightersFrame_ = engine::Time::Frame();
+    fightersDirty_ = false;
+}
+
+void AIManager::RefreshPieces() {
+    PoolManager* pool = PoolManager::Instance;
+    const size_t count = pool ? pool->activeList.size() : 0;
+    if (!piecesDirty_ && piecesFrame_ == engine::Time::Frame() && pieces_.size() == count) return;
+    pieces_.resize(count);
+    for (size_t i = 0; i < count; ++i) pieces_[i] = pool->activeList[i]->Position().xy();
+    piecesFrame_ = engine::Time::Frame();
+    piecesDirty_ = false;
+}
+
 Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bool isCat) {
     std::vector<Cat*>& list = *cats;
     if (list.empty()) return nullptr;
+    RefreshFighters();
     if (!isCat) {
         nearestCat_ = list[0];
-        nearestDistance_ = Vec3::Distance(list[0]->Position(), myPosition);
+        nearestDistance_ = Vec3::Distance(fighters_[0].position, myPosition);
         for (size_t i = 1; i < list.size(); ++i) {
-            Cat* c = list[i];
-            if (!c->Object().ActiveInHierarchy()) continue;
-            tempDistance_ = Vec3::Distance(c->Position(), myPosition);
+            if (!fighters_[i].active) continue;
+            tempDistance_ = Vec3::Distance(fighters_[i].position, myPosition);
             if (tempDistance_ < nearestDistance_) {
                 nearestDistance_ = tempDistance_;
-                nearestCat_ = c;
+                nearestCat_ = list[i];
             }
         }
         return nearestCat_;
@@ -53,15 +76,15 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
         nearestDistance_ = kInvisibleFirstCandidateCap;
     } else {
         nearestCat_ = candidate;
-        nearestDistance_ = Vec3::Distance(candidate->Position(), myPosition);
+        nearestDistance_ = Vec3::Distance(fighters_[first].position, myPosition);
     }
     for (size_t i = 1; i < list.size(); ++i) {
-        Cat* c = list[i];
-        if (c->catName == myName || !c->Object().ActiveInHierarchy()) continue;
-        tempDistance_ = Vec3::Distance(c->Position(), myPosition);
-        if (tempDistance_ < nearestDistance_ && !c->isInvisible) {
+        if (!fighters_[i].active) continue;
+        tempDistance_ = Vec3::Distance(fighters_[i].position, myPosition);
+        // The name test comes after the cheap distance test; the outcome is the same.
+        if (tempDistance_ < nearestDistance_ && !list[i]->isInvisible && list[i]->catName != myName) {
             nearestDistance_ = tempDistance_;
-            nearestCat_ = c;
+            nearestCat_ = list[i];
         }
     }
     return nearestCat_;
@@ -70,17 +93,18 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
 Vec3 AIManager::requestClosestBoostPiece(Vec3 catPosition) {
     PoolManager* pool = PoolManager::Instance;
     if (!pool || pool->activeList.empty()) return nearestBoostPiece_;
-    const std::vector<engine::SceneObject*>& actives = pool->activeList;
-    nearestBoostPiece_ = actives[0]->Position();
-    nearestDistance1_ = engine::Vec2::Distance(nearestBoostPiece_.xy(), catPosition.xy());
-    for (size_t i = 1; i < actives.size(); ++i) {
-        Vec3 p = actives[i]->Position();
-        float d = engine::Vec2::Distance(p.xy(), catPosition.xy());
+    RefreshPieces();
+    const engine::Vec2 own = catPosition.xy();
+    size_t best = 0;
+    nearestDistance1_ = engine::Vec2::Distance(pieces_[0], own);
+    for (size_t i = 1; i < pieces_.size(); ++i) {
+        float d = engine::Vec2::Distance(pieces_[i], own);
         if (d < nearestDistance1_) {
             nearestDistance1_ = d;
-            nearestBoostPiece_ = p;
+            best = i;
         }
     }
+    nearestBoostPiece_ = pool->activeList[best]->Position();
     return nearestBoostPiece_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The target-query service of the bots: the nearest other fighter and the nearest active piece. It
 // scans the match's fighter list and the pool manager's list of spawned pieces on every call.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,24 @@ public:
     // The position of the nearest active piece, or the previous answer when no piece is active.
     engine::Vec3 requestClosestBoostPiece(engine::Vec3 catPosition);
 
+    // The queries keep the fighters' and pieces' positions of the current frame; fighters and pieces
+    // call these when they are enabled or disabled (teleported, spawned, despawned) during a frame.
+    void FightersMoved() { fightersDirty_ = true; }
+    void PiecesChanged() { piecesDirty_ = true; }
+
 private:
+    struct FighterEntry {
+        engine::Vec3 position;
+        bool active;
+    };
+    void RefreshFighters();
+    void RefreshPieces();
+
+    std::vector<FighterEntry> fighters_;
+    std::vector<engine::Vec2> pieces_;
+    const std::vector<Cat*>* fightersOf_ = nullptr;
+    int64_t fightersFrame_ = -1, piecesFrame_ = -1;
+    bool fightersDirty_ = true, piecesDirty_ = true;
     std::vector<Cat*> ownCats_;
     Cat* nearestCat_ = nullptr;
     float nearestDistance_ = 0, tempDistance_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Utf8.h"
+#include "game/ai/AIManager.h"
 #include "game/ai/Brain.h"
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
@@ -113,7 +114,12 @@ void Cat::OnStart() {
     for (const Level& level : GameManager::Instance->levels) maxLevelScore += level.limitScore;
 }
 
+void Cat::OnDisable() {
+    if (AIManager* ai = AIManager::Instance) ai->FightersMoved();
+}
+
 void Cat::OnEnable() {
+    if (AIManager* ai = AIManager::Instance) ai->FightersMoved();
     if (!IsPlayer() && !isFirstEnablePassed) {
         isFirstEnablePassed = true;
         return;

@@ -206,6 +206,7 @@ public:
     // ---- lifecycle ----
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
 
@@ -318,6 +319,7 @@ private:
     void ResetEffects();
     void ResetPlayerDisplay();
     void RunAnimationStep();
+    bool SkeletonOnScreen() const;
     void HealthStep();
     void ComboTimerStep();
     void SetHandAnimators(bool on);

@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Utf8.h"
 #include "engine/tween/Tweens.h"
+#include "game/ai/AIManager.h"
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
@@ -124,6 +125,8 @@ engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffe
             rgbd->MovePosition(tempCatPosition.xy());
         else
             Object().SetPosition(tempCatPosition);
+        if (!rgbd)
+            if (AIManager* ai = AIManager::Instance) ai->FightersMoved();
         co_await engine::NextFrame();
     }
     isPlayingPushEffect = false;

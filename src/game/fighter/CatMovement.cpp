@@ -1,7 +1,9 @@
 // The fighter's frame step: steering copy, run animation, health, speed, levelling, body size, combo.
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/render/Renderer2D.h"
 #include "game/ai/Brain.h"
 #include "game/control/PlayerController.h"
@@ -38,14 +40,23 @@ void Cat::OnUpdate() {
     ComboTimerStep();
 }
 
+bool Cat::SkeletonOnScreen() const {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !bodyAnimationRenderer || !bodyAnimationRenderer->visible) return false;
+    return bodyAnimationRenderer->WorldBounds().Overlaps(camera->ViewRect());
+}
+
 void Cat::RunAnimationStep() {
     if (!headAnimation) return;
-    if (bodyAnimationRenderer && bodyAnimationRenderer->IsVisible()) {
+    // An off-screen skeleton is switched off altogether: no animation, no pose refresh, no drawing.
+    if (SkeletonOnScreen()) {
+        if (!headAnimation->Enabled()) headAnimation->SetEnabled(true);
         if (CurrentAnimationName() != "run") SetSkeletonAnimation(headAnimation, "run", true);
         if (headScaleAnimator && !headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(true);
     } else {
         ClearSkeletonTracks(headAnimation);
         if (headScaleAnimator && headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(false);
+        if (headAnimation->Enabled()) headAnimation->SetEnabled(false);
     }
 }
 

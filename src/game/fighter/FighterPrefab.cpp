@@ -183,6 +183,7 @@ void FighterPrefab::BuildFist(engine::Scene& scene, SceneObject& arms, bool left
     swing.period = 0.45f;
     swing.phase = left ? 0 : 0.5f;
     swing.amplitude = 0.09f;
+    swing.shownBy = cat.headAnimation;
     swing.SetEnabled(false);
     ParticleSystem& glow = FistGlow(scene, fist, "Glow");
     ParticleSystem& trail = FistTrail(scene, fist, "Trail");

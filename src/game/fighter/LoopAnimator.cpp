@@ -4,10 +4,15 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer2D.h"
 
 namespace game {
 
-void LoopAnimator::OnCreate() { CaptureRestPose(); }
+void LoopAnimator::OnCreate() {
+    CaptureRestPose();
+    visibilityCheck_ = static_cast<int>(phase * 12);  // spread the checks of many animators
+}
 
 void LoopAnimator::CaptureRestPose() {
     restPosition_ = Object().LocalPosition();
@@ -16,7 +21,17 @@ void LoopAnimator::CaptureRestPose() {
 
 void LoopAnimator::OnUpdate() {
     time_ += engine::Time::Delta();
-    Apply();
+    if (OnScreen()) Apply();
+}
+
+bool LoopAnimator::OnScreen() {
+    if (!shownBy) return true;
+    if (--visibilityCheck_ <= 0) {
+        visibilityCheck_ = 12;
+        engine::Camera* camera = engine::Camera::Main();
+        onScreen_ = camera && shownBy->WorldBounds().Overlaps(camera->ViewRect().Expanded(1));
+    }
+    return onScreen_;
 }
 
 void LoopAnimator::OnDisable() { Restore(); }

@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+class Renderer2D;
+}
+
 namespace game {
 
 class LoopAnimator : public engine::Component {
@@ -14,6 +18,8 @@ public:
     float period = 0.5f;       // seconds per cycle
     float phase = 0;           // 0..1, offset of the cycle (the two fists swing in opposite phase)
     float amplitude = 0.1f;    // scale fraction (pulse) or local units along y (swing)
+    // When set, the motion is skipped while this renderer is off screen (checked every few frames).
+    const engine::Renderer2D* shownBy = nullptr;
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -27,7 +33,11 @@ private:
     void Apply();
     void Restore();
 
+    bool OnScreen();
+
     float time_ = 0;
+    int visibilityCheck_ = 0;
+    bool onScreen_ = true;
     engine::Vec3 restPosition_{};
     engine::Vec3 restScale_{1, 1, 1};
 };

@@ -1,10 +1,13 @@
 #include "game/fighter/Piece.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ai/AIManager.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
@@ -17,9 +20,27 @@ void Piece::OnCreate() {
     sprt = GetComponent<engine::SpriteRenderer>();
     if (!sprt) sprt = Object().GetComponentInChildren<engine::SpriteRenderer>(true);
     rgbd = GetComponent<engine::RigidBody2D>();
+    if (sprt) gemSize_ = sprt->size;
+    visibilityCheck_ = static_cast<int>(pulsePhase * 12);
+}
+
+void Piece::Pulse() {
+    if (!sprt) return;
+    if (--visibilityCheck_ <= 0) {
+        visibilityCheck_ = 12;
+        onScreen_ = sprt->IsVisible();
+    }
+    if (!onScreen_ || pulsePeriod <= 0) return;
+    float wave = std::sin(static_cast<float>(engine::Time::Now()) / pulsePeriod * 2 * engine::kPi + pulsePhase * 2 * engine::kPi);
+    sprt->size = gemSize_ * (1 + pulseAmplitude * wave);
+}
+
+void Piece::OnDisable() {
+    if (AIManager* ai = AIManager::Instance) ai->PiecesChanged();
 }
 
 void Piece::OnEnable() {
+    if (AIManager* ai = AIManager::Instance) ai->PiecesChanged();
     moving_ = false;
     if (!rgbd) return;
     rgbd->SetVelocity({});
@@ -35,6 +56,7 @@ bool Piece::isHitBorder() const {
 
 void Piece::OnUpdate() {
     timer += engine::Time::Delta();
+    Pulse();
     if (timer > kRecycleAge && !(sprt && sprt->IsVisible())) {
         timer = 0;
         if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());

@@ -21,12 +21,15 @@ public:
     static constexpr float kPickupSize = 0.1f;
 
     float timer = 0;
+    // The gentle pulse of the gem while it is on screen.
+    float pulseAmplitude = 0.12f, pulsePeriod = 1.2f, pulsePhase = 0;
     engine::SpriteRenderer* sprt = nullptr;
     engine::RigidBody2D* rgbd = nullptr;
     Cat* collidedNinja = nullptr;
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::CircleCollider2D& other) override;
 
@@ -37,7 +40,12 @@ public:
 
 private:
     static constexpr float kRestSpeed = 0.05f;
+    void Pulse();
+
     bool moving_ = false;
+    engine::Vec2 gemSize_{};
+    int visibilityCheck_ = 0;
+    bool onScreen_ = false;
 };
 
 }  // namespace game

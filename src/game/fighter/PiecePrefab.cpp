@@ -6,7 +6,6 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighter/FighterPrefab.h"
-#include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Piece.h"
 
 namespace game {
@@ -14,7 +13,7 @@ namespace game {
 engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObject* parent) {
     engine::SceneObject& root = scene.CreateObject("Piece", parent, false);
     root.SetTag("Piece");
-    root.AddComponent<Piece>();
+    Piece& piece = root.AddComponent<Piece>();
     auto& body = root.AddComponent<engine::RigidBody2D>();
     body.SetLinearDrag(linearDrag);
     body.SetBodyType(engine::RigidBody2D::Type::Static);
@@ -23,19 +22,15 @@ engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObjec
     trigger.SetTrigger(true);
     trigger.SetFilter(FighterPrefab::kPieceCategory, FighterPrefab::kBodyCategory);
 
-    engine::SceneObject& gem = scene.CreateObject("Gem", &root);
-    auto& sprite = gem.AddComponent<engine::SpriteRenderer>();
+    auto& sprite = root.AddComponent<engine::SpriteRenderer>();
     sprite.shape = (built_ % 3 == 0) ? engine::SpriteRenderer::Shape::Diamond : engine::SpriteRenderer::Shape::Circle;
     sprite.size = {gemSize, gemSize};
     sprite.outlineColor = engine::Color{0, 0, 0, 0.35f};
     sprite.outlineWidth = 0.035f;
     sprite.highlight = true;
     sprite.sortingOrder = 1;
-    auto& pulse = gem.AddComponent<LoopAnimator>();
-    pulse.motion = LoopAnimator::Motion::ScalePulse;
-    pulse.period = 1.1f + 0.1f * static_cast<float>(built_ % 5);
-    pulse.phase = 0.137f * static_cast<float>(built_ % 7);
-    pulse.amplitude = 0.12f;
+    piece.pulsePeriod = 1.1f + 0.1f * static_cast<float>(built_ % 5);
+    piece.pulsePhase = 0.137f * static_cast<float>(built_ % 7);
     ++built_;
     return root;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The piece template, built by code: a small gem with a trigger circle tagged "Piece", a rigid body that
-// slides to a stop after a burst, and a gentle pulse. Copied by the "Piece" pool.
+// The piece template, built by code: one object with the piece, a rigid body that slides to a stop after
+// a burst, a trigger circle tagged "Piece" and the gem sprite (pulsing gently). Copied by the "Piece" pool.
 #include <memory>
 
 #include "game/control/ObjectPool.h"

@@ -42,8 +42,10 @@ TEST_F(AIManagerTest, AnInvisibleFirstCandidateCapsTheSearchAtOneHundred) {
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), nullptr);
     first.isInvisible = false;
     first.Object().SetPosition({130, 0, 0});
+    Ai().FightersMoved();
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &far);
     far.Object().SetPosition({99, 0, 0});
+    Ai().FightersMoved();
     first.isInvisible = true;
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &far);
 }
@@ -54,11 +56,13 @@ TEST_F(AIManagerTest, AnInactiveFirstCandidateIsReturnedWhenNobodyActiveIsNearer
     first.Object().SetActive(false);
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &first);
     other.Object().SetPosition({2, 0, 0});
+    Ai().FightersMoved();
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &other);
     // Later inactive fighters are skipped.
     other.Object().SetActive(false);
     first.Object().SetActive(true);
     first.Object().SetPosition({50, 0, 0});
+    Ai().FightersMoved();
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &first);
 }
 

@@ -104,6 +104,7 @@ TEST_F(BrainTest, AFarmingBotIsNeverSetBackToIdleButTargetsARivalWithinTen) {
     bot.ScanNearestRival();
     EXPECT_EQ(bot.brain->state, AIState::Farming);
     rival.Object().SetPosition({5, 0, 0});
+    game::AIManager::Instance->FightersMoved();
     bot.ScanNearestRival();
     EXPECT_EQ(bot.brain->state, AIState::Targetting);
 }

@@ -13,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/skeleton/SkeletonSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/ai/AIManager.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
@@ -30,6 +32,8 @@ protected:
         engine::Random::Seed(5);
         scene_ = std::make_unique<engine::Scene>();
         scene_->AddSystem<engine::PhysicsWorld>();
+        engine::TweenSystem::Get(*scene_);
+        engine::SkeletonSystem::Get(*scene_);
         engine::Time::SetFixedStep(kDt);
         engine::SceneObject& ai = scene_->CreateObject("AIManager", nullptr, false);
         ai.AddComponent<game::AIManager>();
@@ -98,6 +102,7 @@ protected:
         cat.resetValues();  // no random head start
         o.SetPosition(at);
         gm_->cats.push_back(&cat);
+        game::AIManager::Instance->FightersMoved();
         return cat;
     }
 
@@ -111,6 +116,7 @@ protected:
         cat.SetName("Hero");
         o.SetPosition(at);
         gm_->cats.push_back(&cat);
+        game::AIManager::Instance->FightersMoved();
         return cat;
     }
 
