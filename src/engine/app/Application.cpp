@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -53,7 +54,10 @@ void Application::Setup() {
     dataDir_ = engine::DataDir::Ensure(explicitDir);
     Log::OpenFile(dataDir_ / "catarena.log");
     logOpened_ = true;
-    if (options_.seed) Random::Seed(*options_.seed);
+    // Without --seed every run plays a new match; the seed is logged so any run can be replayed.
+    uint64_t seed = options_.seed ? *options_.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    Random::Seed(seed);
+    Log::Debug("seed " + std::to_string(seed));
     if (!options_.font.empty()) Font::SetDefaultPath(options_.font);
     Uint32 systems = options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_Init(systems) != 0) throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
