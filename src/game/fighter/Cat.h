@@ -80,6 +80,10 @@ public:
     LoopAnimator* leftHandAnimator = nullptr;
     LoopAnimator* rightHandAnimator = nullptr;
 
+    // The fist effects sit under these holders, which cancel the body's scale so that the effects'
+    // own scale (set from the body size) is their size in the world.
+    engine::SceneObject* leftFistEffects = nullptr;
+    engine::SceneObject* rightFistEffects = nullptr;
     engine::ParticleSystem* leftHandParticle = nullptr;
     engine::ParticleSystem* rightHandParticle = nullptr;
     engine::ParticleSystem* leftHandTailParticle = nullptr;

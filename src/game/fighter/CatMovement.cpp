@@ -63,6 +63,8 @@ void Cat::RunAnimationStep() {
 void Cat::UpdateBody() {
     GameManager* gm = GameManager::Instance;
     if (body) body->SetLocalScale(bodySize);
+    for (engine::SceneObject* holder : {leftFistEffects, rightFistEffects})
+        if (holder && bodySize > 0) holder->SetLocalScale(1 / bodySize);
     float fistScale = bodySize * (hasBigPunch && gm ? gm->bigPunchScaleConstant : 1.0f);
     for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
         if (p) p->Object().SetLocalScale(fistScale);

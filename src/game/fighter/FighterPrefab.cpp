@@ -185,16 +185,18 @@ void FighterPrefab::BuildFist(engine::Scene& scene, SceneObject& arms, bool left
     swing.amplitude = 0.09f;
     swing.shownBy = cat.headAnimation;
     swing.SetEnabled(false);
-    ParticleSystem& glow = FistGlow(scene, fist, "Glow");
-    ParticleSystem& trail = FistTrail(scene, fist, "Trail");
-    ParticleSystem& mega = FistGlow(scene, fist, "MegaGlow");
+    SceneObject& effects = Child(scene, fist, "Effects");
+    ParticleSystem& glow = FistGlow(scene, effects, "Glow");
+    ParticleSystem& trail = FistTrail(scene, effects, "Trail");
+    ParticleSystem& mega = FistGlow(scene, effects, "MegaGlow");
     mega.startSize = 0.6f;
-    ParticleSystem& bubble = Particles(scene, fist, "MegaBubble");
+    ParticleSystem& bubble = Particles(scene, effects, "MegaBubble");
     bubble.look = ParticleSystem::Look::Ring;
     bubble.startSize = 0.5f;
     bubble.emissionRate = 6;
     if (left) {
         cat.handLeftBone = &fist;
+        cat.leftFistEffects = &effects;
         cat.leftHandCollider = &trigger;
         cat.leftPunchScript = &punch;
         cat.leftHandAnimator = &swing;
@@ -204,6 +206,7 @@ void FighterPrefab::BuildFist(engine::Scene& scene, SceneObject& arms, bool left
         cat.leftBigPunchBubbleParticle = &bubble;
     } else {
         cat.handRightBone = &fist;
+        cat.rightFistEffects = &effects;
         cat.rightHandCollider = &trigger;
         cat.rightPunchScript = &punch;
         cat.rightHandAnimator = &swing;
