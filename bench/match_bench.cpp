@@ -1,5 +1,6 @@
 // Headless frames of a running match: bots fighting in the arena with its pieces, the player's fighter
-// included, all real fighter, brain, piece, pool and physics code (no window, no UI).
+// included, all real fighter, brain, piece, pool, skill and physics code (no window, no UI). The bots
+// wear the game's skins, so they fire their ultimates as in a real match (counted as "ultimates").
 //   full match: 25 bots + the player, 200 pieces, the tuned arena   target < 150 us per frame
 //   bigger arenas (scene data only): 250 and 1000 bots, ten pieces per bot, the arena grown with the
 //   square root of the bot count                                     1000 bots: target < 16.7 ms
@@ -28,7 +29,10 @@
 #include "game/match/Arena.h"
 #include "game/match/EndlessMatch.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchStats.h"
 #include "game/match/MatchTuning.h"
+#include "game/skins/SkinCatalog.h"
+#include "game/skins/SkinController.h"
 
 using namespace game;
 using engine::SceneObject;
@@ -81,6 +85,10 @@ Match BuildMatch(int bots, int pieces) {
     gm.gameCamera = &cameraObject;
     gm.hitEffectContainer = &hitEffects;
     for (int i = 0; i < bots + 10; ++i) gm.pNames.push_back("Bot" + std::to_string(i));
+    SceneObject& skins = scene.CreateObject("Skins", nullptr, false);
+    for (const SkinCatalog::Skin& skin : SkinCatalog::Load().skins)
+        skin.ApplyTo(scene.CreateObject(skin.skinName, &skins, false).AddComponent<SkinController>());
+    gm.skinsParent = &skins;
 
     auto fighter = std::make_shared<FighterPrefab>();
     SceneObject& playerObject = fighter->BuildPlayer(scene, nullptr);
@@ -124,7 +132,13 @@ Match BuildMatch(int bots, int pieces) {
 
 void RunMatch(benchmark::State& state, int bots, int pieces) {
     Match m = BuildMatch(bots, pieces);
+    MatchStats stats;
+    MatchStats::Instance = &stats;
     for (auto _ : state) m.scene->Tick(kDt);
+    MatchStats::Instance = nullptr;
+    int fired = 0;
+    for (int n : stats.ultimates) fired += n;
+    state.counters["ultimates"] = fired;
     state.counters["fighters"] = static_cast<double>(m.gm->cats.size());
     state.counters["pieces"] = static_cast<double>(PoolManager::Instance ? PoolManager::Instance->activeList.size() : 0);
 }
