@@ -54,12 +54,10 @@ void DrawFloor(engine::Canvas2D& canvas, const Bounds& b) {
         }
     for (float x = x0; x < x1; x += t) canvas.Line({x, std::max(y0, inner.y)}, {x, y1}, 0.04f, kFloorLine);
     for (float y = y0; y < y1; y += t) canvas.Line({std::max(x0, inner.x), y}, {x1, y}, 0.04f, kFloorLine);
-    // Soft inner shadow along the wall.
-    for (int i = 0; i < 4; ++i) {
-        float w = 0.25f * static_cast<float>(i + 1);
-        Color c = kWallShadow.WithAlpha(kWallShadow.a * (1 - 0.22f * static_cast<float>(i)));
-        canvas.StrokeRoundedRect(inner.Expanded(-w * 0.5f), 0.4f, 0.25f, c);
-    }
+    // Soft inner shadow along the wall: overlapping bands fading inwards.
+    const float bands[][3] = {{0.1f, 0.2f, 1.0f}, {0.3f, 0.25f, 0.55f}, {0.55f, 0.3f, 0.25f}};
+    for (const auto& band : bands)
+        canvas.StrokeRoundedRect(inner.Expanded(-band[0]), 0.3f, band[1], kWallShadow.WithAlpha(kWallShadow.a * band[2]));
 }
 }  // namespace
 
