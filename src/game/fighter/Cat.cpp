@@ -26,6 +26,7 @@
 #include "game/match/Hud.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 using engine::Color;
@@ -485,8 +486,9 @@ void Cat::Ultimate() { skills.Ultimate(); }
 
 void Cat::StopUltimateInvisible() { skills.StopUltimateInvisible(); }
 
-void Cat::PlayerSound(const std::string& logPrefix, const std::string& /*clip*/) const {
+void Cat::PlayerSound(const std::string& logPrefix, const std::string& clip) const {
     engine::Log::Debug(logPrefix + Object().Name());
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->Play(clip);
 }
 
 void Cat::GainUltimateValue() {

@@ -25,8 +25,13 @@ void EndlessMatch::StartMatch() {
         if (screen) screen->SetActive(false);
     if (gm->inGameScene) gm->inGameScene->SetActive(true);
     if (engine::StoredSettings::HasInstance()) {
-        std::string stored = engine::StoredSettings::Instance().GetString("PlayerName");
-        if (!stored.empty()) playerName = stored;
+        // The match start keeps the player's name in the stored settings; the fighter's sounds key on it.
+        engine::StoredSettings& settings = engine::StoredSettings::Instance();
+        std::string stored = settings.GetString("PlayerName");
+        if (stored.empty())
+            settings.SetString("PlayerName", playerName);
+        else
+            playerName = stored;
     }
     gm->player->SetName(playerName);
     if (autoplay && !gm->playerObject->GetComponent<Autopilot>()) {
