@@ -303,6 +303,17 @@ void FighterPrefab::BuildArrow(engine::Scene& scene, SceneObject& root, Cat& cat
     arrowObject.SetLocalRotation(180);
     input.arrowParent = &holder;
     cat.arrowSprite = &arrow;
+
+    SceneObject& deadObject = Child(scene, root, "DeadText", {0, 2.2f, 0});
+    auto& dead = deadObject.AddComponent<engine::TextMesh>();
+    dead.fontSize = 24;
+    dead.characterSize = 0.2f;
+    dead.fontStyle = engine::FontStyle::Bold;
+    dead.color = Color{1, 0.95f, 0.9f, 1};
+    dead.outlineColor = Color{0.55f, 0.08f, 0.1f, 1};
+    dead.outlineWidth = 3;
+    dead.visible = false;
+    input.deadText = &dead;
 }
 
 }  // namespace game
