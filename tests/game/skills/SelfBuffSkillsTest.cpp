@@ -100,6 +100,7 @@ TEST_F(SkillFixture, RageAndSpinDimThePlayersAttackButtonAndGiveItBack) {
         EXPECT_FLOAT_EQ(game::Hud::GetColor(&button).a, 1.0f);
         EXPECT_TRUE(game::Hud::Interactable(&button));
         cat.Object().SetActive(false);
+        game::PlayerController::Instance = nullptr;  // the next player's controller takes over
     }
 }
 
