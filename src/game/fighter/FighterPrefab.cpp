@@ -304,7 +304,7 @@ void FighterPrefab::BuildArrow(engine::Scene& scene, SceneObject& root, Cat& cat
     input.arrowParent = &holder;
     cat.arrowSprite = &arrow;
 
-    SceneObject& deadObject = Child(scene, root, "DeadText", {0, 2.2f, 0});
+    SceneObject& deadObject = Child(scene, root, "DeadText", {0, 3.4f, 0});
     auto& dead = deadObject.AddComponent<engine::TextMesh>();
     dead.fontSize = 24;
     dead.characterSize = 0.2f;
