@@ -1,6 +1,5 @@
 // The fighter's skeletons: finding slots, skins, tints, and playing the effect animations.
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Slot.h"
@@ -88,15 +87,8 @@ void Cat::ClearSkeletonTracks(engine::SkeletonAnimation* skeleton) {
 }
 
 std::string Cat::StoredPlayerName() {
-    // Read at most once per frame: every punch of every fighter asks.
-    static int64_t readFrame = -1;
-    static std::string name;
-    if (readFrame != engine::Time::Frame()) {
-        readFrame = engine::Time::Frame();
-        name = engine::StoredSettings::HasInstance() ? engine::StoredSettings::Instance().GetString("PlayerName")
-                                                     : std::string{};
-    }
-    return name;
+    if (!engine::StoredSettings::HasInstance()) return {};
+    return engine::StoredSettings::Instance().GetString("PlayerName");
 }
 
 bool Cat::IsNamedAsPlayer() const {
