@@ -1,4 +1,5 @@
 #include "game/match/GameManager.h"
+#include "game/match/SpectatorCamera.h"
 
 #include <string_view>
 
@@ -338,8 +339,8 @@ void GameManager::ShowNextUnlockedSkin() {
 
 // ---------------------------------------------------------------- hooks of the later flows
 
-void GameManager::printScores() {}
-void GameManager::UpdateCameraTarget() {}
+void GameManager::printScores() { liveRanking.printScores(*this); }
+void GameManager::UpdateCameraTarget() { SpectatorCamera::Step(*this); }
 void GameManager::SlideScreenshotButtonIn() {}
 void GameManager::RefreshSkinAdCooldown() {}
 void GameManager::ScreenshotFlash() {}

@@ -14,6 +14,7 @@
 #include "game/match/GameActionEvent.h"
 #include "game/match/GameModel.h"
 #include "game/match/Level.h"
+#include "game/match/LiveRanking.h"
 #include "game/match/MatchTuning.h"
 #include "game/match/SkinRefList.h"
 #include "game/skills/UltimateTextAnim.h"
@@ -100,6 +101,7 @@ public:
     int playerRank = 0;
     engine::Color greyColor{0.4627451f, 0.4627451f, 0.4627451f, 1};
     Cat* cameraRandomTarget = nullptr;
+    LiveRanking liveRanking;
 
     // --- References (set by the scene assembly) ---
     Cat* player = nullptr;
