@@ -5,6 +5,7 @@
 #include "engine/camera/FollowCamera2D.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -62,6 +63,7 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
                        const SkinCatalog& skins) {
     OpenStoredSettings();
     AddSystems(scene);
+    engine::Time::SetFixedStep(1.0f / 60);  // one physics step per frame at the game's 60 frames per second
 
     SceneObject& saveObject = scene.CreateObject("SaveManager", nullptr, false);
     saveObject.AddComponent<SaveManager>();
