@@ -66,18 +66,23 @@ void CoroutineScheduler::Run(Routine* r) {
     r->handle.resume();
     r->executing = false;
     t_current = previous;
-    if (r->cancelled)
+    if (r->cancelled) {
         Remove(r);
-    else if (r->handle.done())
+    } else if (r->handle.done()) {
         Finish(r);
+    } else if (const WaitState& wait = r->handle.promise().wait; wait.kind == WaitState::Kind::Routine) {
+        waiters_[wait.routine].push_back(r->id);
+    }
 }
 
 void CoroutineScheduler::Finish(Routine* r) {
     uint64_t id = r->id;
+    std::vector<uint64_t> ids;
+    if (auto waiting = waiters_.find(id); waiting != waiters_.end()) ids = std::move(waiting->second);
     Remove(r);
-    // Wake whoever waits for this sequence, in start order.
-    for (size_t i = 0; i < order_.size(); ++i) {
-        auto it = byId_.find(order_[i]);
+    // Wake whoever waits for this sequence, in the order they began to wait.
+    for (uint64_t waiterId : ids) {
+        auto it = byId_.find(waiterId);
         if (it == byId_.end()) continue;
         Routine* w = it->second.get();
         if (w->executing || w->cancelled) continue;
@@ -105,6 +110,7 @@ void CoroutineScheduler::Remove(Routine* r) {
         if (owned->second.empty()) byOwner_.erase(owned);
     }
     byId_.erase(id);  // frees r
+    waiters_.erase(id);
     needsCompact_ = true;
     if (child) Stop(child);  // a nested sequence ends with its parent
 }

@@ -57,6 +57,7 @@ private:
     std::vector<uint64_t> order_;  // start order, by id
     std::unordered_map<uint64_t, std::unique_ptr<Routine>> byId_;
     std::unordered_map<Component*, std::vector<uint64_t>> byOwner_;
+    std::unordered_map<uint64_t, std::vector<uint64_t>> waiters_;  // sequence id -> ids waiting for it
     bool inEndOfFrame_ = false;
     bool needsCompact_ = false;
 };

@@ -112,7 +112,8 @@ void Scene::Unregister(Component* component) {
 }
 
 void Scene::RunPhase(FramePhase phase) {
-    for (auto& s : systems_) s->OnPhase(phase);
+    // By index: a system may add another while it runs (created on first use).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase);
 }
 
 void Scene::UpdateComponents() {

@@ -166,3 +166,36 @@ TEST(SceneSingletonRule, SecondInstanceDestroysItselfAndFirstStays) {
     }
     EXPECT_EQ(Manager::Instance(), nullptr);
 }
+
+namespace {
+class Counting : public SceneSystem {
+public:
+    int* calls;
+    explicit Counting(int* c) : calls(c) {}
+    void OnPhase(FramePhase) override { ++*calls; }
+};
+// Adds many more systems the first time it runs, as systems created on first use do.
+class Spawning : public SceneSystem {
+public:
+    Scene* scene;
+    int* calls;
+    bool done = false;
+    Spawning(Scene* s, int* c) : scene(s), calls(c) {}
+    void OnPhase(FramePhase) override {
+        if (done) return;
+        done = true;
+        for (int i = 0; i < 64; ++i) scene->AddSystem<Counting>(calls);
+    }
+};
+}  // namespace
+
+TEST(SceneSystems, ASystemAddedDuringAPhaseIsSafeAndRunsFromThen) {
+    Scene scene;
+    int calls = 0;
+    scene.AddSystem<Spawning>(&scene, &calls);
+    scene.Tick(0.016f);
+    EXPECT_GT(calls, 0);
+    int before = calls;
+    scene.Tick(0.016f);
+    EXPECT_EQ(calls - before, 64 * 4);  // every added system in each of the four phases
+}
