@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/MatchScene.h"
 #include "game/control/PoolManager.h"
-#include "game/match/screens/ScreenText.h"
+#include "game/match/Hud.h"
 #include "game/skins/SkinCatalog.h"
 #include "game/match/MatchFixture.h"
 
@@ -42,7 +42,7 @@ TEST_F(MatchSceneTest, AFreshDataFolderShowsTheFirstPlayScreen) {
     GameManager& gm = *GameManager::Instance;
     EXPECT_TRUE(gm.mainScene->ActiveSelf());
     EXPECT_FALSE(gm.deadScene->ActiveSelf());
-    EXPECT_EQ(game::ScreenText::Get(gm.mainSceneInputField), "Mitzkin");
+    EXPECT_EQ(game::Hud::GetText(gm.mainSceneInputField), "Mitzkin");
     // The 200 of the start plus the first tick of the piece timer.
     EXPECT_EQ(PoolManager::Instance->activeList.size(), static_cast<size_t>(GameManager::NUMBER_OF_SPAWNINGPIECES + 2));
 }
@@ -58,8 +58,8 @@ TEST_F(MatchSceneTest, AStartAfterAPlayedMatchShowsTheHomeScreenWithTheResults) 
     GameManager& gm = *GameManager::Instance;
     EXPECT_FALSE(gm.mainScene->ActiveSelf());
     EXPECT_TRUE(gm.deadScene->ActiveSelf());
-    EXPECT_EQ(game::ScreenText::Get(gm.lastPlayerScoreText), "4321");
-    EXPECT_EQ(game::ScreenText::Get(gm.bestPlayerScoreText), "9876");
+    EXPECT_EQ(game::Hud::GetText(gm.lastPlayerScoreText), "4321");
+    EXPECT_EQ(game::Hud::GetText(gm.bestPlayerScoreText), "9876");
 }
 
 TEST_F(MatchSceneTest, WithTheGameFightersTheBotsSpawnAndThePlayerComesLast) {

@@ -15,6 +15,7 @@
 #include "engine/render/RasterBackend.h"
 #include "engine/render/SdlRasterBackend.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 namespace {
@@ -76,19 +77,6 @@ std::string TextKey(const Font* font, int size, FontStyle style, int outline, st
     return key;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-}
 }  // namespace
 
 // Triangles waiting to be sent to SDL in one call (one texture at a time).
@@ -627,7 +615,7 @@ void Canvas2D::Text(std::string_view utf8, Vec2 position, const TextStyle& style
                       ? std::max(1, int(std::lround(style.outlineWidth * ppu / k)))
                       : 0;
 
-    auto lines = SplitLines(utf8);
+    auto lines = Utf8::SplitLines(utf8);
     float lineHeight = float(font->LineHeight(raster)) * k;
     std::vector<float> widths;
     float blockW = 0;

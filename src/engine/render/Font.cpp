@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 namespace {
@@ -33,19 +34,6 @@ int TtfStyle(FontStyle style) {
     }
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-}
 }  // namespace
 
 bool Font::EnsureTtf() {
@@ -163,7 +151,7 @@ int Font::Ascent(int size) const {
 }
 
 Vec2 Font::Measure(std::string_view utf8, int size, FontStyle style, float lineSpacing) const {
-    auto lines = SplitLines(utf8);
+    auto lines = Utf8::SplitLines(utf8);
     int widest = 0;
     for (std::string_view line : lines) widest = std::max(widest, LineWidth(line, size, style));
     float lineHeight = float(LineHeight(size));

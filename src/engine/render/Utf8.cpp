@@ -70,4 +70,15 @@ std::string Utf8::Encode(std::u32string_view text) {
 
 size_t Utf8::Length(std::string_view utf8) { return Decode(utf8).size(); }
 
+std::vector<std::string_view> Utf8::SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
 }  // namespace engine

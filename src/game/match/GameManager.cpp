@@ -17,7 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
-#include "game/match/screens/ScreenText.h"
+#include "game/match/Hud.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
 
@@ -65,7 +65,7 @@ void GameManager::OnCreate() {
     Instance = this;
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
-    ScreenText::Set(mainSceneInputField, "Mitzkin");
+    Hud::SetText(mainSceneInputField, "Mitzkin");
     FindFollowCamera();
     BindLeaderboardRows();
     BuildSkinLists();
@@ -185,14 +185,14 @@ void GameManager::ShowSocialButton(int socialButtonNextId) {
 void GameManager::FillResultTexts() {
     SaveState* s = Save();
     if (!s) return;
-    ScreenText::Set(lastKillText, std::to_string(s->lastKill));
-    ScreenText::Set(lastPlayerScoreText, std::to_string(s->lastScore));
-    ScreenText::Set(lastSurviveTimeText, std::to_string(s->lastSurviveTime) + "s");
-    ScreenText::Set(lastMaxComboText, Concat("x", std::to_string(s->lastMaxCombo)));
-    ScreenText::Set(bestKillText, std::to_string(s->bestKill));
-    ScreenText::Set(bestPlayerScoreText, std::to_string(s->bestScore));
-    ScreenText::Set(bestSurviveTimeText, std::to_string(s->bestSurviveTime) + "s");
-    ScreenText::Set(bestMaxComboText, Concat("x", std::to_string(s->bestMaxCombo)));
+    Hud::SetText(lastKillText, std::to_string(s->lastKill));
+    Hud::SetText(lastPlayerScoreText, std::to_string(s->lastScore));
+    Hud::SetText(lastSurviveTimeText, std::to_string(s->lastSurviveTime) + "s");
+    Hud::SetText(lastMaxComboText, Concat("x", std::to_string(s->lastMaxCombo)));
+    Hud::SetText(bestKillText, std::to_string(s->bestKill));
+    Hud::SetText(bestPlayerScoreText, std::to_string(s->bestScore));
+    Hud::SetText(bestSurviveTimeText, std::to_string(s->bestSurviveTime) + "s");
+    Hud::SetText(bestMaxComboText, Concat("x", std::to_string(s->bestMaxCombo)));
 }
 
 void GameManager::ShowFirstScreen() {
@@ -233,7 +233,7 @@ std::string GameManager::CountdownText(float seconds) {
 void GameManager::UpdateCountdown() {
     if (!isShowTime) return;
     timer -= engine::Time::Delta();
-    ScreenText::Set(overTime, CountdownText(timer));
+    Hud::SetText(overTime, CountdownText(timer));
     if (timer >= 0) return;
     isShowTime = false;
     timer = kMatchTime;
@@ -243,10 +243,10 @@ void GameManager::UpdateCountdown() {
     switch (gameModel) {
         case GameModel::TIME:
         case GameModel::ENDLESS:
-            ScreenText::Set(gameFailedSceneScoreText, std::to_string(player ? player->score : playerScore));
+            Hud::SetText(gameFailedSceneScoreText, std::to_string(player ? player->score : playerScore));
             break;
         case GameModel::LEVEL:
-            ScreenText::Set(gameFailedSceneScoreText, Concat("当前关卡：", std::to_string(StoredInt("LEVEL", 0))));
+            Hud::SetText(gameFailedSceneScoreText, Concat("当前关卡：", std::to_string(StoredInt("LEVEL", 0))));
             break;
         case GameModel::SURVIVE:
             break;
@@ -258,7 +258,7 @@ void GameManager::CheckStageTarget() {
     isShowLevel = false;
     StartCoroutine(SuccessGame());
     int stage = StoredInt("LEVEL", 1);
-    if (gameModel == GameModel::LEVEL) ScreenText::Set(gameSuccessSceneScoreText, Concat("成功通过关卡 ", std::to_string(stage)));
+    if (gameModel == GameModel::LEVEL) Hud::SetText(gameSuccessSceneScoreText, Concat("成功通过关卡 ", std::to_string(stage)));
     StoreInt("LEVEL", stage + 1);
 }
 
@@ -354,7 +354,7 @@ void GameManager::ShowToast(const std::string& text) {
     engine::Log::Debug(Concat("toast: ", text));
     if (!toast) return;
     engine::SceneObject* label = toast->FindChild("Text");
-    ScreenText::Set(label, text);
+    Hud::SetText(label, text);
     auto* group = toast->GetComponent<engine::ui::CanvasGroup>();
     if (!group) group = &toast->AddComponent<engine::ui::CanvasGroup>();
     group->alpha = 0;

@@ -1,6 +1,7 @@
 #include "game/match/Hud.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -23,11 +24,13 @@ T* Part(const engine::SceneObject* object) {
 
 void Hud::SetText(engine::SceneObject* object, const std::string& text) {
     if (auto* t = Part<engine::ui::Text>(object)) t->text = text;
+    if (auto* mesh = Part<engine::TextMesh>(object)) mesh->text = text;
 }
 
 std::string Hud::GetText(const engine::SceneObject* object) {
-    auto* t = Part<engine::ui::Text>(object);
-    return t ? t->text : std::string{};
+    if (auto* t = Part<engine::ui::Text>(object)) return t->text;
+    if (auto* mesh = Part<engine::TextMesh>(object)) return mesh->text;
+    return {};
 }
 
 Color Hud::GetColor(const engine::SceneObject* object) {

@@ -19,6 +19,7 @@ namespace game {
 
 class Hud {
 public:
+    // The text of the object's UI text or world text mesh.
     static void SetText(engine::SceneObject* object, const std::string& text);
     static std::string GetText(const engine::SceneObject* object);
     // The colour of the object's graphic (text or image).

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "game/match/screens/ScreenText.h"
+#include "game/match/Hud.h"
 #include "game/match/MatchFixture.h"
 
 using game::GameManager;
@@ -219,7 +219,7 @@ TEST_F(GameManagerTest, ALaterStartShowsTheHomeScreenWithTheLastAndBestResults) 
     EXPECT_FALSE(main.ActiveSelf());
     EXPECT_TRUE(play.ActiveSelf());
     const char* expected[] = {"3", "1234", "75s", "x4", "9", "56789", "301s", "x12"};
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(game::ScreenText::Get(texts[i]), expected[i]) << i;
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(game::Hud::GetText(texts[i]), expected[i]) << i;
 }
 
 TEST_F(GameManagerTest, BeforeTheFirstFrameTheNamesLoadAndTheSessionIsCounted) {
@@ -271,7 +271,7 @@ protected:
         player_ = &Scene().CreateObject("Player");
         label_ = &TextObject("overTime");
         failed_ = &TextObject("failed");
-        game::ScreenText::Set(failed_, "before");
+        game::Hud::SetText(failed_, "before");
         gm_ = &AddGameManager([&](GameManager& g) {
             g.inGameScene = inGame_;
             g.LotteryReward = lottery_;
@@ -292,7 +292,7 @@ TEST_F(CountdownTest, TheLabelShowsTheWholeSecondsLeft) {
         gm_->timer = left;
         Frame(0);
         gm_->UpdateCountdown();
-        EXPECT_EQ(game::ScreenText::Get(label_), text) << left;
+        EXPECT_EQ(game::Hud::GetText(label_), text) << left;
     }
 }
 
@@ -317,14 +317,14 @@ TEST_F(CountdownTest, TheMatchOverScoreTextFollowsTheMode) {
     const std::pair<GameModel, const char*> cases[] = {{GameModel::TIME, "321"}, {GameModel::ENDLESS, "321"},
                                                        {GameModel::LEVEL, "当前关卡：4"}, {GameModel::SURVIVE, "before"}};
     for (auto [mode, text] : cases) {
-        game::ScreenText::Set(failed_, "before");
+        game::Hud::SetText(failed_, "before");
         gm_->gameModel = mode;
         gm_->playerScore = 321;
         gm_->isShowTime = true;
         gm_->timer = 0.01f;
         Frame(0.05f);
         gm_->UpdateCountdown();
-        EXPECT_EQ(game::ScreenText::Get(failed_), text) << static_cast<int>(mode);
+        EXPECT_EQ(game::Hud::GetText(failed_), text) << static_cast<int>(mode);
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(CountdownTest, WithoutAStoredStageTheLevelModeShowsStageZero) {
     gm_->timer = 0.01f;
     Frame(0.05f);
     gm_->UpdateCountdown();
-    EXPECT_EQ(game::ScreenText::Get(failed_), "当前关卡：0");
+    EXPECT_EQ(game::Hud::GetText(failed_), "当前关卡：0");
 }
 
 TEST_F(CountdownTest, NothingHappensWhileTheCountdownIsOff) {
@@ -378,7 +378,7 @@ TEST_F(StageTargetTest, OnePointAboveWinsAndAdvancesTheStoredStageAtOnce) {
     gm_->playerScore = 1501;
     gm_->CheckStageTarget();
     EXPECT_FALSE(gm_->isShowLevel);
-    EXPECT_EQ(game::ScreenText::Get(success_), "成功通过关卡 3");
+    EXPECT_EQ(game::Hud::GetText(success_), "成功通过关卡 3");
     EXPECT_EQ(Settings().GetInt("LEVEL"), 4);
     gm_->CheckStageTarget();
     EXPECT_EQ(Settings().GetInt("LEVEL"), 4);
@@ -397,7 +397,7 @@ TEST_F(StageTargetTest, OtherModesAdvanceTheStageWithoutTheText) {
     gm_->currentLevel = 1;
     gm_->playerScore = 501;
     gm_->CheckStageTarget();
-    EXPECT_EQ(game::ScreenText::Get(success_), "");
+    EXPECT_EQ(game::Hud::GetText(success_), "");
     EXPECT_EQ(Settings().GetInt("LEVEL"), 2);
 }
 
@@ -448,7 +448,7 @@ TEST_F(BackKeyTest, TheToastLabelShowsTheCloseText) {
     gm_->toast = &toast;
     Step(true);
     EXPECT_TRUE(toast.ActiveSelf());
-    EXPECT_EQ(game::ScreenText::Get(&text), gm_->closeToastText);
+    EXPECT_EQ(game::Hud::GetText(&text), gm_->closeToastText);
 }
 
 TEST_F(GameManagerTest, TheZoomIsLeftAloneWhileThePlayerBodySizeIsZero) {
