@@ -199,6 +199,7 @@ void MatchScreens::BuildHud(SceneObject& root, GameManager& gm) {
     K::Label(hud, "KillIcon", "击杀", {830, 1840}, {120, 70}, 36);
     K::Label(hud, "TimeIcon", "时间", {830, 1770}, {120, 70}, 36);
     gm.playerboardComboText = &K::Label(hud, "BestComboText", "0", {960, 1700}, {200, 70}, 44).Object();
+    K::Label(hud, "ComboIcon", "连击", {830, 1700}, {120, 70}, 36);
 
     auto& attack = K::Button(hud, "attackButton", "拳", {890, 300}, {260, 260}, Color::FromHex("#ff5a5f"), 100, {});
     attack.action = "Attack";
