@@ -3,28 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/SmoothDamp.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-namespace {
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * dt;
-    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
-}  // namespace
 
 RectTransform& ScrollRect::View() const {
     return viewport ? *viewport : *Object().GetComponent<RectTransform>();
@@ -123,7 +107,7 @@ void ScrollRect::OnLateUpdate() {
         float off[2] = {offset.x, offset.y};
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && off[axis] != 0) {
-                *pos[axis] = SmoothDamp(*pos[axis], *pos[axis] + off[axis], *vel[axis], elasticity, dt);
+                *pos[axis] = engine::SmoothDamp(*pos[axis], *pos[axis] + off[axis], *vel[axis], elasticity, dt);
                 if (std::fabs(*vel[axis]) < 1) *vel[axis] = 0;
             } else if (inertia) {
                 *vel[axis] *= std::pow(decelerationRate, dt);
