@@ -71,3 +71,20 @@ TEST_F(MatchSceneTest, WithTheGameFightersTheBotsSpawnAndThePlayerComesLast) {
     EXPECT_NE(gm.player, nullptr);
     EXPECT_NE(gm.playerController, nullptr);
 }
+
+TEST_F(MatchSceneTest, ThePlayButtonOfTheFirstPlayScreenStartsAMatchOnce) {
+    Build(game::MatchPrefabs::Default());
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    ASSERT_TRUE(gm.mainScene->ActiveSelf());
+    gm.ClickedPlayButton("EndLess");
+    gm.ClickedPlayButton("EndLess");  // a double tap starts one match
+    for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
+    EXPECT_FALSE(gm.mainScene->ActiveSelf());
+    EXPECT_TRUE(gm.inGameScene->ActiveSelf());
+    EXPECT_TRUE(gm.playerObject->ActiveSelf());
+    EXPECT_EQ(gm.gameModel, game::GameModel::ENDLESS);
+    int starters = 0;
+    for (size_t i = 0; i < Scene().Root().ChildCount(); ++i) starters += Scene().Root().Child(i).Name() == "EndlessMatch";
+    EXPECT_EQ(starters, 1);
+}

@@ -1,5 +1,4 @@
 #include "game/match/GameManager.h"
-#include "game/match/SpectatorCamera.h"
 
 #include <string_view>
 
@@ -17,7 +16,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
+#include "game/match/EndlessMatch.h"
 #include "game/match/Hud.h"
+#include "game/match/SpectatorCamera.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
 
@@ -370,7 +371,13 @@ void GameManager::ShowToast(const std::string& text) {
     toastSequence_.Append(fade(1, 0.15f)).AppendInterval(1.6f).Append(fade(0, 0.35f)).SetTarget(*toast);
     toastSequence_.OnComplete([shown] { shown->SetActive(false); });
 }
-void GameManager::ClickedPlayButton(const std::string& /*model*/) {}
+// Until the match start with its modes and trial skins is built, every play button starts an endless match.
+void GameManager::ClickedPlayButton(const std::string& /*model*/) {
+    if (GetScene().Find("EndlessMatch")) return;
+    engine::SceneObject& starter = GetScene().CreateObject("EndlessMatch", nullptr, false);
+    starter.AddComponent<EndlessMatch>();
+    starter.SetActive(true);
+}
 void GameManager::getSkinsScene() {}
 void GameManager::getLeaderboard() {}
 void GameManager::rateGame(bool /*isFromMainMenu*/) {}
