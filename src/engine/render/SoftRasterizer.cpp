@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -100,6 +101,9 @@ class SoftRasterizer::Band {
 public:
     Band(int y0, int y1) : y0_(y0), y1_(y1) {}
     void Run(const SoftRasterizer& r);
+    // Run, timed: the busiest bands of the last frame are handed out first in the next one.
+    void RunTimed(const SoftRasterizer& r);
+    double LastCost() const { return lastCost_; }
 
 private:
     void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SoftTexture* tex);
@@ -112,6 +116,7 @@ private:
     void Radial(const Command& cmd);
 
     int y0_, y1_;
+    double lastCost_ = 0;
     uint8_t* pixels_ = nullptr;
     int pitch_ = 0;
     ClipRect clip_;
@@ -138,6 +143,12 @@ void SoftRasterizer::Band::Run(const SoftRasterizer& r) {
             break;
         }
     }
+}
+
+void SoftRasterizer::Band::RunTimed(const SoftRasterizer& r) {
+    const auto start = std::chrono::steady_clock::now();
+    Run(r);
+    lastCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void SoftRasterizer::Band::Rect(const Command& cmd) {
@@ -543,7 +554,10 @@ SoftRasterizer::SoftRasterizer(uint8_t* pixels, int width, int height, int pitch
     }
     // More bands than threads: busy parts of the frame (the HUD, a crowd) are shared out.
     int bands = threads > 1 ? threads * 4 : 1;
-    for (int i = 0; i < bands; ++i) bands_.push_back(std::make_unique<Band>(height * i / bands, height * (i + 1) / bands));
+    for (int i = 0; i < bands; ++i) {
+        bands_.push_back(std::make_unique<Band>(height * i / bands, height * (i + 1) / bands));
+        order_.push_back(size_t(i));
+    }
     if (threads > 1) pool_ = std::make_unique<Pool>(threads - 1);
 }
 
@@ -693,9 +707,12 @@ bool SoftRasterizer::FillRadialGradient(Vec2 center, float a, float b, float c, 
 void SoftRasterizer::Finish() {
     if (commands_.empty()) return;
     if (pool_) {
+        // Longest first, so no thread is left finishing a big band alone at the end.
+        std::stable_sort(order_.begin(), order_.end(),
+                         [this](size_t l, size_t r) { return bands_[l]->LastCost() > bands_[r]->LastCost(); });
         std::atomic<size_t> next{0};
         pool_->Run([this, &next](int) {
-            for (size_t i = next++; i < bands_.size(); i = next++) bands_[i]->Run(*this);
+            for (size_t i = next++; i < order_.size(); i = next++) bands_[order_[i]]->RunTimed(*this);
         });
     } else {
         bands_[0]->Run(*this);

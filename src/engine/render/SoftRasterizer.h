@@ -64,6 +64,7 @@ private:
     std::vector<Vec2> points_;                       // path points, contour after contour
     std::vector<std::pair<size_t, size_t>> contours_;  // (first point, point count)
     std::vector<std::unique_ptr<Band>> bands_;
+    std::vector<size_t> order_;  // the order bands are handed to the threads
     std::unique_ptr<Pool> pool_;
 };
 
