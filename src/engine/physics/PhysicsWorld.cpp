@@ -66,6 +66,7 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < colliders_.size(); ++i) RefreshFixture(*colliders_[i]);
     world_->Step(dt, 6, 2);
     for (RigidBody2D* b : bodies_) b->SyncToObject();
+    FindKinematicContacts();
     Deliver();
 }
 
@@ -95,6 +96,7 @@ void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
     collider.registered_ = false;
     std::erase(colliders_, &collider);
     std::erase_if(pending_, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+    std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == &collider || p.second == &collider; });
 }
 
 void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
@@ -162,6 +164,44 @@ void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
         // Re-synchronising the transform refreshes the broad-phase box of the changed shape.
         body->SetTransform(body->GetPosition(), body->GetAngle());
     }
+}
+
+void PhysicsWorld::FindKinematicContacts() {
+    struct Query : b2QueryCallback {
+        b2Fixture* self = nullptr;
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* other) override {
+            b2Body* body = other->GetBody();
+            if (body == self->GetBody() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) return true;
+            if (!self->IsSensor() && !other->IsSensor()) return true;
+            const b2Filter& a = self->GetFilterData();
+            const b2Filter& b = other->GetFilterData();
+            if ((a.maskBits & b.categoryBits) == 0 || (b.maskBits & a.categoryBits) == 0) return true;
+            if (b2TestOverlap(self->GetShape(), 0, other->GetShape(), 0, self->GetBody()->GetTransform(), body->GetTransform()))
+                found.push_back(other);
+            return true;
+        }
+    };
+    std::set<std::pair<CircleCollider2D*, CircleCollider2D*>> touching;
+    for (RigidBody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            Query query;
+            query.self = f;
+            world_->QueryAABB(&query, f->GetAABB(0));
+            auto* a = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer);
+            for (b2Fixture* g : query.found) {
+                auto* b = reinterpret_cast<CircleCollider2D*>(g->GetUserData().pointer);
+                if (a && b) touching.insert(a < b ? std::pair{a, b} : std::pair{b, a});
+            }
+        }
+    }
+    for (const auto& p : touching)
+        if (!kinematicTouching_.contains(p)) pending_.push_back({p.first, p.second, true});
+    for (const auto& p : kinematicTouching_)
+        if (!touching.contains(p)) pending_.push_back({p.first, p.second, false});
+    kinematicTouching_ = std::move(touching);
 }
 
 void PhysicsWorld::Deliver() {

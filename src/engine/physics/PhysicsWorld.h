@@ -1,7 +1,11 @@
 #pragma once
 // The scene's 2D physics on Box2D (no gravity, no sleeping). Runs fixed steps in the physics phase of the
-// frame and delivers trigger contacts after each step, never while Box2D is locked.
+// frame and delivers trigger contacts after each step, never while Box2D is locked. Box2D pairs no two
+// bodies of which neither is dynamic; triggers of kinematic bodies are matched against static and
+// kinematic ones here, so a kinematic body's triggers touch everything a dynamic body's would.
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
@@ -45,6 +49,7 @@ private:
     void RefreshFixture(CircleCollider2D& collider);
     void DestroyFixture(CircleCollider2D& collider);
     b2Body* StaticBodyFor(CircleCollider2D& collider);
+    void FindKinematicContacts();
     void Deliver();
 
     std::unique_ptr<b2World> world_;
@@ -52,6 +57,7 @@ private:
     std::vector<RigidBody2D*> bodies_;
     std::vector<CircleCollider2D*> colliders_;
     std::vector<Pair> pending_;
+    std::set<std::pair<CircleCollider2D*, CircleCollider2D*>> kinematicTouching_;
     float accumulator_ = 0;
     int maxSteps_ = 4;
 };

@@ -118,3 +118,25 @@ TEST_F(PhysicsTriggerTest, ContactHandlerMayDeactivateObjectsSafely) {
     Frames(3);
     EXPECT_FALSE(b.ActiveSelf());
 }
+
+TEST_F(PhysicsTriggerTest, AKinematicBodysTriggerTouchesStaticTriggersOnceOnBothSides) {
+    SceneObject& dasher = Fighter("dasher", {-3, 0});
+    dasher.GetComponent<RigidBody2D>()->SetKinematic(true);
+    SceneObject& piece = scene.CreateObject("piece", nullptr, false);
+    piece.SetTag("Piece");
+    piece.SetLocalPosition({0, 0, 0});
+    piece.AddComponent<RigidBody2D>().SetBodyType(RigidBody2D::Type::Static);
+    auto& trigger = piece.AddComponent<CircleCollider2D>();
+    trigger.SetTrigger(true);
+    trigger.SetRadius(0.15f);
+    auto& pieceLog = piece.AddComponent<TriggerLog>();
+    piece.SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(pieceLog.hits.empty());
+    for (int i = 0; i < 30; ++i) {  // sweep across the piece and out the other side
+        dasher.GetComponent<RigidBody2D>()->MovePosition({-3.0f + 0.2f * static_cast<float>(i), 0});
+        Frames(1);
+    }
+    EXPECT_EQ(pieceLog.hits, (std::vector<std::string>{"Cat", "Punch"}));  // the body circle and the fist
+    EXPECT_EQ(dasher.FindChild("body")->GetComponent<TriggerLog>()->hits, (std::vector<std::string>{"Piece"}));
+}
