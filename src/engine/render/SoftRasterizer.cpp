@@ -383,46 +383,83 @@ void SoftRasterizer::Band::AccumulateRow(const PathEdge& e, int row, float origi
     a[ib] += d * am;
 }
 
+namespace {
+// Touched ranges per row are few (two to a handful): insertion sort beats std::sort's set-up.
+void SortRanges(std::vector<std::pair<int, int>>& ranges) {
+    if (ranges.size() > 16) {
+        std::sort(ranges.begin(), ranges.end());
+        return;
+    }
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        const std::pair<int, int> v = ranges[i];
+        size_t j = i;
+        for (; j > 0 && v < ranges[j - 1]; --j) ranges[j] = ranges[j - 1];
+        ranges[j] = v;
+    }
+}
+
+// Pixels [from, to) of a row at one coverage.
+inline void CoverRun(uint8_t* d, int count, float c, int alpha, uint32_t packed) {
+    if (c >= 0.998f && alpha >= 255) {
+        std::fill_n(reinterpret_cast<uint32_t*>(d), count, packed);
+        return;
+    }
+    const uint32_t a = uint32_t(std::min(c, 1.0f) * float(alpha) + 0.5f);
+    if (a == 0) return;
+    for (int i = 0; i < count; ++i, d += 4) Blend32(d, packed, a);
+}
+}  // namespace
+
 void SoftRasterizer::Band::BlendCoverageRow(int row, int x0, int x1, const uint8_t rgba[4]) {
-    uint8_t* line = pixels_ + size_t(row) * pitch_;
+    uint8_t* line = pixels_ + size_t(row) * pitch_ + size_t(x0) * 4;
     const int alpha = rgba[3];
     const uint8_t opaque[4] = {rgba[0], rgba[1], rgba[2], 255};
     const uint32_t packed = Pack(opaque);
     const int width = x1 - x0;
+    const float falpha = float(alpha);
     // Between touched cells the running sum is constant: such runs are skipped, filled or blended whole.
     auto run = [&](int from, int to, float acc) {
         from = std::max(from, 0);
         to = std::min(to, width);
         if (from >= to) return;
-        float c = std::fabs(acc);
-        if (c < 0.002f) return;
-        uint8_t* d = line + size_t(x0 + from) * 4;
-        if (c >= 0.998f && alpha >= 255) {
-            std::fill_n(reinterpret_cast<uint32_t*>(d), to - from, packed);
-            return;
-        }
-        uint32_t a = uint32_t(std::min(c, 1.0f) * float(alpha) + 0.5f);
-        if (a == 0) return;
-        for (int i = from; i < to; ++i, d += 4) Blend32(d, packed, a);
+        const float c = std::fabs(acc);
+        if (c >= 0.002f) CoverRun(line + size_t(from) * 4, to - from, c, alpha, packed);
     };
-    std::sort(touched_.begin(), touched_.end());
+    SortRanges(touched_);
     float* cells = cover_.data();
     float acc = 0;
     int pos = 0;
+    const size_t count = touched_.size();
     size_t k = 0;
-    while (k < touched_.size()) {
-        int start = touched_[k].first, end = touched_[k].second;
-        for (++k; k < touched_.size() && touched_[k].first <= end; ++k) end = std::max(end, touched_[k].second);
+    while (k < count) {
+        const int start = touched_[k].first;
+        int end = touched_[k].second;
+        for (++k; k < count && touched_[k].first <= end; ++k) end = std::max(end, touched_[k].second);
         run(pos, start, acc);
-        for (int i = start; i < end; ++i) {
+        const int visibleEnd = std::min(end, width);
+        int i = start;
+        uint8_t* d = line + size_t(start) * 4;
+        if (alpha >= 255) {
+            for (; i < visibleEnd; ++i, d += 4) {
+                acc += cells[i];
+                cells[i] = 0;
+                const float c = std::fabs(acc);
+                if (c < 0.002f) continue;
+                if (c >= 0.998f) std::memcpy(d, &packed, 4);
+                else if (uint32_t a = uint32_t(c * falpha + 0.5f)) Blend32(d, packed, a);
+            }
+        } else {
+            for (; i < visibleEnd; ++i, d += 4) {
+                acc += cells[i];
+                cells[i] = 0;
+                const float c = std::fabs(acc);
+                if (c < 0.002f) continue;
+                if (uint32_t a = uint32_t(std::min(c, 1.0f) * falpha + 0.5f)) Blend32(d, packed, a);
+            }
+        }
+        for (; i < end; ++i) {
             acc += cells[i];
             cells[i] = 0;
-            if (i >= width) continue;
-            float c = std::fabs(acc);
-            if (c < 0.002f) continue;
-            uint8_t* d = line + size_t(x0 + i) * 4;
-            if (c >= 0.998f && alpha >= 255) std::memcpy(d, &packed, 4);
-            else if (uint32_t a = uint32_t(std::min(c, 1.0f) * float(alpha) + 0.5f)) Blend32(d, packed, a);
         }
         pos = end;
     }
