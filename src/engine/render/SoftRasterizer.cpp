@@ -673,15 +673,27 @@ void SoftRasterizer::DrawTriangles(Texture texture, const SDL_Vertex* v, int ver
 bool SoftRasterizer::FillPath(std::span<const std::vector<Vec2>> contours, Color color) {
     const int alpha = Clamp255(color.a * 255);
     if (alpha <= 0 || clip_.w <= 0 || clip_.h <= 0) return true;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (const auto& c : contours)
-        for (Vec2 p : c) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
+    // Four lanes of bounds; `poison` turns NaN when any coordinate is infinite or NaN.
+    float lo[4] = {1e30f, 1e30f, 1e30f, 1e30f}, hi[4] = {-1e30f, -1e30f, -1e30f, -1e30f};
+    float poison = 0;
+    auto add = [&](int lane, Vec2 p) {
+        lo[lane] = p.x < lo[lane] ? p.x : lo[lane];
+        lo[lane + 1] = p.y < lo[lane + 1] ? p.y : lo[lane + 1];
+        hi[lane] = p.x > hi[lane] ? p.x : hi[lane];
+        hi[lane + 1] = p.y > hi[lane + 1] ? p.y : hi[lane + 1];
+        poison += p.x * 0.0f + p.y * 0.0f;
+    };
+    for (const auto& c : contours) {
+        size_t i = 0;
+        for (; i + 2 <= c.size(); i += 2) {
+            add(0, c[i]);
+            add(2, c[i + 1]);
         }
+        if (i < c.size()) add(0, c[i]);
+    }
+    if (poison != 0.0f) return true;  // only NaN compares unequal here
+    const float minX = std::min(lo[0], lo[2]), minY = std::min(lo[1], lo[3]);
+    const float maxX = std::max(hi[0], hi[2]), maxY = std::max(hi[1], hi[3]);
     const int x0 = std::max(FloorInt(std::max(minX, -1e7f)), clip_.x);
     const int x1 = std::min(CeilInt(std::min(maxX, 1e7f)) + 1, clip_.x + clip_.w);
     const int y0 = std::max(FloorInt(std::max(minY, -1e7f)), clip_.y);
