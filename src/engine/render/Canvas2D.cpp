@@ -379,12 +379,28 @@ std::vector<Vec2> RoundedRectPoints(const Rect& r, float radius, int cornerSegme
     return p;
 }
 
+// cos and sin of the angles of a circle cut into `segments`, kept per count (shapes ask for the same few).
+const std::vector<Vec2>& UnitCircle(int segments) {
+    constexpr int kCached = 512;
+    thread_local std::vector<std::vector<Vec2>> cache(kCached);
+    thread_local std::vector<Vec2> uncached;
+    std::vector<Vec2>& table = segments < kCached ? cache[size_t(segments)] : uncached;
+    if (table.size() != size_t(segments)) {
+        table.resize(size_t(segments));
+        for (int i = 0; i < segments; ++i) {
+            float a = 2 * kPi * i / segments;
+            table[size_t(i)] = {std::cos(a), std::sin(a)};
+        }
+    }
+    return table;
+}
+
 std::vector<Vec2> EllipsePoints(Vec2 c, Vec2 radii, float rotation, int segments) {
     std::vector<Vec2> p(static_cast<size_t>(segments));
     float cs = std::cos(rotation * kDeg2Rad), sn = std::sin(rotation * kDeg2Rad);
+    const std::vector<Vec2>& unit = UnitCircle(segments);
     for (int i = 0; i < segments; ++i) {
-        float a = 2 * kPi * i / segments;
-        Vec2 e{std::cos(a) * radii.x, std::sin(a) * radii.y};
+        Vec2 e{unit[size_t(i)].x * radii.x, unit[size_t(i)].y * radii.y};
         p[size_t(i)] = c + Vec2{e.x * cs - e.y * sn, e.x * sn + e.y * cs};
     }
     return p;
