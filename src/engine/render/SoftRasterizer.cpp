@@ -300,7 +300,13 @@ void SoftRasterizer::Band::Span(int y, int x0, int x1, const Gradient& g, const 
         const int v = std::clamp(int(g.At(5, xc, yc)), 0, tex->h - 1);
         int u = int(g.At(4, xc, yc));
         const uint8_t* row = &tex->rgba[size_t(v) * tex->w * 4];
-        for (int i = 0; i < n; ++i, d += 4, ++u) {
+        // Only the visible part of the texel row (columns past the ends repeat the edge texels).
+        const auto [lo, hi] = tex->visible[size_t(v)];
+        const int begin = lo == 0 ? 0 : std::max(0, lo - u), end = hi == tex->w ? n : std::min(n, hi - u);
+        if (begin >= end) return;
+        d += size_t(begin) * 4;
+        u += begin;
+        for (int i = begin; i < end; ++i, d += 4, ++u) {
             const uint8_t* t = row + size_t(std::clamp(u, 0, tex->w - 1)) * 4;
             if (t[3] == 0) continue;
             BlendPixel(d, Div255(cr * t[0]), Div255(cg * t[1]), Div255(cb * t[2]), Div255(ca * t[3]));
@@ -600,12 +606,24 @@ SoftRasterizer::SoftRasterizer(uint8_t* pixels, int width, int height, int pitch
 
 SoftRasterizer::~SoftRasterizer() = default;
 
+void SoftRasterizer::SoftTexture::FindVisible() {
+    visible.assign(size_t(h), {w, 0});
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &rgba[size_t(y) * w * 4];
+        int lo = 0, hi = w;
+        while (lo < w && row[lo * 4 + 3] == 0) ++lo;
+        while (hi > lo && row[(hi - 1) * 4 + 3] == 0) --hi;
+        if (lo < hi) visible[size_t(y)] = {lo, hi};
+    }
+}
+
 RasterBackend::Texture SoftRasterizer::CreateTexture(int width, int height, const uint8_t* rgba, int pitch) {
     if (width <= 0 || height <= 0) return nullptr;
     auto* t = new SoftTexture{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
     if (rgba)
         for (int y = 0; y < height; ++y)
             std::memcpy(&t->rgba[size_t(y) * width * 4], rgba + size_t(y) * pitch, size_t(width) * 4);
+    t->FindVisible();
     return t;
 }
 
@@ -613,6 +631,7 @@ void SoftRasterizer::UpdateTexture(Texture texture, const uint8_t* rgba, int pit
     Finish();  // what was drawn with the old pixels keeps them
     auto* t = static_cast<SoftTexture*>(texture);
     for (int y = 0; y < t->h; ++y) std::memcpy(&t->rgba[size_t(y) * t->w * 4], rgba + size_t(y) * pitch, size_t(t->w) * 4);
+    t->FindVisible();
 }
 
 void SoftRasterizer::DestroyTexture(Texture texture) {

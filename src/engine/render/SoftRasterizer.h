@@ -34,6 +34,8 @@ public:
     struct SoftTexture {
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
+        std::vector<std::pair<int, int>> visible;  // per row: first and one past the last texel with alpha
+        void FindVisible();
     };
     struct PathEdge {
         float x0, y0, x1, y1;  // y0 < y1
