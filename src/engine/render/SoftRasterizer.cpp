@@ -10,6 +10,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 inline int Div255(int v) {
@@ -46,6 +50,24 @@ inline void Blend32(uint8_t* pixel, uint32_t src, uint32_t a) {
     const uint32_t out = rb | (ga << 8);
     std::memcpy(pixel, &out, 4);
 }
+
+#if defined(__SSE2__)
+// Blend32 on four pixels at once, each with its own alpha (a 32-bit lane of `alpha`); the same
+// arithmetic in 16-bit lanes, so the results are identical.
+inline void Blend4(uint8_t* pixel, __m128i src, __m128i alpha) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    const __m128i a16 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    auto mix = [&](__m128i s, __m128i d, __m128i a) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, half), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = mix(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), aLo);
+    const __m128i hi = mix(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), aHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(lo, hi));
+}
+#endif
 
 inline int Clamp255(float v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f); }
 
@@ -198,7 +220,22 @@ void SoftRasterizer::Band::Radial(const Command& cmd) {
         const float px = first + 0.5f - cx;
         float ux = ia * px + ic * py, uy = ib * px + id * py;
         uint8_t* d = pixels_ + size_t(row) * pitch_ + size_t(first) * 4;
-        for (int x = first; x < last; ++x, d += 4, ux += ia, uy += ib) {
+        int x = first;
+#if defined(__SSE2__)
+        // Four at a time: a blend at alpha 0 keeps the pixel and at 255 writes the colour, exactly.
+        for (; x + 4 <= last; x += 4, d += 16) {
+            alignas(16) uint32_t src[4], a[4];
+            for (int k = 0; k < 4; ++k, ux += ia, uy += ib) {
+                const int i = std::min(int((ux * ux + uy * uy) * scale), kSteps);
+                src[k] = colour[i];
+                a[k] = alpha[i];
+            }
+            if ((a[0] | a[1] | a[2] | a[3]) == 0) continue;
+            Blend4(d, _mm_load_si128(reinterpret_cast<const __m128i*>(src)),
+                   _mm_load_si128(reinterpret_cast<const __m128i*>(a)));
+        }
+#endif
+        for (; x < last; ++x, d += 4, ux += ia, uy += ib) {
             const int i = std::min(int((ux * ux + uy * uy) * scale), kSteps);
             const uint8_t a = alpha[i];
             if (a == 0) continue;
@@ -412,7 +449,12 @@ inline void CoverRun(uint8_t* d, int count, float c, int alpha, uint32_t packed)
     }
     const uint32_t a = uint32_t(std::min(c, 1.0f) * float(alpha) + 0.5f);
     if (a == 0) return;
-    for (int i = 0; i < count; ++i, d += 4) Blend32(d, packed, a);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i src = _mm_set1_epi32(int(packed)), runAlpha = _mm_set1_epi32(int(a));
+    for (; i + 4 <= count; i += 4, d += 16) Blend4(d, src, runAlpha);
+#endif
+    for (; i < count; ++i, d += 4) Blend32(d, packed, a);
 }
 }  // namespace
 
