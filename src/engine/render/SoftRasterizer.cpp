@@ -67,6 +67,29 @@ inline void Blend4(uint8_t* pixel, __m128i src, __m128i alpha) {
     const __m128i hi = mix(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), aHi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(lo, hi));
 }
+
+// BlendPixel on four pixels of a texel row tinted by `tint` (r g b a in 16-bit lanes, twice), the
+// same arithmetic in 16-bit lanes: transparent texels leave the pixel as it is, opaque ones replace it.
+inline void TintBlend4(uint8_t* pixel, const uint8_t* texels, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i rgbMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<__m128i*>(pixel));
+    auto div255 = [&](__m128i v) {
+        v = _mm_add_epi16(v, half);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    auto blend = [&](__m128i texel, __m128i d) {
+        const __m128i src = div255(_mm_mullo_epi16(texel, tint));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+        const __m128i mixed = div255(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(src, rgbMask), a),
+                                                   _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+        return _mm_add_epi16(mixed, _mm_andnot_si128(rgbMask, a));
+    };
+    const __m128i lo = blend(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = blend(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dst, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(lo, hi));
+}
 #endif
 
 inline int Clamp255(float v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f); }
@@ -343,10 +366,30 @@ void SoftRasterizer::Band::Span(int y, int x0, int x1, const Gradient& g, const 
         if (begin >= end) return;
         d += size_t(begin) * 4;
         u += begin;
-        for (int i = begin; i < end; ++i, d += 4, ++u) {
+        int i = begin;
+#if defined(__SSE2__)
+        const __m128i tint = _mm_set_epi16(short(ca), short(cb), short(cg), short(cr), short(ca), short(cb),
+                                           short(cg), short(cr));
+#endif
+        while (i < end) {
+#if defined(__SSE2__)
+            if (u >= 0 && i + 4 <= end && u + 4 <= tex->w) {
+                const uint8_t* t = row + size_t(u) * 4;
+                const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+                const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(texels, _mm_setzero_si128())) & 0x8888;
+                if (clear != 0x8888) TintBlend4(d, t, tint);
+                i += 4;
+                d += 16;
+                u += 4;
+                continue;
+            }
+#endif
             const uint8_t* t = row + size_t(std::clamp(u, 0, tex->w - 1)) * 4;
-            if (t[3] == 0) continue;
-            BlendPixel(d, Div255(cr * t[0]), Div255(cg * t[1]), Div255(cb * t[2]), Div255(ca * t[3]));
+            if (t[3] != 0)
+                BlendPixel(d, Div255(cr * t[0]), Div255(cg * t[1]), Div255(cb * t[2]), Div255(ca * t[3]));
+            ++i;
+            d += 4;
+            ++u;
         }
         return;
     }
