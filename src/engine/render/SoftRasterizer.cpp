@@ -804,15 +804,18 @@ bool SoftRasterizer::FillPath(std::span<const std::vector<Vec2>> contours, Color
     const int y1 = std::min(CeilInt(std::min(maxY, 1e7f)), clip_.y + clip_.h);
     if (x0 >= x1 || y0 >= y1) return true;
 
-    Command cmd{Command::Kind::Path, clip_};
-    cmd.first = contours_.size();
+    const size_t first = contours_.size();
     for (const auto& c : contours) {
         if (c.size() < 2) continue;
         contours_.emplace_back(points_.size(), c.size());
         points_.insert(points_.end(), c.begin(), c.end());
     }
-    cmd.count = contours_.size() - cmd.first;
-    if (cmd.count == 0) return true;
+    if (contours_.size() == first) return true;
+    Command& cmd = commands_.emplace_back();  // built in place: the command is large
+    cmd.kind = Command::Kind::Path;
+    cmd.clip = clip_;
+    cmd.first = first;
+    cmd.count = contours_.size() - first;
     cmd.x0 = x0;
     cmd.x1 = x1;
     cmd.y0 = y0;
@@ -821,7 +824,6 @@ bool SoftRasterizer::FillPath(std::span<const std::vector<Vec2>> contours, Color
     cmd.rgba[1] = uint8_t(Clamp255(color.g * 255));
     cmd.rgba[2] = uint8_t(Clamp255(color.b * 255));
     cmd.rgba[3] = uint8_t(alpha);
-    commands_.push_back(cmd);
     return true;
 }
 
