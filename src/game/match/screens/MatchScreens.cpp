@@ -52,7 +52,7 @@ SceneObject& Screen(SceneObject& root, const std::string& name, bool shown) {
 
 // Title of the home screens: the game's name with its Chinese name below.
 void Title(SceneObject& screen, float y) {
-    K::Label(screen, "Title", "PAW BRAWL", {540, y}, {1040, 200}, 150, kGold);
+    K::Label(screen, "Title", "CAT ARENA", {540, y}, {1040, 200}, 150, kGold);
     K::Label(screen, "Subtitle", "喵喵大乱斗", {540, y - 150}, {800, 110}, 76);
 }
 
