@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/match/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/skins/DefaultSkinSlots.h"
 
 namespace game {
 
@@ -12,13 +13,8 @@ void ColorSelector::OnEnable() { RestartCoroutine(starter_, starter()); }
 
 engine::Task ColorSelector::starter() {
     co_await engine::WaitUntil{[this] { return defaultSkinAnim && defaultSkinAnim->HasSkeleton(); }};
-    handTop_ = defaultSkinAnim->FindSlot("hand_top");
-    handFront_ = defaultSkinAnim->FindSlot("hand");
-    handTop2_ = defaultSkinAnim->FindSlot("hand_top2");
-    handFront2_ = defaultSkinAnim->FindSlot("hand_front2");
-    bandanaTop_ = defaultSkinAnim->FindSlot("default_bandana_top");
-    bandanaSide_ = defaultSkinAnim->FindSlot("default_bandana_side");
-    tail_ = defaultSkinAnim->FindSlot("default_tail");
+    tintedSlots_.clear();
+    for (const char* name : kDefaultSkinTintedSlots) tintedSlots_.push_back(defaultSkinAnim->FindSlot(name));
     SaveManager* save = SaveManager::Instance();
     colorId_ = save ? save->state.defaultSkinColorId : 0;
     GameManager* gm = GameManager::Instance;
@@ -47,7 +43,7 @@ void ColorSelector::StepTo(int colorId) {
 }
 
 void ColorSelector::SetSlotsColor(engine::Color color) {
-    for (engine::Slot* slot : {handTop_, handFront_, handTop2_, handFront2_, bandanaTop_, bandanaSide_, tail_})
+    for (engine::Slot* slot : tintedSlots_)
         if (slot) slot->SetColor(color);
     if (bodyColor) bodyColor->color = color;
 }

@@ -2,6 +2,8 @@
 // The default skin's colour chooser: previous/next step through the palette, tint the preview and the
 // swatch, and store the choice at once. A stored index beyond the palette (a shorter palette than the
 // one it was chosen from) tints nothing, and the next step lands back inside the palette.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
@@ -35,13 +37,7 @@ private:
     void StepTo(int colorId);
 
     int colorId_ = 0;
-    engine::Slot* handTop_ = nullptr;
-    engine::Slot* handFront_ = nullptr;
-    engine::Slot* handTop2_ = nullptr;
-    engine::Slot* handFront2_ = nullptr;
-    engine::Slot* bandanaTop_ = nullptr;
-    engine::Slot* bandanaSide_ = nullptr;
-    engine::Slot* tail_ = nullptr;
+    std::vector<engine::Slot*> tintedSlots_;
     engine::Coroutine starter_;
 };
 
