@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Overloaded.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/storage/DataDir.h"
@@ -12,13 +13,6 @@
 
 namespace game {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string TrimEnd(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
@@ -39,7 +33,7 @@ void DescribeSkins(std::ostream& out, const std::vector<SaveState::SkinStatus>& 
 
 void DescribeField(std::ostream& out, const SaveState& state, const SaveState::Field& field) {
     out << field.name << ": ";
-    std::visit(Overloaded{
+    std::visit(engine::Overloaded{
                    [&](std::int32_t SaveState::*member) { out << state.*member << '\n'; },
                    [&](bool SaveState::*member) { out << YesNo(state.*member) << '\n'; },
                    [&](std::vector<SaveState::SkinStatus> SaveState::*member) { DescribeSkins(out, state.*member); },

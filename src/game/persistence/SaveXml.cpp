@@ -6,17 +6,11 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/Overloaded.h"
 #include "game/persistence/SaveFormatError.h"
 
 namespace game {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 constexpr const char* kRoot = "SaveState";
 constexpr const char* kSkinElement = "SkinStatus";
@@ -66,7 +60,7 @@ void ReadSkins(pugi::xml_node wrapper, std::vector<SaveState::SkinStatus>& skins
 }
 
 void WriteField(pugi::xml_node root, const SaveState& state, const SaveState::Field& field) {
-    std::visit(Overloaded{
+    std::visit(engine::Overloaded{
                    [&](std::int32_t SaveState::*member) {
                        root.append_child(field.name).text() = std::to_string(state.*member).c_str();
                    },
@@ -87,7 +81,7 @@ void WriteField(pugi::xml_node root, const SaveState& state, const SaveState::Fi
 }
 
 void ReadField(pugi::xml_node node, SaveState& state, const SaveState::Field& field) {
-    std::visit(Overloaded{
+    std::visit(engine::Overloaded{
                    [&](std::int32_t SaveState::*member) { state.*member = ReadInt(field.name, node.text().get()); },
                    [&](bool SaveState::*member) { state.*member = ReadBool(field.name, node.text().get()); },
                    [&](std::vector<SaveState::SkinStatus> SaveState::*member) { ReadSkins(node, state.*member); },
