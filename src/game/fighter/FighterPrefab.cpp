@@ -37,6 +37,18 @@ SceneObject& Child(engine::Scene& scene, SceneObject& parent, const char* name, 
     return o;
 }
 
+// A bold world text with an outline, as the name, bonus and killer texts over a fighter use.
+engine::TextMesh& OutlinedText(SceneObject& object, int fontSize, Color color, Color outline, float outlineWidth) {
+    auto& text = object.AddComponent<engine::TextMesh>();
+    text.fontSize = fontSize;
+    text.characterSize = 0.2f;
+    text.fontStyle = engine::FontStyle::Bold;
+    text.color = color;
+    text.outlineColor = outline;
+    text.outlineWidth = outlineWidth;
+    return text;
+}
+
 ParticleSystem& Particles(engine::Scene& scene, SceneObject& parent, const char* name) {
     SceneObject& o = Child(scene, parent, name);
     auto& p = o.AddComponent<ParticleSystem>();
@@ -242,12 +254,7 @@ void FighterPrefab::BuildContainer(engine::Scene& scene, SceneObject& root, Cat&
     cat.healthBar = &whole;
 
     SceneObject& nameObject = Child(scene, container, "Name", {0, nameHeight, 0});
-    auto& name = nameObject.AddComponent<engine::TextMesh>();
-    name.fontSize = 18;
-    name.characterSize = 0.2f;
-    name.fontStyle = engine::FontStyle::Bold;
-    name.outlineColor = Color{0.1f, 0.08f, 0.12f, 1};
-    name.outlineWidth = 2;
+    auto& name = OutlinedText(nameObject, 18, Color::White(), Color{0.1f, 0.08f, 0.12f, 1}, 2);
     name.sortingOrder = kNameOrder;
     cat.playerName = &name;
 
@@ -267,13 +274,7 @@ void FighterPrefab::BuildContainer(engine::Scene& scene, SceneObject& root, Cat&
 
     if (!player) return;
     SceneObject& bonusObject = Child(scene, container, "Bonus");
-    auto& bonus = bonusObject.AddComponent<engine::TextMesh>();
-    bonus.fontSize = 26;
-    bonus.characterSize = 0.2f;
-    bonus.fontStyle = engine::FontStyle::Bold;
-    bonus.color = Color{1, 0.86f, 0.25f, 0};
-    bonus.outlineColor = Color{0.45f, 0.2f, 0.05f, 1};
-    bonus.outlineWidth = 2;
+    auto& bonus = OutlinedText(bonusObject, 26, Color{1, 0.86f, 0.25f, 0}, Color{0.45f, 0.2f, 0.05f, 1}, 2);
     bonus.sortingOrder = kNameOrder + 5;
     bonus.visible = false;
     cat.bonusScoreText = &bonus;
@@ -305,13 +306,7 @@ void FighterPrefab::BuildArrow(engine::Scene& scene, SceneObject& root, Cat& cat
     cat.arrowSprite = &arrow;
 
     SceneObject& deadObject = Child(scene, root, "DeadText", {0, 3.4f, 0});
-    auto& dead = deadObject.AddComponent<engine::TextMesh>();
-    dead.fontSize = 24;
-    dead.characterSize = 0.2f;
-    dead.fontStyle = engine::FontStyle::Bold;
-    dead.color = Color{1, 0.95f, 0.9f, 1};
-    dead.outlineColor = Color{0.55f, 0.08f, 0.1f, 1};
-    dead.outlineWidth = 3;
+    auto& dead = OutlinedText(deadObject, 24, Color{1, 0.95f, 0.9f, 1}, Color{0.55f, 0.08f, 0.1f, 1}, 3);
     dead.visible = false;
     input.deadText = &dead;
 }
