@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Utf8.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
 #include "game/match/Hud.h"
@@ -23,12 +24,10 @@ void SetChildShown(engine::SceneObject* row, bool shown) {
 }  // namespace
 
 std::string LiveRanking::ShortName(const std::string& name) {
-    // Count and cut by characters, not bytes, so Chinese names are cut cleanly.
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < name.size(); ++i)
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
-    if (starts.size() < 13) return name;
-    return name.substr(0, starts[12]) + ".";
+    // Counted and cut by characters, not bytes, so Chinese names are cut cleanly.
+    std::u32string characters = engine::Utf8::Decode(name);
+    if (characters.size() < 13) return name;
+    return engine::Utf8::Encode(std::u32string_view(characters).substr(0, 12)) + ".";
 }
 
 void LiveRanking::printScores(GameManager& gm) {
