@@ -13,6 +13,7 @@
 #include "game/demo/DemoScene.h"
 #include "game/MatchScene.h"
 #include "game/match/MatchRun.h"
+#include "platform/Platform.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ int GameApp::Main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     try {
         engine::Application app(options);
+        platform::Platform::InstallDesktop();
         int code = app.Run([demo, &run](engine::Scene& scene) {
             if (demo) {
                 DemoScene::Build(scene);

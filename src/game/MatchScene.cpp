@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/GameServices.h"
 #include "game/ai/AIManager.h"
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
@@ -115,6 +116,7 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     poolObject.SetActive(true);
 
     if (prefabs.arena) prefabs.arena(scene, tuning);
+    GameServices::Build(scene);
 }
 
 }  // namespace game

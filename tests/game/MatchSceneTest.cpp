@@ -5,6 +5,7 @@
 #include "game/control/PoolManager.h"
 #include "game/match/Hud.h"
 #include "game/skins/SkinCatalog.h"
+#include "game/social/Utils.h"
 #include "game/match/MatchFixture.h"
 
 using game::GameManager;
@@ -87,4 +88,12 @@ TEST_F(MatchSceneTest, ThePlayButtonOfTheFirstPlayScreenStartsAMatchOnce) {
     int starters = 0;
     for (size_t i = 0; i < Scene().Root().ChildCount(); ++i) starters += Scene().Root().Child(i).Name() == "EndlessMatch";
     EXPECT_EQ(starters, 1);
+}
+
+TEST_F(MatchSceneTest, TheAppUtilitiesCountTheSessionOfTheStart) {
+    Build(game::MatchPrefabs::Placeholders());
+    ASSERT_NE(game::Utils::instance, nullptr);
+    Scene().Tick(1.0f / 60);
+    EXPECT_EQ(game::Utils::SessionCount(), 1);
+    EXPECT_FALSE(game::Utils::StorePageURL().empty());
 }
