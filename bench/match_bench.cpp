@@ -133,9 +133,8 @@ Match BuildMatch(int bots, int pieces) {
 void RunMatch(benchmark::State& state, int bots, int pieces) {
     Match m = BuildMatch(bots, pieces);
     MatchStats stats;
-    MatchStats::Instance = &stats;
+    stats.Listen(m.scene->Events());
     for (auto _ : state) m.scene->Tick(kDt);
-    MatchStats::Instance = nullptr;
     int fired = 0;
     for (int n : stats.ultimates) fired += n;
     state.counters["ultimates"] = fired;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/CoroutineScheduler.h"
+#include "engine/core/EventBus.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSystem.h"
 
@@ -49,6 +50,8 @@ public:
     bool Paused() const { return paused_; }
 
     CoroutineScheduler& Coroutines() { return coroutines_; }
+    // The scene's typed events (see EventBus.h for the delivery order).
+    EventBus& Events() { return events_; }
 
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
@@ -76,6 +79,7 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
 
+    EventBus events_;
     CoroutineScheduler coroutines_;
     std::unique_ptr<SceneObject> root_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

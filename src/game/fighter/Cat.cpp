@@ -77,6 +77,8 @@ Cat::Cat() = default;
 
 Vec3 Cat::Position() const { return Object().Position(); }
 
+engine::EventBus& Cat::Events() const { return GetScene().Events(); }
+
 float Cat::Slot() const {
     GameManager* gm = GameManager::Instance;
     return FighterMath::HealthSlot(gm->catMinHealth, gm->catStartHealthSlot);

@@ -16,6 +16,7 @@
 #include "game/skills/CatSkills.h"
 
 namespace engine {
+class EventBus;
 class RigidBody2D;
 class CircleCollider2D;
 class SpriteRenderer;
@@ -281,6 +282,8 @@ public:
     // The death message naming the killer: "'name' 击败了你", long names cut to 14 characters.
     static std::string KilledByText(const std::string& killerName);
     engine::Vec3 Position() const;
+    // The scene's event bus, on which the fighter announces what happens to it (FighterEvents.h).
+    engine::EventBus& Events() const;
 
     // ---- timed sequences ----
     engine::Task AttackAnim(engine::SceneObject* hand, engine::SceneObject* otherHand, engine::Vec3 startPosition,

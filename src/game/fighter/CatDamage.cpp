@@ -17,11 +17,11 @@
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/Piece.h"
 #include "game/match/GameManager.h"
 #include "game/match/Hud.h"
-#include "game/match/MatchStats.h"
 #include "game/skins/SkinController.h"
 
 namespace game {
@@ -81,7 +81,6 @@ void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffe
     if (!canTakeDamage || !gm) return;
     health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, gm->catTakeDamageSlot);
     if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
-    if (MatchStats* stats = MatchStats::Instance) stats->punchesLanded++;
     if (health <= 0) {
         health = 0;
         if (enemyCat) enemyCat->gainScore(bodySize, true, true, true, 2);
@@ -90,7 +89,7 @@ void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffe
         die(enemyCat ? enemyCat->Position() : Position(), enemyName);
         if (enemyCat && enemyCat->IsPlayer()) enemyCat->ShakeCamera(0.5f, 0.6f);
         PlayKnockoutEffects();
-        if (MatchStats* stats = MatchStats::Instance) stats->CountKnockout(*this, enemyCat);
+        Events().Publish(KnockedOut{enemyCat, this, enemyName, enemyCat && enemyCat->IsPlayer(), IsPlayer()});
         return;
     }
     UpdateHealth();

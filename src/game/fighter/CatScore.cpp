@@ -7,10 +7,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
 #include "game/match/GameManager.h"
 #include "game/match/Hud.h"
-#include "game/match/MatchStats.h"
 #include "game/persistence/SaveManager.h"
 
 namespace game {
@@ -24,6 +24,7 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
     tempGainedScore = enemySize * 2.5f * enemyBodyFactor;
     const int gained = FighterMath::ScoreGain(enemySize, enemyBodyFactor);
     score += gained;
+    int comboBonus = 0;
     if (canShowGainedScore && IsPlayer() && bonusScoreText) {
         bonusScoreText->text = std::string("+").append(std::to_string(gained));
         RestartCoroutine(bonusTextRoutine_, bonusScoreTextAnim());
@@ -41,10 +42,13 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
                     Hud::SetText(gm->playerboardComboText, std::to_string(tempPunchCount));
                 }
             }
-            score += 10 * tempPunchCount;
+            comboBonus = 10 * tempPunchCount;
+            score += comboBonus;
         }
     }
     UpdateBody();
+    Events().Publish(ScoreGained{this, gained + comboBonus, comboBonus, punchScore ? tempPunchCount : 0, score,
+                                 punchScore, killScore, IsPlayer()});
     if (!IsPlayer() || !gm) return;
     if (killScore) {
         ++gm->playerKillCount;
@@ -172,7 +176,9 @@ void Cat::LevelUp(float slot) {
     maxHealth += slot;
     health += slot;
     UpdateHealth();
-    if (MatchStats* stats = MatchStats::Instance) stats->ReachedLevel(currentLevel);
+    GameManager* gm = GameManager::Instance;
+    const bool finalLevel = gm && currentLevel > static_cast<int>(gm->levels.size());
+    Events().Publish(LeveledUp{this, currentLevel, finalLevel, IsPlayer()});
 }
 
 void Cat::SetLevelBarFill(float fill) {

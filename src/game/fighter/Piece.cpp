@@ -12,7 +12,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchStats.h"
+#include "game/fighter/FighterEvents.h"
 
 namespace game {
 
@@ -87,7 +87,7 @@ void Piece::OnTriggerEnter(engine::CircleCollider2D& other) {
     timer = 0;
     eater->gainScore(kPickupSize, false, false, false, 1);
     eater->GainUltimateValue();
-    if (MatchStats* stats = MatchStats::Instance) ++stats->piecesEaten;
+    eater->Events().Publish(PieceEaten{eater, eater->IsPlayer()});
     if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());
 }
 

@@ -6,7 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/fighter/Cat.h"
-#include "game/match/MatchStats.h"
+#include "game/fighter/FighterEvents.h"
 
 namespace game {
 
@@ -36,9 +36,12 @@ void Punch::HitBody(Cat& target) {
     collidedCat = &target;
     ownerCat->isMovingPunch = false;
     collidedCatList.push_back(&target);
-    if (MatchStats* stats = MatchStats::Instance) ++stats->punchesLanded;
-    if (!target.isSpinning && !target.hasArmor) {
-        target.TakeDamage(ownerCat, ownerCat->catName, 1, ownerCat->isInDoublePunchUltimate ? 2 : 1);
+    const bool blocked = target.isSpinning || target.hasArmor;
+    const int damage = ownerCat->isInDoublePunchUltimate ? 2 : 1;
+    ownerCat->Events().Publish(HitLanded{ownerCat, &target, HitLanded::Source::Fist, damage, blocked,
+                                         ownerCat->IsPlayer(), target.IsPlayer()});
+    if (!blocked) {
+        target.TakeDamage(ownerCat, ownerCat->catName, 1, damage);
         return;
     }
     if (target.hasArmor)

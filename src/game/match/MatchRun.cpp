@@ -19,7 +19,7 @@ void MatchRun::AddOptions(CLI::App& app) {
 
 void MatchRun::Setup(engine::Scene& scene) {
     stats_ = std::make_unique<MatchStats>();
-    MatchStats::Instance = stats_.get();
+    stats_->Listen(scene.Events());
     started_ = std::chrono::steady_clock::now();
     if (!endless && !autoplay) return;
     engine::SceneObject& starter = scene.CreateObject("EndlessMatch", nullptr, false);
@@ -45,7 +45,6 @@ bool MatchRun::Finish(uint64_t seed, double simSeconds) {
             ok = false;
         }
     }
-    if (MatchStats::Instance == stats_.get()) MatchStats::Instance = nullptr;
     return ok;
 }
 

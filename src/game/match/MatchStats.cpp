@@ -5,9 +5,21 @@
 
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/match/GameManager.h"
 
 namespace game {
+
+void MatchStats::Listen(engine::EventBus& bus) {
+    subscriptions_.push_back(bus.Subscribe<HitLanded>([this](const HitLanded& hit) {
+        if (hit.source == HitLanded::Source::Fist) ++punchesLanded;
+    }));
+    subscriptions_.push_back(
+        bus.Subscribe<KnockedOut>([this](const KnockedOut& ko) { CountKnockout(*ko.victim, ko.attacker); }));
+    subscriptions_.push_back(bus.Subscribe<LeveledUp>([this](const LeveledUp& up) { ReachedLevel(up.level); }));
+    subscriptions_.push_back(bus.Subscribe<PieceEaten>([this](const PieceEaten&) { ++piecesEaten; }));
+    subscriptions_.push_back(bus.Subscribe<SkillFired>([this](const SkillFired& fired) { CountUltimate(fired.skill); }));
+}
 
 void MatchStats::CountKnockout(const Cat& victim, const Cat* /*killer*/) {
     ++knockouts;

@@ -1,11 +1,13 @@
 #pragma once
 // Counters of a running match for balancing, soak and benchmark runs: pieces eaten, punches landed,
-// knock-outs, the highest level reached, the player's deaths and the ultimate firings per skill. The
-// fighters count into the installed instance; nothing is counted while none is installed.
+// knock-outs, the highest level reached, the player's deaths and the ultimate firings per skill. It
+// counts what the fighters announce on the event bus it listens to.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/core/EventBus.h"
 #include "game/skins/SkillType.h"
 
 namespace game {
@@ -15,7 +17,12 @@ class GameManager;
 
 class MatchStats {
 public:
-    static inline MatchStats* Instance = nullptr;
+    MatchStats() = default;
+    MatchStats(const MatchStats&) = delete;
+    MatchStats& operator=(const MatchStats&) = delete;
+
+    // Starts counting the fighters' events on `bus` (until this object is destroyed).
+    void Listen(engine::EventBus& bus);
 
     int piecesEaten = 0;
     int punchesLanded = 0;
@@ -38,6 +45,9 @@ public:
     };
     // One JSON object with the run, the counters and the player's results.
     std::string ToJson(const RunInfo& run, const GameManager* gm) const;
+
+private:
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchStats.h"
 #include "game/skins/SkinController.h"
 #include "game/ui/AudioManager.h"
 
@@ -69,7 +69,7 @@ void CatSkills::Begin(bool* ownFlag) {
 
 void CatSkills::Fired(SkillType skill) {
     ++cat_.ultimateClickCount;
-    if (MatchStats::Instance) MatchStats::Instance->CountUltimate(skill);
+    cat_.Events().Publish(SkillFired{&cat_, skill, cat_.IsPlayer()});
     if (cat_.IsPlayer() && GameManager::Instance) GameManager::Instance->UltimateTextAnim(skill);
 }
 

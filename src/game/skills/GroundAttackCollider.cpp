@@ -5,6 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 
 namespace game {
 
@@ -26,7 +27,10 @@ void GroundAttackCollider::OnTriggerEnter(engine::CircleCollider2D& other) {
 
     ownerCat->isMovingPunch = false;
     collidedCatList.push_back(collidedCat);
-    if (collidedCat->isSpinning || collidedCat->hasArmor) {
+    const bool blocked = collidedCat->isSpinning || collidedCat->hasArmor;
+    ownerCat->Events().Publish(HitLanded{ownerCat, collidedCat, HitLanded::Source::ShockWave, kDamageConstant,
+                                         blocked, ownerCat->IsPlayer(), collidedCat->IsPlayer()});
+    if (blocked) {
         if (collidedCat->hasArmor) {
             if (collidedCat->armorHitParticle) collidedCat->armorHitParticle->Play();
             if (collidedCat->armorHitParticle2) collidedCat->armorHitParticle2->Play();

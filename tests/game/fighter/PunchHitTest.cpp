@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/physics/CircleCollider2D.h"
-#include "game/fighter/Punch.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterFixture.h"
+#include "game/fighter/Punch.h"
+#include "game/match/MatchStats.h"
 
 using game::Cat;
 
@@ -72,4 +77,46 @@ TEST_F(PunchHitTest, DeadTargetsAndTheOwnerAreIgnored) {
     attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
     EXPECT_FLOAT_EQ(target->health, 60);
     EXPECT_TRUE(attacker->leftPunchScript->collidedCatList.empty());
+}
+
+TEST_F(PunchHitTest, EachLandedPunchIsCountedOnceAlsoOnAShield) {
+    game::MatchStats stats;
+    stats.Listen(Scene().Events());
+    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
+    EXPECT_EQ(stats.punchesLanded, 1);
+    target->hasArmor = true;
+    attacker->rightPunchScript->OnTriggerEnter(*target->bodyCollider);
+    EXPECT_EQ(stats.punchesLanded, 2);
+    target->hasArmor = false;
+    target->health = 10;  // the knock-out punch counts once too
+    attacker->leftPunchScript->ResetList();
+    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
+    EXPECT_TRUE(target->isDead);
+    EXPECT_EQ(stats.punchesLanded, 3);
+    EXPECT_EQ(stats.knockouts, 1);
+}
+
+TEST_F(PunchHitTest, AHitAnnouncesTheHitThenTheAttackersScore) {
+    std::vector<std::string> heard;
+    auto hits = Scene().Events().Subscribe<game::HitLanded>([&](const game::HitLanded& e) {
+        EXPECT_EQ(e.attacker, attacker);
+        EXPECT_EQ(e.victim, target);
+        EXPECT_FALSE(e.victimIsPlayer);
+        heard.push_back(e.blocked ? "blocked hit" : "hit");
+    });
+    auto scores = Scene().Events().Subscribe<game::ScoreGained>([&](const game::ScoreGained& e) {
+        EXPECT_EQ(e.fighter, attacker);
+        EXPECT_EQ(e.newScore, attacker->score);
+        heard.push_back(std::string("score ").append(std::to_string(e.points)).append(e.kill ? " kill" : ""));
+    });
+    auto kos = Scene().Events().Subscribe<game::KnockedOut>([&](const game::KnockedOut& e) {
+        EXPECT_EQ(e.killerName, "Attacker");
+        EXPECT_TRUE(e.victim->isDead);
+        heard.push_back("knock-out");
+    });
+    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
+    target->health = 10;
+    attacker->rightPunchScript->OnTriggerEnter(*target->bodyCollider);
+    // 1 × 2.5 × 175 = 437 for the hit; the kill pays double (a bot earns no combo bonus).
+    EXPECT_EQ(heard, (std::vector<std::string>{"hit", "score 437", "hit", "score 875 kill", "knock-out"}));
 }

@@ -15,7 +15,7 @@ protected:
         SetUp();
         engine::Random::Seed(seed);
         MatchStats stats;
-        MatchStats::Instance = &stats;
+        stats.Listen(Scene().Events());
         AddPools(9, 60);
         Gm().pNames = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
         Gm().min_x_position = Gm().min_y_position = -25;
@@ -25,7 +25,6 @@ protected:
         StepSeconds(20);
         MatchStats::RunInfo run{seed, 20, engine::Time::Frame(), 0.5};
         nlohmann::json j = nlohmann::json::parse(stats.ToJson(run, &Gm()));
-        MatchStats::Instance = nullptr;
         j.erase("wall_seconds");
         return j;
     }

@@ -35,13 +35,14 @@ protected:
         gm_ = &object.AddComponent<game::GameManager>();
         static_cast<game::MatchTuning&>(*gm_) = game::MatchTuning::Load();
         game::GameManager::Instance = gm_;
-        game::MatchStats::Instance = &stats_;
+        stats_ = std::make_unique<game::MatchStats>();
+        stats_->Listen(scene_->Events());
     }
 
     void TearDown() override {
+        stats_.reset();
         scene_.reset();
         game::GameManager::Instance = nullptr;
-        game::MatchStats::Instance = nullptr;
         game::PlayerController::Instance = nullptr;
         engine::Time::Reset();
     }
@@ -111,7 +112,7 @@ protected:
     // Health then changes only by hits and heals.
     void NoRegeneration() { gm_->healthRegenIdlePointPerSecond = gm_->healthRegenRunPointPerSecond = 0; }
 
-    game::MatchStats stats_;
+    std::unique_ptr<game::MatchStats> stats_;
 
 private:
     void Settle(game::Cat& cat, engine::Vec3 position, game::SkillType skill, engine::Vec2 facing) {

@@ -112,7 +112,7 @@ TEST_P(EntryGuard, DecidesWhetherTheSkillFires) {
     EXPECT_EQ(cat.ultimateClickCount, c.fires ? 1 : 0);
     EXPECT_EQ(cat.ultimateValue, c.fires ? 0.0f : meterBefore);
     EXPECT_EQ(cat.canUseUltimate, !c.fires && c.situation != Situation::MeterEmpty);
-    EXPECT_EQ(stats_.ultimates[static_cast<size_t>(c.skill)], c.fires ? 1 : 0);
+    EXPECT_EQ(stats_->ultimates[static_cast<size_t>(c.skill)], c.fires ? 1 : 0);
 }
 
 std::vector<GuardCase> GuardTable() {
@@ -162,7 +162,7 @@ TEST_F(SkillFixture, AnUnknownSkillFiresTheSprint) {
     Cat& cat = Bot({0, 0, 0}, static_cast<SkillType>(42));
     cat.Ultimate();
     EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
-    EXPECT_EQ(stats_.ultimates[static_cast<size_t>(SkillType::SPEED)], 1);
+    EXPECT_EQ(stats_->ultimates[static_cast<size_t>(SkillType::SPEED)], 1);
 }
 
 TEST_F(SkillFixture, EatingDuringALongSkillRefillsTheMeterAndTheGuardDecidesWhenItFiresAgain) {

@@ -1,0 +1,72 @@
+#pragma once
+// What a fighter announces on its scene's event bus (engine::Scene::Events()). Subscribers (the match
+// referee, sound, analytics, the death flow) hear every fighter, the player's and the bots'; each
+// event says whether the player is involved. Pointers are valid during delivery only: fighters are
+// pooled, so keep ids or names, not pointers, beyond the handler.
+#include <string>
+
+#include "engine/core/EventBus.h"
+#include "game/skins/SkillType.h"
+
+namespace game {
+
+class Cat;
+
+// A fist or a shock wave touched a rival's body. `blocked` when the victim's shield or spin turned it
+// into a push without damage. Published before the damage is applied, once per touch.
+struct HitLanded {
+    enum class Source { Fist, ShockWave };
+    Cat* attacker = nullptr;
+    Cat* victim = nullptr;
+    Source source = Source::Fist;
+    int damageConstant = 1;
+    bool blocked = false;
+    bool attackerIsPlayer = false;
+    bool victimIsPlayer = false;
+};
+
+// A hit emptied the victim's health. Published after the attacker was credited and the victim's death
+// began (`victim->isDead` is set). `attacker` may be null (a fighter knocked out by no one).
+struct KnockedOut {
+    Cat* attacker = nullptr;
+    Cat* victim = nullptr;
+    std::string killerName;
+    bool attackerIsPlayer = false;
+    bool victimIsPlayer = false;
+};
+
+// A fighter's score grew. `points` is the whole gain including the combo bonus; `comboCount` the
+// running combo after a punch (0 for other gains). Published after the score and body were updated.
+struct ScoreGained {
+    Cat* fighter = nullptr;
+    int points = 0;
+    int comboBonus = 0;
+    int comboCount = 0;
+    int newScore = 0;
+    bool punch = false;
+    bool kill = false;
+    bool isPlayer = false;
+};
+
+// A fighter reached a new level (one event per level). `finalLevel` when it passed the last table row.
+struct LeveledUp {
+    Cat* fighter = nullptr;
+    int level = 1;
+    bool finalLevel = false;
+    bool isPlayer = false;
+};
+
+// A fighter ate a piece (after its score and meter grew).
+struct PieceEaten {
+    Cat* eater = nullptr;
+    bool isPlayer = false;
+};
+
+// A fighter's ultimate skill passed its guard and started.
+struct SkillFired {
+    Cat* fighter = nullptr;
+    SkillType skill = SkillType::SPEED;
+    bool isPlayer = false;
+};
+
+}  // namespace game
