@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "game/MatchScene.h"
 #include "game/control/PoolManager.h"
@@ -7,6 +12,8 @@
 #include "game/skins/SkinCatalog.h"
 #include "game/social/Utils.h"
 #include "game/match/MatchFixture.h"
+#include "game/fighter/Cat.h"
+#include "game/ui/AudioManager.h"
 
 using game::GameManager;
 using game::MatchScene;
@@ -96,4 +103,42 @@ TEST_F(MatchSceneTest, TheAppUtilitiesCountTheSessionOfTheStart) {
     Scene().Tick(1.0f / 60);
     EXPECT_EQ(game::Utils::SessionCount(), 1);
     EXPECT_FALSE(game::Utils::StorePageURL().empty());
+}
+
+TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldAreHeard) {
+    game::AudioManager::GetInstance()->audioClipDict.clear();
+    Build(game::MatchPrefabs::Default());
+    auto& clips = game::AudioManager::GetInstance()->audioClipDict;
+    for (const char* name : {"chuquan", "skill", "Die"}) {
+        ASSERT_TRUE(clips.count(name)) << name;
+        EXPECT_GT(clips.at(name)->Length(), 0.05f) << name;
+    }
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    gm.ClickedPlayButton("EndLess");
+    for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
+    auto* audio = Scene().GetSystem<engine::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    auto played = [audio](const std::string& clip) {
+        const auto& history = audio->History();
+        return std::count_if(history.begin(), history.end(), [&](const auto& r) { return r.clip == clip; });
+    };
+    game::Cat& player = *gm.player;
+
+    player.Attack();
+    EXPECT_EQ(played("chuquan"), 1);
+
+    game::Cat* bot = gm.cats.front();
+    player.TakeDamage(bot, bot->Object().Name(), 0, 1000);
+    ASSERT_TRUE(player.isDead);
+    for (int i = 0; i < 2; ++i) Scene().Tick(1.0f / 60);
+    EXPECT_EQ(played("Die"), 1);
+
+    // The endless match brings the player back with a full meter; the shield is the one skill with a sound.
+    for (int i = 0; i < 200 && !gm.playerObject->ActiveSelf(); ++i) Scene().Tick(1.0f / 60);
+    for (int i = 0; i < 150 && (player.isDead || !player.canUseUltimate); ++i) Scene().Tick(1.0f / 60);
+    ASSERT_FALSE(player.isDead);
+    player.UltimateArmor();
+    EXPECT_EQ(played("skill"), 1);
+    EXPECT_EQ(played("chuquan"), 1);
 }

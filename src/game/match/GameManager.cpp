@@ -21,6 +21,7 @@
 #include "game/match/SpectatorCamera.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 
@@ -382,7 +383,7 @@ void GameManager::getSkinsScene() {}
 void GameManager::getLeaderboard() {}
 void GameManager::rateGame(bool /*isFromMainMenu*/) {}
 void GameManager::UltimateTextAnim(SkillType skillType) { ultimateTextAnim.Play(skillType); }
-void GameManager::InitializeAudio() {}
+void GameManager::InitializeAudio() { AudioManager::GetInstance()->Init(); }
 void GameManager::likeFacebook(int /*clickedFromMainMenu*/) {}
 void GameManager::followTwitter(int /*clickedFromMainMenu*/) {}
 void GameManager::SubscribeToYoutube(int /*clickedFromMainMenu*/) {}
