@@ -27,6 +27,8 @@ struct State {
     std::map<int, Input::Pointer> pointers;
     std::map<std::string, float, std::less<>> virtualAxes;
     std::vector<std::string> queuedActions, frameActions;
+    std::vector<TextInputEvent> queuedText, frameText;
+    std::optional<Rect> textArea;
     Vec2 stick{};
     Vec2 mouse{};
 };
@@ -61,6 +63,7 @@ void Input::QueueKey(Key key, bool down) {
     if (key != Key::Unknown && key != Key::Count) g.queuedKeys.emplace_back(key, down);
 }
 void Input::QueuePointer(PointerEvent event) { g.queuedPointers.push_back(event); }
+void Input::QueueText(TextInputEvent event) { g.queuedText.push_back(std::move(event)); }
 void Input::SetControllerStick(Vec2 stick) { g.stick = stick; }
 void Input::SetVirtualAxis(std::string_view axis, float value) { g.virtualAxes[std::string(axis)] = value; }
 void Input::TriggerAction(std::string_view action) { g.frameActions.emplace_back(action); }
@@ -77,6 +80,7 @@ void Input::NewFrame() {
     g.framePointers = std::exchange(g.queuedPointers, {});
     for (const auto& e : g.framePointers) ApplyPointer(e);
     g.frameActions.clear();
+    g.frameText = std::exchange(g.queuedText, {});
 }
 
 void Input::Reset() { g = State{}; }
@@ -142,5 +146,9 @@ std::vector<Input::Pointer> Input::Pointers() {
 }
 
 Vec2 Input::MousePosition() { return g.mouse; }
+
+const std::vector<TextInputEvent>& Input::TextEvents() { return g.frameText; }
+void Input::SetTextInputArea(std::optional<Rect> area) { g.textArea = area; }
+const std::optional<Rect>& Input::TextInputArea() { return g.textArea; }
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/input/TextInputEvent.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
@@ -33,6 +35,7 @@ public:
     static void QueuePointer(PointerEvent event);
     static void SetControllerStick(Vec2 stick);  // raw left stick, -1..1 each, y up
     static void SetVirtualAxis(std::string_view axis, float value);  // the on-screen joystick
+    static void QueueText(TextInputEvent event);
     // Reports an action as pressed this frame (an on-screen button bound to it was clicked).
     static void TriggerAction(std::string_view action);
     static void NewFrame();
@@ -57,6 +60,13 @@ public:
     static std::vector<Pointer> Pointers();
     // Last known mouse position (design pixels), pressed or not.
     static Vec2 MousePosition();
+
+    // Text editing of this frame, in the order it happened.
+    static const std::vector<TextInputEvent>& TextEvents();
+    // A focused text field asks for text input (the system keyboard or input method) over its area in
+    // design pixels (y down); nullopt when no field is focused. The input source follows it.
+    static void SetTextInputArea(std::optional<Rect> area);
+    static const std::optional<Rect>& TextInputArea();
 
     static constexpr float kControllerDeadZone = 0.2f;
 };

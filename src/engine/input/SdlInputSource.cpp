@@ -33,6 +33,7 @@ void SdlInputSource::OpenControllers() {
 void SdlInputSource::Pump() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (!controllersReady_) OpenControllers();
+    FollowTextInputArea();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Handle(e);
@@ -60,6 +61,13 @@ void SdlInputSource::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!e.key.repeat) Input::QueueKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            if (e.type == SDL_KEYDOWN && textInputOn_) HandleTextKey(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (textInputOn_) Input::QueueText({TextInputEvent::Kind::Insert, e.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            if (textInputOn_) Input::QueueText({TextInputEvent::Kind::Compose, e.edit.text});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -118,6 +126,50 @@ void SdlInputSource::HandleController(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+void SdlInputSource::HandleTextKey(const SDL_KeyboardEvent& key) {
+    using Kind = TextInputEvent::Kind;
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE: Input::QueueText({Kind::Backspace, {}}); break;
+        case SDLK_DELETE: Input::QueueText({Kind::Delete, {}}); break;
+        case SDLK_LEFT: Input::QueueText({Kind::Left, {}}); break;
+        case SDLK_RIGHT: Input::QueueText({Kind::Right, {}}); break;
+        case SDLK_HOME: Input::QueueText({Kind::Home, {}}); break;
+        case SDLK_END: Input::QueueText({Kind::End, {}}); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!key.repeat) Input::QueueText({Kind::Submit, {}});
+            break;
+        case SDLK_v:
+            if ((key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                char* clip = SDL_GetClipboardText();
+                if (clip) Input::QueueText({Kind::Insert, clip});
+                SDL_free(clip);
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlInputSource::FollowTextInputArea() {
+    const std::optional<Rect>& wanted = Input::TextInputArea();
+    if (!wanted) {
+        if (textInputOn_) SDL_StopTextInput();
+        textInputOn_ = false;
+        textArea_.reset();
+        return;
+    }
+    if (!textInputOn_) SDL_StartTextInput();
+    textInputOn_ = true;
+    if (textArea_ == wanted) return;
+    textArea_ = wanted;
+    // The input method's candidate window goes just below the field (window points).
+    float density = Screen::PixelDensity() > 0 ? Screen::PixelDensity() : 1.0f;
+    Vec2 min = Screen::DesignToPixels().Apply(wanted->Min()) * (1.0f / density);
+    Vec2 max = Screen::DesignToPixels().Apply(wanted->Max()) * (1.0f / density);
+    SDL_Rect r{int(min.x), int(min.y), int(max.x - min.x), int(max.y - min.y)};
+    SDL_SetTextInputRect(&r);
 }
 
 Key SdlInputSource::MapKey(SDL_Keycode code) {

@@ -3,14 +3,19 @@
 // keyboard, mouse, touch fingers and game controllers (hot-plugged). The Application watches the same
 // events as they arrive (quit, F11, focus and minimise pause the scene); this source is the one that
 // takes them off the queue. Other modules can hear every event it reads through AddListener.
+// Text input (typed text, the input method's composition, editing keys with their repeats, Ctrl+V) is
+// switched on only while a text field asks for it (Input::TextInputArea), so the system's input method
+// stays out of the way of play.
 #include <SDL_events.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
+#include "engine/render/Rect.h"
 
 struct _SDL_GameController;
 
@@ -44,6 +49,8 @@ private:
     void HandleController(const SDL_Event& e);
     int FingerSlot(SDL_FingerID finger, bool assign);
     void OpenControllers();
+    void HandleTextKey(const SDL_KeyboardEvent& key);
+    void FollowTextInputArea();
 
     Scene* scene_;
     std::vector<Listener> listeners_;
@@ -52,6 +59,8 @@ private:
     bool controllersReady_ = false;
     bool controllerSubsystem_ = false;
     bool quit_ = false;
+    bool textInputOn_ = true;  // SDL starts with text input on where it has a keyboard
+    std::optional<Rect> textArea_;
 };
 
 }  // namespace engine

@@ -45,6 +45,13 @@ std::vector<Button*> Button::ActionButtons() {
     return out;
 }
 
+std::vector<Button*> Button::All() {
+    std::vector<Button*> out;
+    for (Button* b : Registry())
+        if (b->IsActiveAndEnabled()) out.push_back(b);
+    return out;
+}
+
 Graphic* Button::Target() const { return targetGraphic ? targetGraphic : Object().GetComponent<Graphic>(); }
 
 Color Button::StateColor() const {

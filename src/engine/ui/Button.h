@@ -32,6 +32,8 @@ public:
     UiEvent<PointerEventData&> onPointerDown, onPointerUp, onPointerEnter, onPointerExit;
     bool interactable = true;
     std::string action;
+    // The button the confirm key presses when no button has the keyboard focus (see KeyNavigation).
+    bool primary = false;
 
     Transition transition = Transition::ColorTint;
     Color normalColor{1, 1, 1, 1};
@@ -50,6 +52,8 @@ public:
     static std::vector<Button*> BoundTo(std::string_view action);
     // Every enabled, active button bound to some action.
     static std::vector<Button*> ActionButtons();
+    // Every enabled, active button.
+    static std::vector<Button*> All();
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
