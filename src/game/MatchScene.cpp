@@ -14,6 +14,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/GameServices.h"
 #include "game/ai/AIManager.h"
@@ -53,6 +54,7 @@ void MatchScene::AddSystems(engine::Scene& scene) {
             scene.AddSystem<engine::InputSystem>();
     }
     if (!scene.GetSystem<engine::ui::EventSystem>()) scene.AddSystem<engine::ui::EventSystem>(scene);
+    if (!scene.GetSystem<engine::ui::KeyNavigation>()) scene.AddSystem<engine::ui::KeyNavigation>(scene);
     engine::ui::UiRenderer::Install(scene);
     if (!scene.GetSystem<engine::AudioSystem>()) {
         engine::Application* app = engine::Application::Current();

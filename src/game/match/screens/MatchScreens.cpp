@@ -84,7 +84,8 @@ void MatchScreens::BuildFirstPlay(SceneObject& root, GameManager& gm) {
     name.outlineWidth = 0;
     gm.mainSceneInputField = &name.Object();
     K::Button(screen, "PlayButton", "开始游戏", {540, 700}, {640, 210}, Color::FromHex("#4cd964"), 84,
-              [&gm] { gm.ClickedPlayButton("EndLess"); });
+              [&gm] { gm.ClickedPlayButton("EndLess"); })
+        .primary = true;
     K::Label(screen, "Hint", "吃掉碎片，击倒对手，成为最强的猫！", {540, 440}, {1000, 80}, 44);
 }
 
@@ -127,6 +128,7 @@ void MatchScreens::BuildHomeButtons(SceneObject& home, GameManager& gm) {
     gm.defaultPlayButton = &K::Button(home, "defaultPlayButton", "开始游戏", {540, 700}, {660, 200},
                                       Color::FromHex("#4cd964"), 84, [&gm] { gm.ClickedPlayButton("EndLess"); })
                                 .Object();
+    gm.defaultPlayButton->GetComponent<engine::ui::Button>()->primary = true;
     struct Mode {
         const char* caption;
         const char* model;
