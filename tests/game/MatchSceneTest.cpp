@@ -6,6 +6,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/Slot.h"
 #include "game/MatchScene.h"
 #include "game/control/PoolManager.h"
 #include "game/match/Hud.h"
@@ -14,6 +18,9 @@
 #include "game/match/MatchFixture.h"
 #include "game/fighter/Cat.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/ButtonAnim.h"
+#include "game/ui/ChangeScaleForButton.h"
+#include "game/ui/ClickedSkeletonButtonAnim.h"
 
 using game::GameManager;
 using game::MatchScene;
@@ -141,4 +148,76 @@ TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldA
     player.UltimateArmor();
     EXPECT_EQ(played("skill"), 1);
     EXPECT_EQ(played("chuquan"), 1);
+}
+
+namespace {
+// A pointer at a point of the canvas (design units, origin bottom-left, y up).
+void Pointer(engine::PointerEvent::Type type, engine::Vec2 canvasPoint) {
+    engine::Input::QueuePointer({type, 0, {canvasPoint.x, float(engine::Screen::DesignHeight()) - canvasPoint.y}});
+}
+}  // namespace
+
+TEST_F(MatchSceneTest, TheHomeScreensPlayButtonIsTheSkeletalButtonThatBreathesAndRecoloursWhenPressed) {
+    game::SaveState state;
+    state.isFirstPlay = false;
+    StoreSave(state);
+    Build(game::MatchPrefabs::Placeholders());
+    for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    ASSERT_TRUE(gm.deadScene->ActiveSelf());
+    engine::SceneObject& play = *gm.defaultPlayButton;
+    auto* press = play.GetComponent<game::ClickedSkeletonButtonAnim>();
+    ASSERT_NE(press, nullptr);
+    ASSERT_NE(press->buttonSkeleton, nullptr);
+    ASSERT_TRUE(press->buttonSkeleton->HasSkeleton());
+    auto top = [&] { return press->buttonSkeleton->FindSlot("play_button_top")->color; };
+    auto base = [&] { return press->buttonSkeleton->FindSlot("play_button_b0")->color; };
+    EXPECT_EQ(top(), press->normalFrontColor);
+    EXPECT_EQ(base(), press->normalBackColor);
+    EXPECT_NE(press->normalFrontColor, press->pressedFrontColor);
+
+    // The art breathes: it has grown after half a second.
+    engine::SceneObject& art = play.Child(0);
+    ASSERT_NE(art.GetComponent<game::ButtonAnim>(), nullptr);
+    for (int i = 0; i < 30; ++i) Scene().Tick(1.0f / 60);
+    EXPECT_GT(art.LocalScale().x, 1.05f);
+
+    engine::Vec2 centre{540, 700};
+    Pointer(engine::PointerEvent::Type::Down, centre);
+    Scene().Tick(1.0f / 60);
+    EXPECT_EQ(top(), press->pressedFrontColor);
+    EXPECT_EQ(base(), press->pressedBackColor);
+    EXPECT_LT(play.LocalScale().x, 1.0f);
+    Pointer(engine::PointerEvent::Type::Up, centre);
+    Scene().Tick(1.0f / 60);
+    EXPECT_EQ(top(), press->normalFrontColor);
+    EXPECT_FLOAT_EQ(play.LocalScale().x, 1.0f);
+    EXPECT_NE(Scene().Find("EndlessMatch"), nullptr);  // the press was a click
+}
+
+TEST_F(MatchSceneTest, TheMenuButtonsShrinkWhilePressedAndThePlayButtonsBreathe) {
+    Build(game::MatchPrefabs::Placeholders());
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    for (const char* name : {"ModeTime", "ModeSurvive", "LeaderboardButton", "RateButton", "skinsButton", "PlayButton"}) {
+        engine::SceneObject* button = gm.canvas->FindDescendant(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_NE(button->GetComponent<game::ChangeScaleForButton>(), nullptr) << name;
+    }
+    for (const char* name : {"PlayButton", "skinsButton"}) {
+        engine::SceneObject* holder = gm.canvas->FindDescendant(name)->Parent();
+        EXPECT_NE(holder->GetComponent<game::ButtonAnim>(), nullptr) << name;
+    }
+
+    // The first-play screen is shown: its play button breathes and shrinks under a finger.
+    ASSERT_TRUE(gm.mainScene->ActiveSelf());
+    engine::SceneObject& play = *gm.mainScene->FindDescendant("PlayButton");
+    for (int i = 0; i < 30; ++i) Scene().Tick(1.0f / 60);
+    EXPECT_GT(play.Parent()->LocalScale().x, 1.05f);
+    Pointer(engine::PointerEvent::Type::Down, {540, 700});
+    Scene().Tick(1.0f / 60);
+    EXPECT_LT(play.LocalScale().x, 1.0f);
+    Pointer(engine::PointerEvent::Type::Up, {540, 700});
+    Scene().Tick(1.0f / 60);
+    EXPECT_FLOAT_EQ(play.LocalScale().x, 1.0f);
 }

@@ -145,6 +145,9 @@ void SkeletonPlayButton(engine::Scene& scene, SceneObject& canvas) {
     SceneObject& art = Node(scene, "Art", o, {0.5f, 0.5f}, {0, 0}, {340, 150});
     auto& skeleton = art.AddComponent<engine::SkeletonGraphic>("play_button");
     skeleton.startingAnimation = "idle";
+    SceneObject& caption = Node(scene, "Caption", art, {0.62f, 0.54f}, {0, 0}, {200, 90});
+    Label(scene, caption, "PLAY", 54);
+    caption.SetActive(true);
     art.SetActive(true);
     o.SetActive(true);
 }

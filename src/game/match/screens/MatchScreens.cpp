@@ -83,7 +83,8 @@ void MatchScreens::BuildFirstPlay(SceneObject& root, GameManager& gm) {
     auto& name = K::Label(field.Object(), "Text", "", {360, 70}, {680, 120}, 64, kInk);
     name.outlineWidth = 0;
     gm.mainSceneInputField = &name.Object();
-    K::Button(screen, "PlayButton", "开始游戏", {540, 700}, {640, 210}, Color::FromHex("#4cd964"), 84,
+    SceneObject& breath = K::Breathing(screen, "PlayButtonBreath", {540, 700}, {640, 210});
+    K::Button(breath, "PlayButton", "开始游戏", {320, 105}, {640, 210}, Color::FromHex("#4cd964"), 84,
               [&gm] { gm.ClickedPlayButton("EndLess"); })
         .primary = true;
     K::Label(screen, "Hint", "吃掉碎片，击倒对手，成为最强的猫！", {540, 440}, {1000, 80}, 44);
@@ -125,10 +126,10 @@ void MatchScreens::BuildResults(SceneObject& home, GameManager& gm) {
 }
 
 void MatchScreens::BuildHomeButtons(SceneObject& home, GameManager& gm) {
-    gm.defaultPlayButton = &K::Button(home, "defaultPlayButton", "开始游戏", {540, 700}, {660, 200},
-                                      Color::FromHex("#4cd964"), 84, [&gm] { gm.ClickedPlayButton("EndLess"); })
-                                .Object();
-    gm.defaultPlayButton->GetComponent<engine::ui::Button>()->primary = true;
+    auto& play = K::SkeletonPlayButton(home, "defaultPlayButton", "开始游戏", {540, 700}, {560, 242},
+                                       Color::FromHex("#4cd964"), 76, [&gm] { gm.ClickedPlayButton("EndLess"); });
+    play.primary = true;
+    gm.defaultPlayButton = &play.Object();
     struct Mode {
         const char* caption;
         const char* model;
@@ -142,7 +143,8 @@ void MatchScreens::BuildHomeButtons(SceneObject& home, GameManager& gm) {
         K::Button(home, std::string("Mode") + m.model, m.caption, {m.x, 480}, {230, 140}, Color::FromHex(m.color), 56,
                   [&gm, model] { gm.ClickedPlayButton(model); });
     }
-    auto& skins = K::Button(home, "skinsButton", "皮肤", {190, 240}, {220, 220}, Color::FromHex("#ff70a6"), 58,
+    SceneObject& skinsBreath = K::Breathing(home, "skinsButtonBreath", {190, 240}, {220, 220});
+    auto& skins = K::Button(skinsBreath, "skinsButton", "皮肤", {110, 110}, {220, 220}, Color::FromHex("#ff70a6"), 58,
                             [&gm] { gm.getSkinsScene(); });
     gm.skinsButtonNewIcon = &K::Circle(skins.Object(), "NewIcon", {200, 200}, 64, Color::FromHex("#ff3b30")).Object();
     K::Label(*gm.skinsButtonNewIcon, "Text", "新", {32, 32}, {64, 64}, 34);

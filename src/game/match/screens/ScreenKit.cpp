@@ -2,12 +2,20 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ButtonAnim.h"
+#include "game/ui/ChangeScaleForButton.h"
+#include "game/ui/ClickedSkeletonButtonAnim.h"
 
 namespace game {
+
+namespace {
+constexpr float kPressedScale = 0.92f;
+}  // namespace
 
 using engine::Color;
 using engine::SceneObject;
@@ -75,10 +83,39 @@ engine::ui::Button& ScreenKit::Button(SceneObject& parent, const std::string& na
     image.highlight = true;
     auto& button = object.AddComponent<engine::ui::Button>();
     if (onClick) button.onClick.AddListener(std::move(onClick));
+    object.AddComponent<ChangeScaleForButton>().scaleFactor = kPressedScale;
     if (!caption.empty()) {
         auto& text = Label(object, "Text", caption, size * 0.5f, size, fontSize);
         text.raycastTarget = false;
     }
+    return button;
+}
+
+SceneObject& ScreenKit::Breathing(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size) {
+    SceneObject& holder = Node(parent, name, center, size);
+    holder.AddComponent<ButtonAnim>();
+    return holder;
+}
+
+engine::ui::Button& ScreenKit::SkeletonPlayButton(SceneObject& parent, const std::string& name,
+                                                  const std::string& caption, Vec2 center, Vec2 size, Color color,
+                                                  int fontSize, std::function<void()> onClick) {
+    SceneObject& object = Node(parent, name, center, size);
+    SceneObject& art = Node(object, "Art", size * 0.5f, size);
+    auto& skeleton = art.AddComponent<engine::SkeletonGraphic>("play_button");
+    skeleton.startingAnimation = "idle";
+    art.AddComponent<ButtonAnim>();
+    // The caption sits right of the play icon, on the button's top face.
+    Label(art, "Text", caption, {size.x * 0.62f, size.y * 0.54f}, {size.x * 0.6f, size.y * 0.6f}, fontSize);
+    auto& button = object.AddComponent<engine::ui::Button>();
+    button.transition = engine::ui::Button::Transition::None;
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    auto& press = object.AddComponent<ClickedSkeletonButtonAnim>();
+    press.scaleFactor = kPressedScale;
+    press.normalFrontColor = color;
+    press.normalBackColor = Darker(color, 0.78f);
+    press.pressedFrontColor = Darker(color, 0.86f);
+    press.pressedBackColor = Darker(color, 0.62f);
     return button;
 }
 

@@ -36,10 +36,20 @@ public:
                                    engine::Vec2 center, engine::Vec2 size, int fontSize,
                                    engine::Color color = engine::Color::White(),
                                    engine::FontStyle style = engine::FontStyle::Bold);
-    // A rounded, shadowed button with a centred caption; the caption is the child "Text".
+    // A rounded, shadowed button with a centred caption (the child "Text") that shrinks while pressed.
     static engine::ui::Button& Button(engine::SceneObject& parent, const std::string& name, const std::string& caption,
                                       engine::Vec2 center, engine::Vec2 size, engine::Color color, int fontSize,
                                       std::function<void()> onClick);
+
+    // A holder at `center` whose content breathes (grows and shrinks in a loop); build the button inside
+    // it, centred at size / 2.
+    static engine::SceneObject& Breathing(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
+                                          engine::Vec2 size);
+    // The big skeletal play button in `color`: its layers darken and it shrinks while pressed; its art
+    // (child 0, the skeleton with the caption) breathes.
+    static engine::ui::Button& SkeletonPlayButton(engine::SceneObject& parent, const std::string& name,
+                                                  const std::string& caption, engine::Vec2 center, engine::Vec2 size,
+                                                  engine::Color color, int fontSize, std::function<void()> onClick);
 
     // A darker shade of a colour (outlines, walls).
     static engine::Color Darker(engine::Color c, float factor = 0.7f);
