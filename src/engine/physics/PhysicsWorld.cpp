@@ -146,10 +146,7 @@ void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
         def.filter.maskBits = collider.mask_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
         collider.fixture_ = body->CreateFixture(&def);
-        if (rb && rb->mass_ != 1 && body->GetType() == b2_dynamicBody) {
-            b2MassData mass{rb->mass_, b2Vec2(0, 0), 0};
-            body->SetMassData(&mass);
-        }
+        if (rb && body->GetType() == b2_dynamicBody) rb->ApplyMass();
         collider.shapeCenter_ = {local.x, local.y};
         collider.shapeRadius_ = radius;
         return;

@@ -95,6 +95,7 @@ void RigidBody2D::SetLinearDrag(float drag) {
 
 void RigidBody2D::SyncFromObject() {
     if (!body_) return;
+    ApplyMass();
     Vec3 p = Object().Position();
     if (hasMoveTarget_) {
         body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), 0);
@@ -106,6 +107,14 @@ void RigidBody2D::SyncFromObject() {
         body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
         pendingForce_ = {};
     }
+}
+
+void RigidBody2D::ApplyMass() {
+    // Box2D recomputes a body's mass from its fixtures' densities whenever its type or fixtures change;
+    // our colliders carry no density, so the body's own mass is put back before every step.
+    if (type_ != Type::Dynamic || body_->GetMass() == mass_) return;
+    b2MassData mass{mass_, b2Vec2(0, 0), 0};
+    body_->SetMassData(&mass);
 }
 
 void RigidBody2D::SyncToObject() {

@@ -44,6 +44,7 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* World() const;
     void SyncFromObject();   // before a step
+    void ApplyMass();
     void SyncToObject();     // after a step
 
     b2Body* body_ = nullptr;

@@ -146,9 +146,15 @@ SceneObject& FighterPrefab::BuildCommon(engine::Scene& scene, SceneObject* paren
     body.SetTag("Cat");
     auto& bodyCollider = body.AddComponent<engine::CircleCollider2D>();
     bodyCollider.SetRadius(bodyRadius);
-    bodyCollider.SetFilter(kBodyCategory, 0xFFFF);
+    bodyCollider.SetTrigger(true);
+    bodyCollider.SetFilter(kBodyCategory, kFistCategory | kPieceCategory);
     cat.body = &body;
     cat.bodyCollider = &bodyCollider;
+
+    SceneObject& feeler = Child(scene, root, "WallFeeler");
+    auto& feelerCollider = feeler.AddComponent<engine::CircleCollider2D>();
+    feelerCollider.SetRadius(wallFeelerRadius);
+    feelerCollider.SetFilter(kWallFeelerCategory, kWallCategory);
 
     SceneObject& skeletonObject = Child(scene, body, "Skeleton");
     auto& skeleton = skeletonObject.AddComponent<engine::SkeletonAnimation>("cat");

@@ -20,11 +20,15 @@ namespace game {
 
 class FighterPrefab {
 public:
-    // Collision categories: bodies meet everything; fists meet bodies and fists; pieces and walls
-    // meet bodies only.
-    static constexpr uint16_t kBodyCategory = 1, kFistCategory = 2, kPieceCategory = 4, kWallCategory = 8;
+    // Collision categories. The body circle is a trigger that fists, shock waves and pieces touch, so
+    // fighters pass through each other; fists also meet fists. The only solid shape of a fighter is its
+    // wall feeler, a circle on the root that meets the arena walls and nothing else.
+    static constexpr uint16_t kBodyCategory = 1, kFistCategory = 2, kPieceCategory = 4, kWallCategory = 8,
+                              kWallFeelerCategory = 16;
 
     float bodyRadius = 0.5f;
+    // Not scaled with the body: the fighter's centre stops the same distance inside every wall.
+    float wallFeelerRadius = 0.5f;
     float fistRadius = 0.2f;
     engine::Vec3 leftFistRest{-0.45f, -0.5f, 0};   // in the rig's space (forward is -y)
     engine::Vec3 rightFistRest{0.45f, -0.5f, 0};

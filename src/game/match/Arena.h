@@ -1,7 +1,7 @@
 #pragma once
 // The arena's scene data: the floor (a soft tiled floor inside a thick rounded wall, a calm colour
 // outside) and the wall colliders, a ring of static circles just outside the arena bounds whose inner
-// edge keeps every fighter in.
+// edge keeps every fighter's wall feeler (FighterPrefab) in.
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include "engine/camera/FollowCamera2D.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/control/Autopilot.h"
@@ -14,6 +15,12 @@ namespace game {
 void EndlessMatch::OnStart() {
     StartMatch();
     StartCoroutine(WatchPlayer());
+}
+
+void EndlessMatch::OnUpdate() {
+    if (!holdStick) return;
+    engine::Input::SetVirtualAxis("Horizontal", heldStick.x);
+    engine::Input::SetVirtualAxis("Vertical", heldStick.y);
 }
 
 void EndlessMatch::StartMatch() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Task.h"
 
 namespace game {
@@ -14,9 +15,13 @@ public:
     static constexpr float kRespawnDelay = 2;
 
     bool autoplay = false;
+    // Holds the on-screen stick at this tilt every frame (probes and screenshots).
+    bool holdStick = false;
+    engine::Vec2 heldStick{};
     std::string playerName = "Mitzkin";
 
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
     void StartMatch();

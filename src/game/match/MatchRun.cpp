@@ -15,16 +15,24 @@ void MatchRun::AddOptions(CLI::App& app) {
     app.add_flag("--endless", endless, "Start an endless match at once");
     app.add_flag("--autoplay", autoplay, "Let the autopilot play the player's fighter (starts an endless match)");
     app.add_option("--stats-json", statsJson, "Write the run's match statistics to this JSON file at the end");
+    app.add_option("--hold-stick", holdStick, "Hold the stick at this tilt (X Y, each -1..1) for the whole run")
+        ->expected(2)
+        ->check(CLI::Range(-1.0f, 1.0f));
 }
 
 void MatchRun::Setup(engine::Scene& scene) {
     stats_ = std::make_unique<MatchStats>();
     stats_->Listen(scene.Events());
     started_ = std::chrono::steady_clock::now();
+    if (holdStick.size() == 2) endless = true;
     if (!endless && !autoplay) return;
     engine::SceneObject& starter = scene.CreateObject("EndlessMatch", nullptr, false);
     auto& match = starter.AddComponent<EndlessMatch>();
     match.autoplay = autoplay;
+    if (holdStick.size() == 2) {
+        match.holdStick = true;
+        match.heldStick = {holdStick[0], holdStick[1]};
+    }
     starter.SetActive(true);
 }
 

@@ -2,9 +2,11 @@
 // Command-line runs of the match: --endless starts an ENDLESS match at once, --autoplay lets the
 // autopilot play it (and implies --endless), --stats-json FILE writes the run's statistics as one JSON
 // object when the run ends (with --headless --seconds T --seed S for balancing, soak and benchmark runs).
+// --hold-stick X Y holds the on-screen stick at that tilt for the whole run (implies --endless).
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +23,7 @@ public:
     bool endless = false;
     bool autoplay = false;
     std::string statsJson;
+    std::vector<float> holdStick;
 
     void AddOptions(CLI::App& app);
     // After the match scene is built: installs the statistics and the match starter.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/ai/Brain.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterFixture.h"
 #include "game/fighter/Punch.h"
@@ -119,4 +121,13 @@ TEST_F(PunchHitTest, AHitAnnouncesTheHitThenTheAttackersScore) {
     attacker->rightPunchScript->OnTriggerEnter(*target->bodyCollider);
     // 1 × 2.5 × 175 = 437 for the hit; the kill pays double (a bot earns no combo bonus).
     EXPECT_EQ(heard, (std::vector<std::string>{"hit", "score 437", "hit", "score 875 kill", "knock-out"}));
+}
+
+TEST_F(PunchHitTest, FightersPassThroughEachOther) {
+    attacker->brain->SetEnabled(false);
+    for (int i = 0; i < 60; ++i) {
+        attacker->rgbd->SetVelocity({0, 5});
+        Step();
+    }
+    EXPECT_GT(attacker->Position().y, 4.0f);  // through the target standing at y 1.5
 }

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody2D.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+// A body driven at a steady velocity (as game code does every frame) towards a static solid circle.
+class PhysicsSolidTest : public ::testing::Test {
+protected:
+    PhysicsSolidTest() {
+        Time::SetFixedStep(kDt);
+        scene.AddSystem<PhysicsWorld>();
+        SceneObject& wall = scene.CreateObject("wall");
+        wall.SetLocalPosition({10, 0, 0});
+        wall.AddComponent<CircleCollider2D>().SetRadius(5);
+        SceneObject& mover = scene.CreateObject("mover", nullptr, false);
+        body = &mover.AddComponent<RigidBody2D>();
+        SceneObject& shape = scene.CreateObject("shape", &mover);
+        shape.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        mover.SetActive(true);
+    }
+    float DriveFor(int frames, Vec2 velocity) {
+        for (int i = 0; i < frames; ++i) {
+            body->SetVelocity(velocity);
+            scene.Tick(kDt);
+        }
+        return body->Object().Position().x;
+    }
+    Scene scene;
+    RigidBody2D* body = nullptr;
+};
+}  // namespace
+
+TEST_F(PhysicsSolidTest, ASolidStaticCircleStopsADrivenBodyWhateverTypeChangesItWentThrough) {
+    // Box2D recomputes the mass from densities on every type change; each must leave the body solid.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        body->Object().SetPosition({0, 0, 0});
+        if (round == 1) body->SetBodyType(RigidBody2D::Type::Dynamic);
+        if (round == 2) {
+            body->SetKinematic(true);
+            DriveFor(2, {});
+            body->SetKinematic(false);
+        }
+        float x = DriveFor(120, {8, 0});  // 16 units of travel without the wall
+        EXPECT_LE(x, 4.5f + 0.05f);
+        EXPECT_GT(x, 4.0f);
+    }
+}
+
+TEST_F(PhysicsSolidTest, AFilterThatExcludesTheWallLetsTheBodyPass) {
+    CircleCollider2D* shape = body->Object().FindChild("shape")->GetComponent<CircleCollider2D>();
+    shape->SetFilter(2, 2);
+    EXPECT_GT(DriveFor(120, {8, 0}), 15.0f);
+}
