@@ -28,8 +28,8 @@ int GameApp::Main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     try {
         engine::Application app(options);
-        platform::Platform::InstallDesktop();
-        int code = app.Run([demo, &run](engine::Scene& scene) {
+        int code = app.Run([demo, &run, &app](engine::Scene& scene) {
+            platform::Platform::InstallDesktop(app.Headless());
             if (demo) {
                 DemoScene::Build(scene);
                 return;

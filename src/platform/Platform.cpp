@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "platform/JavaBridge.h"
+#include "platform/JavaException.h"
 #include "platform/UrlOpener.h"
+#include "platform/desktop/DesktopAndroidSide.h"
 #include "platform/desktop/XdgUrlOpener.h"
 
 namespace platform {
@@ -17,8 +20,19 @@ public:
     }
 };
 
+class NoJavaBridge : public JavaBridge {
+public:
+    std::optional<JavaObject> CurrentActivity() override { return std::nullopt; }
+    JavaValue Call(const JavaObject&, const std::string& method, const std::vector<JavaValue>&) override {
+        throw JavaException("no Android side for " + method);
+    }
+    void ShowToast(const std::string& text) override { engine::Log::Debug("toast: " + text); }
+    void Poll(const MessageHandler&) override {}
+};
+
 struct Installed {
     std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<JavaBridge> bridge;
 };
 
 Installed& Services() {
@@ -26,24 +40,37 @@ Installed& Services() {
     return installed;
 }
 
-template <class T>
-T& OrStandIn(std::unique_ptr<T>& slot, T& standIn) {
-    return slot ? *slot : standIn;
-}
-
 }  // namespace
 
 UrlOpener& Platform::Urls() {
     static NoUrlOpener none;
-    return OrStandIn<UrlOpener>(Services().urls, none);
+    auto& slot = Services().urls;
+    return slot ? *slot : none;
+}
+
+JavaBridge& Platform::Bridge() {
+    static NoJavaBridge none;
+    auto& slot = Services().bridge;
+    return slot ? *slot : none;
 }
 
 std::unique_ptr<UrlOpener> Platform::SetUrls(std::unique_ptr<UrlOpener> opener) {
     return std::exchange(Services().urls, std::move(opener));
 }
 
-void Platform::InstallDesktop() { SetUrls(std::make_unique<XdgUrlOpener>()); }
+std::unique_ptr<JavaBridge> Platform::SetBridge(std::unique_ptr<JavaBridge> bridge) {
+    return std::exchange(Services().bridge, std::move(bridge));
+}
+
+DesktopAndroidSide* Platform::DesktopAndroid() { return dynamic_cast<DesktopAndroidSide*>(Services().bridge.get()); }
+
+void Platform::InstallDesktop(bool headless) {
+    SetUrls(std::make_unique<XdgUrlOpener>());
+    SetBridge(std::make_unique<DesktopAndroidSide>(DesktopAndroidSide::LoadConfig(headless)));
+}
 
 void Platform::Reset() { Services() = Installed{}; }
+
+void Platform::PollServices() {}
 
 }  // namespace platform

@@ -2,23 +2,33 @@
 // The one place the game reaches the outside world through. Each service is an interface; the program
 // installs the desktop stand-ins at start-up (InstallDesktop), an Android build would install its JNI
 // implementations instead, and tests install fakes. Before anything is installed every service is a
-// quiet stand-in that logs and refuses.
+// quiet stand-in that logs and refuses: no Android activity, no app to open addresses with.
 #include <memory>
 
 namespace platform {
 
 class UrlOpener;
+class JavaBridge;
+class DesktopAndroidSide;
 
 class Platform {
 public:
     static UrlOpener& Urls();
+    static JavaBridge& Bridge();
+
     // Each setter returns the service it replaced (nullptr: the quiet stand-in) so a test can put it back.
     static std::unique_ptr<UrlOpener> SetUrls(std::unique_ptr<UrlOpener> opener);
+    static std::unique_ptr<JavaBridge> SetBridge(std::unique_ptr<JavaBridge> bridge);
 
-    // The desktop implementations of every service.
-    static void InstallDesktop();
+    // The desktop implementations of every service; headless runs finish rewarded videos at once.
+    static void InstallDesktop(bool headless);
     // Back to the quiet stand-ins.
     static void Reset();
+    // The desktop Android side when it is the installed bridge, else nullptr.
+    static DesktopAndroidSide* DesktopAndroid();
+
+    // Once per frame (the platform pump): services that deliver on their own (push).
+    static void PollServices();
 };
 
 }  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The engine system that brings the outside world's deliveries into the frame loop: at the start of
+// every frame it hands the Java side's queued messages to the receivers on the scene object they are
+// addressed to, and polls the push service. Everything is delivered on the main thread.
+#include <string>
+
+#include "engine/core/SceneSystem.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace platform {
+
+class PlatformPump : public engine::SceneSystem {
+public:
+    explicit PlatformPump(engine::Scene& scene) : scene_(scene) {}
+    void OnPhase(engine::FramePhase phase) override;
+    // Installs the pump in a scene once.
+    static void Install(engine::Scene& scene);
+
+    // Delivers one message now (the pump's own step; tests use it too).
+    static void Deliver(engine::Scene& scene, const std::string& object, const std::string& method,
+                        const std::string& message);
+
+private:
+    engine::Scene& scene_;
+};
+
+}  // namespace platform
