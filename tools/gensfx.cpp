@@ -1,7 +1,9 @@
 // Synthesises the game's sound effects and writes them as 16-bit mono WAV files:
-//   gensfx [output folder]   (default: assets/sounds)
+//   gensfx [output folder]   (default: assets/sounds; --help prints the usage)
 // chuquan: a whoosh that ends in a punchy pop; skill: a bright three-note chime; Die: a soft comic pop.
 // Every effect is normalised to a gentle peak well below full scale, with short fades (no clicks).
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -164,9 +166,16 @@ bool Write(const std::filesystem::path& file, const std::string& name, const Sig
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path dir = argc > 1 ? argv[1] : "assets/sounds";
+    CLI::App cli{"Synthesises the game's sound effects (chuquan, skill, Die) as 16-bit mono WAV files", "gensfx"};
+    std::filesystem::path dir = "assets/sounds";
+    cli.add_option("folder", dir, "Output folder (default: assets/sounds)");
+    CLI11_PARSE(cli, argc, argv);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gensfx: cannot make the folder %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
     engine::Random::Seed(20240611);
     bool ok = Write(dir / "chuquan.wav", "chuquan", Chuquan());
     ok = Write(dir / "skill.wav", "skill", Skill()) && ok;

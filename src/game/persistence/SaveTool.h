@@ -17,8 +17,8 @@ public:
     // The record's fields in stored order, "name: value" one per line.
     static std::string Describe(const SaveState& state);
 
-    // savetool [--passphrase P] [--data-dir D] decode|encode|show; reads `in`, writes `out`, reports to `err`.
-    // Returns the process exit status.
+    // savetool [--passphrase P] [--data-dir D] decode|encode|show (the options on either side of the command);
+    // reads `in`, writes `out`, reports to `err`. Returns the process exit status.
     static int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
 };
 

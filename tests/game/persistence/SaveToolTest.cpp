@@ -83,6 +83,37 @@ TEST_F(PersistenceSaveTool, PassphraseComesFromTheConfigOfTheDataFolder) {
     EXPECT_EQ(run.out, kXml + "\n");
 }
 
+// The options are accepted before or after the command, as people type them.
+struct OptionPlace {
+    const char* label;
+    std::vector<std::string> args;  // "DIR" stands for the test's data folder, whose config names ConfigPhrase4567
+    const char* passphrase;         // the one the save string was enciphered with
+};
+
+class PersistenceSaveToolOptionPlace : public PersistenceSaveTool, public ::testing::WithParamInterface<OptionPlace> {};
+
+TEST_P(PersistenceSaveToolOptionPlace, DecodesWithThePassphraseTheOptionsSelect) {
+    std::ofstream(dir_ / "config.json") << R"({"savePassphrase": "ConfigPhrase4567"})";
+    game::Helper::SetPassphrase(GetParam().passphrase);
+    const std::string saveString = game::Helper::Encrypt(kXml);
+    game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& arg : args)
+        if (arg == "DIR") arg = dir_.string();
+    const auto run = RunTool(args, saveString);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kXml + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PersistenceSaveTool, PersistenceSaveToolOptionPlace,
+    ::testing::Values(OptionPlace{"PassphraseFirst", {"--passphrase", "Tool123", "decode"}, "Tool123"},
+                      OptionPlace{"PassphraseAfter", {"decode", "--passphrase", "Tool123"}, "Tool123"},
+                      OptionPlace{"PassphraseAfterWithEquals", {"decode", "--passphrase=Tool123"}, "Tool123"},
+                      OptionPlace{"DataDirAfter", {"decode", "--data-dir", "DIR"}, "ConfigPhrase4567"},
+                      OptionPlace{"BothSides", {"--data-dir", "DIR", "decode", "--passphrase", "Tool123"}, "Tool123"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct BadInput {
     const char* label;
     std::vector<std::string> args;
