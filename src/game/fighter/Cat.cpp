@@ -448,7 +448,10 @@ void Cat::ResetEffects() {
         if (p) p->Object().SetLocalScale(handBonesFirstScale);
     if (handLeftBone) handLeftBone->SetLocalPosition(leftHandStartLocalPosition);
     if (handRightBone) handRightBone->SetLocalPosition(rightHandStartLocalPosition);
-    if (playerName) playerName->visible = true;
+    if (playerName) {
+        playerName->Object().SetActive(true);
+        playerName->visible = true;
+    }
     if (dashParticle && dashParticle->ActiveSelf()) dashParticle->SetActive(false);
 }
 

@@ -214,7 +214,7 @@ engine::Task Cat::DeathSequence(std::string killerName) {
     GameManager* gm = GameManager::Instance;
     if (IsPlayer()) {
         if (IsNamedAsPlayer()) PlayerSound("死亡::", "Die");
-        if (pController->arrowParent) pController->arrowParent->SetActive(false);
+        // The arrow's sprite alone is hidden: the reset shows that same sprite again.
         if (arrowSprite) arrowSprite->visible = false;
         if (pController->deadText) {
             pController->deadText->text = KilledByText(killerName);

@@ -74,7 +74,8 @@ void InvisibleSkill::FadePlayer() {
 }
 
 void InvisibleSkill::HideBot() {
-    if (cat_.playerName) cat_.playerName->visible = false;
+    // The whole name object goes, with the first-rank crown that hangs under it.
+    if (cat_.playerName) cat_.playerName->Object().SetActive(false);
     if (engine::SceneObject* holder = HealthBarHolder(cat_)) holder->SetActive(false);
     SetHeadColor(Color::White().WithAlpha(0));
     SkillRig::Show(cat_.leftHandParticle, false);
@@ -94,7 +95,7 @@ void InvisibleSkill::RestorePlayer() {
 }
 
 void InvisibleSkill::ShowBot() {
-    if (cat_.playerName) cat_.playerName->visible = true;
+    if (cat_.playerName) cat_.playerName->Object().SetActive(true);
     if (engine::SceneObject* holder = HealthBarHolder(cat_)) holder->SetActive(true);
 }
 

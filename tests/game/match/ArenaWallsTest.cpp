@@ -3,51 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
-#include "game/MatchScene.h"
 #include "game/control/Autopilot.h"
-#include "game/fighter/Cat.h"
 #include "game/match/Arena.h"
-#include "game/match/GameManager.h"
-#include "game/match/MatchFixture.h"
-#include "game/skins/SkinCatalog.h"
-#include "game/skins/SkinController.h"
+#include "game/match/RunningMatchFixture.h"
 
 using game::Cat;
-using game::GameManager;
 
-// The real match scene with an endless match running; the player cannot be knocked out, so only the
-// walls decide where it ends up.
-class ArenaWallsTest : public MatchFixture {
+// The player cannot be knocked out here, so only the walls decide where it ends up.
+class ArenaWallsTest : public RunningMatchFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60;
-
-    void SetUp() override {
-        MatchFixture::SetUp();
-        game::MatchScene::Build(Scene(), game::MatchPrefabs::Default(), game::MatchTuning::Load(),
-                                game::SkinCatalog::Load());
-        Scene().Tick(kDt);
-        gm = GameManager::Instance;
-        gm->ClickedPlayButton("EndLess");
-        Scene().Tick(kDt);
-        player = gm->player;
-        ASSERT_TRUE(player->Object().ActiveInHierarchy());
-    }
-
     void Frame() {
-        player->health = player->maxHealth;  // no knock-out may end the walk
+        player->health = player->maxHealth;
         Scene().Tick(kDt);
-    }
-    // How far beyond the arena rectangle a fighter stands (0 inside).
-    float Outside(const Cat& cat) const {
-        engine::Vec3 p = cat.Position();
-        return std::max({gm->min_x_position - p.x, p.x - gm->max_x_position, gm->min_y_position - p.y,
-                         p.y - gm->max_y_position, 0.0f});
-    }
-    void Hold(engine::Vec2 stick) {
-        engine::Input::SetVirtualAxis("Horizontal", stick.x);
-        engine::Input::SetVirtualAxis("Vertical", stick.y);
     }
     // Puts the player `distance` in front of the wall that `stick` points at.
     void PlaceBefore(engine::Vec2 stick, float distance) {
@@ -55,9 +22,6 @@ protected:
         player->Object().SetPosition(at);
         Frame();
     }
-
-    GameManager* gm = nullptr;
-    Cat* player = nullptr;
 };
 
 TEST_F(ArenaWallsTest, ThePlayerHoldingEachDirectionStopsAtTheWall) {
@@ -67,7 +31,7 @@ TEST_F(ArenaWallsTest, ThePlayerHoldingEachDirectionStopsAtTheWall) {
         PlaceBefore(stick, 5);
         Hold(stick);
         float worst = 0;
-        for (int i = 0; i < 4 * 60; ++i) {  // 4 s at 5 units a second would carry it 15 units past the bound
+        for (int i = 0; i < 4 * 60; ++i) {  // 4 s at about 7 units a second would carry it 23 units past the bound
             Frame();
             worst = std::max(worst, Outside(*player));
         }
@@ -76,13 +40,10 @@ TEST_F(ArenaWallsTest, ThePlayerHoldingEachDirectionStopsAtTheWall) {
         engine::Vec3 p = player->Position();
         EXPECT_GT(std::fabs(stick.x * p.x + stick.y * p.y), gm->max_x_position - 0.5f);
     }
-    Hold({});
 }
 
 TEST_F(ArenaWallsTest, ADashStraightAtAWallEndsInsideTheArena) {
-    game::SkinController* dash = nullptr;
-    for (game::SkinController* skin : gm->skinsList)
-        if (skin->skillType == game::SkillType::DASH) dash = skin;
+    game::SkinController* dash = SkinWith(game::SkillType::DASH);
     ASSERT_NE(dash, nullptr);
     player->equippedSkin = dash;
     PlaceBefore({1, 0}, 3);
@@ -100,7 +61,6 @@ TEST_F(ArenaWallsTest, ADashStraightAtAWallEndsInsideTheArena) {
     // The dash stops on its first travel frame outside the rectangle; the wall then pushes it back.
     EXPECT_LE(worst, 1.0f);
     EXPECT_LE(Outside(*player), game::Arena::kWallInset);
-    Hold({});
 }
 
 TEST_F(ArenaWallsTest, EveryFighterStaysInsideWhileTheAutopilotPlays) {

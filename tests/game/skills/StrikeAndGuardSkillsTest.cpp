@@ -126,12 +126,12 @@ TEST_F(SkillFixture, AnInvisibleBotVanishesAndComesBack) {
     engine::SceneObject* bars = cat.healthBar->Object().Parent();
     cat.Ultimate();
     EXPECT_TRUE(cat.isInvisible);
-    EXPECT_FALSE(cat.playerName->visible);
+    EXPECT_FALSE(cat.playerName->Object().ActiveSelf());
     EXPECT_FALSE(bars->ActiveSelf());
     EXPECT_EQ(cat.headAnimation->Skeleton().GetColor().a, 0.0f);
     Run(Gm().invisibleAnimTime + 0.1f);
     EXPECT_FALSE(cat.isInvisible);
-    EXPECT_TRUE(cat.playerName->visible);
+    EXPECT_TRUE(cat.playerName->Object().ActiveSelf());
     EXPECT_TRUE(bars->ActiveSelf());
     EXPECT_EQ(cat.headAnimation->Skeleton().GetColor(), engine::Color::White());
 }

@@ -1,0 +1,65 @@
+#pragma once
+// The real match scene (MatchScene::Build with the game's fighters, tuning and skins) with an endless
+// match started from the first-play screen's play button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "game/MatchScene.h"
+#include "game/fighter/Cat.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchFixture.h"
+#include "game/skins/SkinCatalog.h"
+#include "game/skins/SkinController.h"
+
+class RunningMatchFixture : public MatchFixture {
+protected:
+    static constexpr float kDt = 1.0f / 60;
+
+    void SetUp() override {
+        MatchFixture::SetUp();
+        game::MatchScene::Build(Scene(), game::MatchPrefabs::Default(), game::MatchTuning::Load(),
+                                game::SkinCatalog::Load());
+        Scene().Tick(kDt);
+        gm = game::GameManager::Instance;
+        gm->ClickedPlayButton("EndLess");
+        Scene().Tick(kDt);
+        player = gm->player;
+        ASSERT_TRUE(player->Object().ActiveInHierarchy());
+    }
+    void TearDown() override {
+        Hold({});
+        MatchFixture::TearDown();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Scene().Tick(kDt);
+    }
+    // Runs frames until the condition holds (at most `seconds`); false if it never did.
+    template <class Pred>
+    bool RunFramesUntil(Pred done, float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) Scene().Tick(kDt);
+        return done();
+    }
+    void Hold(engine::Vec2 stick) {
+        engine::Input::SetVirtualAxis("Horizontal", stick.x);
+        engine::Input::SetVirtualAxis("Vertical", stick.y);
+    }
+    // The first skin of the scene that carries `skill`.
+    game::SkinController* SkinWith(game::SkillType skill) const {
+        for (game::SkinController* skin : gm->skinsList)
+            if (skin->skillType == skill) return skin;
+        return nullptr;
+    }
+    // How far beyond the arena rectangle a fighter stands (0 inside).
+    float Outside(const game::Cat& cat) const {
+        engine::Vec3 p = cat.Position();
+        return std::max({gm->min_x_position - p.x, p.x - gm->max_x_position, gm->min_y_position - p.y,
+                         p.y - gm->max_y_position, 0.0f});
+    }
+
+    game::GameManager* gm = nullptr;
+    game::Cat* player = nullptr;
+};
