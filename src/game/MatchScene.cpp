@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/DataDir.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -25,7 +26,9 @@
 #include "game/match/MatchHud.h"
 #include "game/match/MatchTuning.h"
 #include "game/match/screens/MatchScreens.h"
+#include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/StorageNotice.h"
 #include "game/skins/SkinCatalog.h"
 
 namespace game {
@@ -41,7 +44,11 @@ void MatchScene::Build(engine::Scene& scene) {
 void MatchScene::OpenStoredSettings() {
     if (engine::StoredSettings::HasInstance()) return;
     engine::Application* app = engine::Application::Current();
-    engine::StoredSettings::Open(app ? app->DataDir() : engine::DataDir::Ensure());
+    const auto dataDir = app ? app->DataDir() : engine::DataDir::Ensure();
+    // A second copy on the same folder stops here: two copies would each overwrite the other's progress.
+    engine::DataDirLock::HoldForProcess(dataDir);
+    Helper::LoadPassphrase(dataDir);
+    engine::StoredSettings::Open(dataDir);
 }
 
 void MatchScene::AddSystems(engine::Scene& scene) {
@@ -109,6 +116,12 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     }
     controllerObject.SetActive(true);
     rig.SetActive(true);
+
+    SceneObject& noticeObject = scene.CreateObject("StorageNotice", nullptr, false);
+    noticeObject.AddComponent<StorageNotice>().show = [](const std::string& text) {
+        if (GameManager::Instance) GameManager::Instance->ShowToast(text);
+    };
+    noticeObject.SetActive(true);
 
     SceneObject& poolObject = scene.CreateObject("PoolManager", nullptr, false);
     auto& pools = poolObject.AddComponent<PoolManager>();

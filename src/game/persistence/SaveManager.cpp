@@ -1,5 +1,7 @@
 #include "game/persistence/SaveManager.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/storage/StorageError.h"
@@ -8,6 +10,27 @@
 #include "game/persistence/SaveFormatError.h"
 
 namespace game {
+namespace {
+
+// Counters stop at the largest 32-bit value instead of wrapping round to negative numbers.
+std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount) {
+    const std::int64_t sum = std::int64_t{value} + amount;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < 0) return 0;
+    return static_cast<std::int32_t>(sum);
+}
+
+const char* KindName(const engine::StoredSettings::Value& value) {
+    switch (value.index()) {
+    case 0: return "an empty value";
+    case 2: return "an integer";
+    case 3: return "a real number";
+    case 4: return "binary data";
+    default: return "text";
+    }
+}
+
+}  // namespace
 
 SaveManager::~SaveManager() { Release(this); }
 
@@ -26,7 +49,7 @@ void SaveManager::SetLastScore(int score) { state.lastScore = score; Save(); }
 void SaveManager::SetLastKill(int kill) { state.lastKill = kill; Save(); }
 void SaveManager::SetLastSurviveTime(int time) { state.lastSurviveTime = time; Save(); }
 void SaveManager::SetLastMaxCombo(int maxCombo) { state.lastMaxCombo = maxCombo; Save(); }
-void SaveManager::AddTotalKillCount(int kill) { state.totalKillCount += kill; Save(); }
+void SaveManager::AddTotalKillCount(int kill) { state.totalKillCount = SaturatingAdd(state.totalKillCount, kill); Save(); }
 void SaveManager::SetFirstPlay(bool setBool) { state.isFirstPlay = setBool; Save(); }
 
 void SaveManager::AddSkinStatus(const std::string& skinName) {
@@ -74,9 +97,9 @@ void SaveManager::FollowInstagram() {
     Save();
 }
 
-void SaveManager::AddRewardedCount() { ++state.rewardedCount; Save(); }
-void SaveManager::AddInterstitialCount() { ++state.interstitialCount; Save(); }
-void SaveManager::AddUnlockedSkinCount() { ++state.unlockedSkinCount; Save(); }
+void SaveManager::AddRewardedCount() { state.rewardedCount = SaturatingAdd(state.rewardedCount, 1); Save(); }
+void SaveManager::AddInterstitialCount() { state.interstitialCount = SaturatingAdd(state.interstitialCount, 1); Save(); }
+void SaveManager::AddUnlockedSkinCount() { state.unlockedSkinCount = SaturatingAdd(state.unlockedSkinCount, 1); Save(); }
 
 void SaveManager::Save() {
     if (!mayOverwrite_) {
@@ -84,6 +107,7 @@ void SaveManager::Save() {
         return;
     }
     try {
+        // A store that cannot write keeps the record in memory and writes it with the next change.
         engine::StoredSettings::Instance().SetString(kSaveKey, Helper::Encrypt(Helper::Serialize(state)));
     } catch (const engine::StorageError& error) {
         engine::Log::Error(std::string("Could not store the save: ") + error.what());
@@ -92,16 +116,14 @@ void SaveManager::Save() {
 
 void SaveManager::Load() {
     tempSkinStatus = nullptr;
-    std::string saveString;
+    damageSetAside_ = false;
+    std::optional<engine::StoredSettings::Value> stored;
     try {
         auto& settings = engine::StoredSettings::Instance();
-        if (!settings.HasKey(kSaveKey)) {
-            mayOverwrite_ = true;
-            StartNewRecord();
-            engine::Log::Debug("No save file found, creating a new one!");
-            return;
-        }
-        saveString = settings.GetString(kSaveKey);
+        if (!settings.Readable())
+            throw engine::StorageError(settings.Problem().empty() ? "the stored settings cannot be read"
+                                                                  : settings.Problem());
+        stored = settings.GetValue(kSaveKey);
     } catch (const engine::StorageError& error) {
         mayOverwrite_ = false;
         state = SaveState{};
@@ -109,13 +131,36 @@ void SaveManager::Load() {
                            error.what());
         return;
     }
-    try {
-        state = Helper::Deserialize(Helper::Decrypt(saveString));
+    if (!stored) {
         mayOverwrite_ = true;
+        StartNewRecord();
+        engine::Log::Debug("No save file found, creating a new one!");
+        return;
+    }
+    const auto* saveString = std::get_if<std::string>(&*stored);
+    if (!saveString) {
+        RecoverDamaged(*stored, std::string("it is stored as ") + KindName(*stored) + ", not as text");
+        return;
+    }
+    try {
+        state = Helper::Deserialize(Helper::Decrypt(*saveString));
+        mayOverwrite_ = true;
+        ClampLoadedValues();
     } catch (const engine::CryptoError& error) {
-        RecoverDamaged(saveString, error.what());
+        RecoverDamaged(*stored, error.what());
     } catch (const SaveFormatError& error) {
-        RecoverDamaged(saveString, error.what());
+        RecoverDamaged(*stored, error.what());
+    }
+}
+
+// Values no match can produce are brought back into range, each with a log line.
+void SaveManager::ClampLoadedValues() {
+    for (const SaveState::Field& field : SaveState::Fields()) {
+        const auto* member = std::get_if<std::int32_t SaveState::*>(&field.member);
+        if (!member || state.**member >= 0) continue;
+        engine::Log::Error(std::string("The stored save holds ") + field.name + " = " +
+                           std::to_string(state.**member) + ", below 0; reading it as 0");
+        state.**member = 0;
     }
 }
 
@@ -139,12 +184,13 @@ void SaveManager::StartNewRecord() {
     Save();
 }
 
-void SaveManager::RecoverDamaged(const std::string& saveString, const std::string& reason) {
+void SaveManager::RecoverDamaged(const engine::StoredSettings::Value& stored, const std::string& reason) {
     state = SaveState{};
+    damageSetAside_ = true;
     try {
         auto& settings = engine::StoredSettings::Instance();
         const std::string backupKey = NextBackupKey(settings);
-        settings.SetString(backupKey, saveString);
+        settings.SetValue(backupKey, stored);
         mayOverwrite_ = true;
         engine::Log::Error("The stored save is damaged (" + reason + "); kept it under the key \"" + backupKey +
                            "\" and started a new record");

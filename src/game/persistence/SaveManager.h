@@ -2,16 +2,14 @@
 // Owns the one SaveState of the player's progress. It loads the record when it is created and stores
 // the whole record under the stored-settings key "save" after every change made through it.
 // A stored save that cannot be read is kept under a backup key ("save.damaged", "save.damaged.2", ...)
-// before a new record replaces it.
+// before a new record replaces it, byte for byte and of whatever kind it was stored as. Counters saturate;
+// negative numbers in a loaded record are read as 0.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/core/SceneSingleton.h"
 #include "game/persistence/SaveState.h"
-
-namespace engine {
-class StoredSettings;
-}
 
 namespace game {
 
@@ -58,13 +56,17 @@ public:
 
     // The first free backup key: "save.damaged", then "save.damaged.2", "save.damaged.3", ...
     static std::string NextBackupKey(const engine::StoredSettings& settings);
+    // True when the last Load found a damaged save and set it aside.
+    bool DamageSetAside() const { return damageSetAside_; }
 
 private:
     void StartNewRecord();
-    void RecoverDamaged(const std::string& saveString, const std::string& reason);
+    void RecoverDamaged(const engine::StoredSettings::Value& stored, const std::string& reason);
+    void ClampLoadedValues();
 
     // False while the stored save could not be read or backed up, so that nothing overwrites it.
     bool mayOverwrite_ = true;
+    bool damageSetAside_ = false;
 };
 
 }  // namespace game

@@ -26,7 +26,7 @@ void ColorSelector::getNextColor() {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->colorList.empty()) return;
     int count = static_cast<int>(gm->colorList.size());
-    StepTo(colorId_ + 1 >= count ? 0 : colorId_ + 1);
+    StepTo(colorId_ < 0 || colorId_ >= count - 1 ? 0 : colorId_ + 1);
 }
 
 void ColorSelector::getPrevColor() {

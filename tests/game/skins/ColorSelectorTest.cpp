@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/skeleton/Slot.h"
 #include "engine/ui/Image.h"
@@ -84,6 +86,22 @@ TEST_F(ColorSelectorTest, AStoredIndexBeyondThePaletteStepsBackInside) {
         else selector.getPrevColor();
         EXPECT_EQ(selector.ColorId(), next ? 0 : count - 1);
         EXPECT_EQ(StoredColorId(), selector.ColorId());
+    }
+}
+
+TEST_F(ColorSelectorTest, StoredIndexesFarOutOfRangeStepInsideWithoutOverflow) {
+    ColorSelector& selector = Selector(0);
+    int count = static_cast<int>(gm_->colorList.size());
+    for (int stored : {-5, -1, INT_MIN, INT_MAX}) {
+        for (bool next : {true, false}) {
+            game::SaveManager::Instance()->SetDefaultSkinColor(stored);
+            selector.Object().SetActive(false);
+            selector.Object().SetActive(true);
+            for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
+            if (next) selector.getNextColor();
+            else selector.getPrevColor();
+            EXPECT_EQ(selector.ColorId(), next ? 0 : count - 1) << stored;
+        }
     }
 }
 
