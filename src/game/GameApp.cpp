@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Font.h"
 #include "game/demo/DemoScene.h"
 #include "game/MatchScene.h"
 #include "game/match/MatchRun.h"
@@ -26,6 +27,8 @@ int GameApp::Main(int argc, char** argv) {
     MatchRun run;
     run.AddOptions(cli);
     CLI11_PARSE(cli, argc, argv);
+    if (!options.font.empty()) engine::Font::SetDefaultPath(options.font);
+    if (!engine::Font::Default()) return 1;  // the reason is logged; a game without text cannot be played
     try {
         engine::Application app(options);
         int code = app.Run([demo, &run, &app](engine::Scene& scene) {

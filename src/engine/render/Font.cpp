@@ -54,10 +54,12 @@ Font::~Font() {
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
     if (!EnsureTtf()) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return nullptr;
+    if (bytes.empty() || in.bad()) return nullptr;
     std::shared_ptr<Font> font(new Font(path, std::move(bytes)));
     if (!font->Face(16)) return nullptr;
     return font;
@@ -86,14 +88,24 @@ std::filesystem::path Font::FindDefaultPath() {
 std::shared_ptr<Font> Font::Default() {
     if (g_default || g_defaultTried) return g_default;
     g_defaultTried = true;
-    std::filesystem::path path = FindDefaultPath();
-    if (path.empty()) {
-        Log::Error("No font found: install fonts-wqy-microhei or set CATARENA_FONT to a font file");
-        return nullptr;
+    std::filesystem::path chosen = FindDefaultPath();
+    if (!chosen.empty()) g_default = Load(chosen);
+    if (g_default) return g_default;
+    // A chosen font that cannot be used falls back to the first installed one that can.
+    std::error_code ec;
+    for (const char* candidate : kCandidates) {
+        if (candidate == chosen || !std::filesystem::is_regular_file(candidate, ec)) continue;
+        g_default = Load(candidate);
+        if (!g_default) continue;
+        if (!chosen.empty())
+            Log::Error("Font " + chosen.string() + " cannot be used (missing, a folder or not a font file); using " +
+                       candidate + " instead");
+        return g_default;
     }
-    g_default = Load(path);
-    if (!g_default) Log::Error("Cannot read the font file " + path.string());
-    return g_default;
+    Log::Error(chosen.empty() ? std::string("No font found: install fonts-wqy-microhei or set CATARENA_FONT to a font file")
+                              : "Font " + chosen.string() +
+                                    " cannot be used and no installed font works: install fonts-wqy-microhei");
+    return nullptr;
 }
 
 TTF_Font* Font::Face(int size, FontStyle style, int outline) const {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
 
 using namespace engine;
@@ -15,6 +20,24 @@ protected:
     }
     std::shared_ptr<Font> font;
 };
+
+TEST_F(FontTest, AChosenFontThatCannotBeUsedFallsBackToAnInstalledOneWithAWarning) {
+    const auto installed = Font::FindDefaultPath();
+    const auto folder = std::filesystem::temp_directory_path();
+    const auto notAFont = folder / "font-test-not-a-font.ttf";
+    std::ofstream(notAFont) << "this is not a font";
+    for (const auto& chosen : {folder / "no-such-font.ttf", folder, notAFont}) {
+        LogCapture capture;
+        Font::SetDefaultPath(chosen);
+        auto fallback = Font::Default();
+        ASSERT_NE(fallback, nullptr) << chosen;
+        EXPECT_TRUE(fallback->Advance(U'W', 20).has_value());
+        EXPECT_TRUE(capture.Contains("Font " + chosen.string() + " cannot be used")) << chosen;
+    }
+    std::filesystem::remove(notAFont);
+    Font::SetDefaultPath({});
+    EXPECT_EQ(Font::FindDefaultPath(), installed);
+}
 
 TEST_F(FontTest, AsciiAdvanceGrowsWithSize) {
     auto small = font->Advance(U'W', 20);
