@@ -44,6 +44,7 @@ void AppOptions::Register(CLI::App& app) {
     app.add_option("--width", width, "Window width in pixels")->check(CLI::Range(200, 8000));
     app.add_option("--height", height, "Window height in pixels")->check(CLI::Range(200, 8000));
     app.add_flag("--fullscreen", fullscreen, "Start in fullscreen (F11 toggles)");
+    app.add_flag("--verbose", verbose, "Show the debug lines on the terminal too (the log file always keeps them)");
     app.add_option("--font", font,
                    "Font file for all texts (default: $CATARENA_FONT, else a CJK-capable system font; "
                    "a font that cannot be used falls back to an installed one with a warning)");

@@ -18,6 +18,7 @@ struct AppOptions {
     int width = 540, height = 960;
     bool fullscreen = false;
     std::filesystem::path font;     // empty: $CATARENA_FONT, else a CJK-capable system font
+    bool verbose = false;           // debug lines on the terminal too (the log file always has them)
 
     // Registers the options on a CLI11 app; returns it for more options.
     void Register(CLI::App& app);

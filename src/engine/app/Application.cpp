@@ -49,6 +49,7 @@ void Application::Quit(int exitCode) {
 void Application::AddEventHook(EventHook hook) { hooks_.push_back(std::move(hook)); }
 
 void Application::Setup() {
+    Log::SetVerbose(options_.verbose);
     std::optional<std::filesystem::path> explicitDir;
     if (!options_.dataDir.empty()) explicitDir = options_.dataDir;
     dataDir_ = engine::DataDir::Ensure(explicitDir);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/AlsaMessages.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,15 +19,17 @@ int ToMixVolume(float v) { return std::clamp(int(v * MIX_MAX_VOLUME + 0.5f), 0, 
 
 AudioSystem::AudioSystem(bool openDevice) {
     if (!openDevice) return;
+    AlsaMessages::RouteToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("audio: no audio subsystem: ") + SDL_GetError());
+        Log::Warning(std::string("No sound device: the game plays without sound (") + SDL_GetError() + ")");
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Error(std::string("audio: no device: ") + Mix_GetError());
+        Log::Warning(std::string("No sound device: the game plays without sound (") + Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    Log::Debug(std::string("audio: playing through ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
     Mix_AllocateChannels(kChannels);
     deviceOpen_ = true;
 }

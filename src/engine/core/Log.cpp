@@ -10,6 +10,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     bool echo = true;
+    bool verbose = false;
     bool capturing = false;
     std::vector<std::string> captured;
 };
@@ -20,6 +21,7 @@ LogState& State() {
 }  // namespace
 
 void Log::Debug(std::string_view line) { Write(Kind::Debug, line); }
+void Log::Warning(std::string_view line) { Write(Kind::Warning, line); }
 void Log::Error(std::string_view line) { Write(Kind::Error, line); }
 
 void Log::OpenFile(const std::filesystem::path& path) {
@@ -41,6 +43,18 @@ void Log::SetEchoToStderr(bool echo) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::SetVerbose(bool verbose) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.verbose = verbose;
+}
+
+bool Log::Verbose() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.verbose;
 }
 
 void Log::StartCapture() {
@@ -74,8 +88,9 @@ std::vector<std::string> Log::CapturedLines() {
 void Log::Write(Kind kind, std::string_view line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    const char* prefix = kind == Kind::Error ? "[error] " : "[debug] ";
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    const char* prefix = kind == Kind::Error ? "[error] " : kind == Kind::Warning ? "[warning] " : "[debug] ";
+    if (s.echo && (kind != Kind::Debug || s.verbose))
+        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     if (s.file.is_open()) {
         s.file << prefix << line << '\n';
         s.file.flush();

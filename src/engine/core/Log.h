@@ -1,6 +1,7 @@
 #pragma once
-// The debug log and the error log: every line goes to standard error and to the log file
-// in the data folder; tests can capture lines and assert on them.
+// The log: debug lines, warnings and errors. Every line goes to the log file in the data folder; the
+// terminal (standard error) shows warnings and errors, and debug lines too when verbose. Tests can
+// capture lines and assert on them.
 #include <functional>
 #include <filesystem>
 #include <mutex>
@@ -12,15 +13,19 @@ namespace engine {
 
 class Log {
 public:
-    enum class Kind { Debug, Error };
+    enum class Kind { Debug, Warning, Error };
 
     static void Debug(std::string_view line);
+    static void Warning(std::string_view line);
     static void Error(std::string_view line);
 
     // Opens (appends to) a log file; lines written before are not repeated there.
     static void OpenFile(const std::filesystem::path& path);
     static void CloseFile();
+    // Whether lines reach the terminal at all (off in tests), and whether debug lines do (--verbose).
     static void SetEchoToStderr(bool echo);
+    static void SetVerbose(bool verbose);
+    static bool Verbose();
 
     // Capture for tests: every line is also kept in memory until StopCapture.
     static void StartCapture();

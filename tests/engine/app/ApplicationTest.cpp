@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/image/Png.h"
@@ -82,3 +86,20 @@ TEST_F(ApplicationTest, QuitEndsTheRun) {
 }
 
 }  // namespace
+
+TEST_F(ApplicationTest, VerboseOptionPutsTheDebugLinesOnTheTerminal) {
+    for (bool verbose : {false, true}) {
+        CLI::App cli;
+        AppOptions parsed;
+        parsed.Register(cli);
+        std::vector<std::string> args = {"--headless", "--seconds", "0.1", "--data-dir", dir.string()};
+        if (verbose) args.push_back("--verbose");
+        std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+        cli.parse(args);
+        Application app(parsed);
+        bool seen = !verbose;
+        app.Run([&](Scene&) { seen = Log::Verbose(); });
+        EXPECT_EQ(seen, verbose);
+    }
+    Log::SetVerbose(false);
+}

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -142,3 +143,35 @@ TEST(AudioDevice, TheMixerPlaysThroughTheDummyDriver) {
     if (!wasSet) ::unsetenv("SDL_AUDIODRIVER");
     else SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
+
+// A machine without a sound device gets one warning line on the terminal, whatever the driver
+// (ALSA's own messages go to the log file); with a device the terminal stays silent.
+class AudioDeviceTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AudioDeviceTerminal, AMissingDeviceIsOneWarningLine) {
+    const char* old = SDL_getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    bool wasSet = old != nullptr;
+    SDL_setenv("SDL_AUDIODRIVER", GetParam(), 1);
+    engine::Log::SetEchoToStderr(true);
+    ::testing::internal::CaptureStderr();
+    bool device = false;
+    {
+        engine::Scene scene;
+        auto& audio = scene.AddSystem<AudioSystem>(true);
+        device = audio.HasDevice();
+        EXPECT_EQ(audio.Play(Tone("beep", 0.1f), 1, 0, {}), 1u);  // plays on, silently without a device
+    }
+    std::string terminal = ::testing::internal::GetCapturedStderr();
+    engine::Log::SetEchoToStderr(false);
+    if (!wasSet) ::unsetenv("SDL_AUDIODRIVER");
+    else SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    if (device) {
+        EXPECT_EQ(terminal, "");
+        return;
+    }
+    EXPECT_EQ(terminal.rfind("[warning] No sound device: the game plays without sound", 0), 0u) << terminal;
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1) << terminal;
+}
+
+INSTANTIATE_TEST_SUITE_P(AudioDevice, AudioDeviceTerminal, ::testing::Values("no-such-driver", "alsa"));
