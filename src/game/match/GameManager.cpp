@@ -18,6 +18,7 @@
 #include "game/fighter/Cat.h"
 #include "game/match/EndlessMatch.h"
 #include "game/match/Hud.h"
+#include "game/match/SkinGoals.h"
 #include "game/match/SpectatorCamera.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
@@ -313,22 +314,13 @@ engine::Color GameManager::getRandomColor() const {
 void GameManager::QueueSkinsUnlockedBySavedRecords() {
     SaveState* s = Save();
     if (!s) return;
-    for (size_t i = 0; i < skinsList.size(); ++i) {
-        const SkinController& skin = *skinsList[i];
-        if (!skin.isLocked) continue;
-        bool met = false;
-        if (skin.killProgressCount >= 1)
-            met = s->totalKillCount >= skin.killProgressCount;
-        else if (skin.oneGameKillCount >= 1)
-            met = s->bestKill >= skin.oneGameKillCount;
-        else if (skin.scoreCount >= 1)
-            met = s->bestScore >= skin.scoreCount;
-        else if (skin.surviveTime >= 1)
-            met = s->bestSurviveTime > skin.surviveTime;
-        else if (skin.maxComboCount >= 1)
-            met = s->bestMaxCombo > skin.maxComboCount;
-        if (met) unlockedSkinList.push_back(static_cast<int>(i));
-    }
+    for (int index : SkinGoals::UnlockedAtStart(skinsList, *s)) unlockedSkinList.push_back(index);
+}
+
+void GameManager::QueueSkinsUnlockedByMatch() {
+    SkinGoals::MatchRecord match{playerKillCount, playerScore, static_cast<int>(playerDieTime), playerMaxCombo,
+                                 Save() ? Save()->totalKillCount : 0};
+    for (int index : SkinGoals::UnlockedAtDeath(skinsList, match)) unlockedSkinList.push_back(index);
 }
 
 void GameManager::ShowNextUnlockedSkin() {

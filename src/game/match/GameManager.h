@@ -196,6 +196,8 @@ public:
     engine::Task getDeadSceneCourutine();
     // Appends the locked skins whose goals the saved records already meet.
     void QueueSkinsUnlockedBySavedRecords();
+    // Appends the locked skins whose goals the match just ended met (the player's death).
+    void QueueSkinsUnlockedByMatch();
     void ShowNextUnlockedSkin();
     void ShowToast(const std::string& text);
     void UltimateTextAnim(SkillType skillType);
