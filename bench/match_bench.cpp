@@ -30,7 +30,7 @@
 #include "game/match/EndlessMatch.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchStats.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skins/SkinCatalog.h"
 #include "game/skins/SkinController.h"
 
@@ -81,7 +81,7 @@ Match BuildMatch(int bots, int pieces) {
     SceneObject& hitEffects = scene.CreateObject("HitEffectContainer");
     SceneObject& controllerObject = scene.CreateObject("GameManager", nullptr, false);
     auto& gm = controllerObject.AddComponent<GameManager>();
-    static_cast<MatchTuning&>(gm) = tuning;
+    gm.tuning = tuning;
     gm.gameCamera = &cameraObject;
     gm.hitEffectContainer = &hitEffects;
     for (int i = 0; i < bots + 10; ++i) gm.pNames.push_back("Bot" + std::to_string(i));

@@ -31,7 +31,7 @@ void GameServices::Build(engine::Scene& scene) {
         // within the back key's cooldown, as the toast promises.
         ads.isUpdateToQuit = true;
         ads.isQuitByPlatform = true;
-        if (GameManager::Instance) desktop->Settings().quitCooldown = GameManager::Instance->backButtonCooldown;
+        if (GameManager::Instance) desktop->Settings().quitCooldown = GameManager::Instance->tuning.backButtonCooldown;
     }
     auto& channelAds = adsObject.AddComponent<SDKManager>();
     channelAds.ids = ids;

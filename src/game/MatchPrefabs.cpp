@@ -9,7 +9,7 @@
 #include "game/fighter/Piece.h"
 #include "game/fighter/PiecePrefab.h"
 #include "game/match/Arena.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace game {
 

@@ -24,7 +24,7 @@
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchHud.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/match/screens/MatchScreens.h"
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
@@ -98,7 +98,7 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
 
     SceneObject& controllerObject = scene.CreateObject("GameManager", nullptr, false);
     auto& gm = controllerObject.AddComponent<GameManager>();
-    static_cast<MatchTuning&>(gm) = tuning;
+    gm.tuning = tuning;
     gm.gameCamera = &cameraObject;
     gm.hitEffectContainer = &hitEffects;
     auto& canvas = engine::ui::Canvas::Create(scene, "Canvas");

@@ -91,13 +91,13 @@ bool Brain::checkBoundries() {
     if (!gm) return false;
     const Vec2 p = Object().Position().xy();
     Vec2 heading = direction;
-    if (p.x > gm->max_x_position)
+    if (p.x > gm->tuning.max_x_position)
         heading = {-std::fabs(direction.x), direction.y};
-    else if (p.x < gm->min_x_position)
+    else if (p.x < gm->tuning.min_x_position)
         heading = {std::fabs(direction.x), direction.y};
-    else if (p.y > gm->max_y_position)
+    else if (p.y > gm->tuning.max_y_position)
         heading = {direction.x, -std::fabs(direction.y)};
-    else if (p.y < gm->min_y_position)
+    else if (p.y < gm->tuning.min_y_position)
         heading = {direction.x, std::fabs(direction.y)};
     else {
         isOnEdge = false;

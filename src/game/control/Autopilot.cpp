@@ -91,10 +91,10 @@ Vec2 Autopilot::AwayFromWalls(const Cat& me, Vec2 heading) const {
     if (!gm) return heading;
     Vec2 p = me.Position().xy();
     Vec2 push{};
-    if (p.x < gm->min_x_position + kWallMargin) push.x += 1;
-    if (p.x > gm->max_x_position - kWallMargin) push.x -= 1;
-    if (p.y < gm->min_y_position + kWallMargin) push.y += 1;
-    if (p.y > gm->max_y_position - kWallMargin) push.y -= 1;
+    if (p.x < gm->tuning.min_x_position + kWallMargin) push.x += 1;
+    if (p.x > gm->tuning.max_x_position - kWallMargin) push.x -= 1;
+    if (p.y < gm->tuning.min_y_position + kWallMargin) push.y += 1;
+    if (p.y > gm->tuning.max_y_position - kWallMargin) push.y -= 1;
     if (push == Vec2{}) return heading;
     return (heading + push * 1.5f).Normalized();
 }

@@ -42,8 +42,8 @@ void PoolManager::PlacePiece(engine::SceneObject& piece) {
     activeList.push_back(&piece);
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    float x = engine::Random::Range(gm->min_x_position + kPieceInset, gm->max_x_position - kPieceInset);
-    float y = engine::Random::Range(gm->min_y_position + kPieceInset, gm->max_y_position - kPieceInset);
+    float x = engine::Random::Range(gm->tuning.min_x_position + kPieceInset, gm->tuning.max_x_position - kPieceInset);
+    float y = engine::Random::Range(gm->tuning.min_y_position + kPieceInset, gm->tuning.max_y_position - kPieceInset);
     piece.SetPosition({x, y, 0});
     engine::Color color = gm->getRandomColor();
     if (setPieceColor) setPieceColor(piece, color);

@@ -81,7 +81,7 @@ engine::EventBus& Cat::Events() const { return GetScene().Events(); }
 
 float Cat::Slot() const {
     GameManager* gm = GameManager::Instance;
-    return FighterMath::HealthSlot(gm->catMinHealth, gm->catStartHealthSlot);
+    return FighterMath::HealthSlot(gm->tuning.catMinHealth, gm->tuning.catStartHealthSlot);
 }
 
 const char* Cat::SkinNameForRoll(int roll) {
@@ -114,7 +114,7 @@ void Cat::OnCreate() {
 void Cat::OnStart() {
     if (maxLevelScoreTaken_ || !GameManager::Instance) return;
     maxLevelScoreTaken_ = true;
-    for (const Level& level : GameManager::Instance->levels) maxLevelScore += level.limitScore;
+    for (const Level& level : GameManager::Instance->tuning.levels) maxLevelScore += level.limitScore;
 }
 
 void Cat::OnDisable() {
@@ -183,8 +183,8 @@ void Cat::EnablePlayer() {
                 ApplySkinToSkeleton(defaultSkin->skinName);
             }
             int colorId = save ? save->state.defaultSkinColorId : 0;
-            if (gm && colorId >= 0 && colorId < static_cast<int>(gm->colorList.size())) {
-                catColor = gm->colorList[static_cast<size_t>(colorId)];
+            if (gm && colorId >= 0 && colorId < static_cast<int>(gm->tuning.colorList.size())) {
+                catColor = gm->tuning.colorList[static_cast<size_t>(colorId)];
                 punchColor = catColor;
             }
             ColourDefaultSkinSlots(catColor);
@@ -262,8 +262,8 @@ void Cat::findClosestNinja(Vec3 candidate) {
 Vec3 Cat::RandomSpawnPoint() const {
     GameManager* gm = GameManager::Instance;
     if (!gm) return {};
-    float x = Random::Range(gm->min_x_position + 10, gm->max_x_position - 10);
-    float y = Random::Range(gm->min_y_position + 10, gm->max_y_position - 10);
+    float x = Random::Range(gm->tuning.min_x_position + 10, gm->tuning.max_x_position - 10);
+    float y = Random::Range(gm->tuning.min_y_position + 10, gm->tuning.max_y_position - 10);
     return {x, y, 0};
 }
 
@@ -345,16 +345,16 @@ int Cat::PieceCountForSkill() const {
     if (!gm) return 0;
     SkillType type = equippedSkin ? equippedSkin->skillType : SkillType::SPEED;
     switch (type) {
-        case SkillType::HEALTH: return gm->pieceCountForHealthUltimate;
-        case SkillType::SPIN: return gm->pieceCountForSpinUltimate;
-        case SkillType::RAGE: return gm->pieceCountForRageUltimate;
-        case SkillType::DASH: return gm->pieceCountForDashUltimate;
-        case SkillType::DOUBLE_PUNCH: return gm->pieceCountForDoublePunchUltimate;
-        case SkillType::ARMOR: return gm->pieceCountForArmorUltimate;
-        case SkillType::MEGA_PUNCH: return gm->pieceCountForBigPunchUltimate;
-        case SkillType::INVISIBLE: return gm->pieceCountForInvisibleUltimate;
-        case SkillType::GROUND_ATTACK: return gm->pieceCountForGroundAttackUltimate;
-        default: return gm->pieceCountForSpeedUltimate;
+        case SkillType::HEALTH: return gm->tuning.pieceCountForHealthUltimate;
+        case SkillType::SPIN: return gm->tuning.pieceCountForSpinUltimate;
+        case SkillType::RAGE: return gm->tuning.pieceCountForRageUltimate;
+        case SkillType::DASH: return gm->tuning.pieceCountForDashUltimate;
+        case SkillType::DOUBLE_PUNCH: return gm->tuning.pieceCountForDoublePunchUltimate;
+        case SkillType::ARMOR: return gm->tuning.pieceCountForArmorUltimate;
+        case SkillType::MEGA_PUNCH: return gm->tuning.pieceCountForBigPunchUltimate;
+        case SkillType::INVISIBLE: return gm->tuning.pieceCountForInvisibleUltimate;
+        case SkillType::GROUND_ATTACK: return gm->tuning.pieceCountForGroundAttackUltimate;
+        default: return gm->tuning.pieceCountForSpeedUltimate;
     }
 }
 
@@ -401,10 +401,10 @@ void Cat::resetValues() {
     if (playerName) playerName->color = Color::White();
 
     if (gm) {
-        movementSpeed = idleSpeed = gm->catMovementSpeed;
-        rotationSpeed = gm->rotationSpeedRatio;
-        bodySize = gm->minBodySize;
-        maxHealth = health = gm->catMinHealth;
+        movementSpeed = idleSpeed = gm->tuning.catMovementSpeed;
+        rotationSpeed = gm->tuning.rotationSpeedRatio;
+        bodySize = gm->tuning.minBodySize;
+        maxHealth = health = gm->tuning.catMinHealth;
     }
     if (body) body->SetLocalScale(1);
     if (healthBarContainer) healthBarContainer->SetActive(true);
@@ -462,7 +462,7 @@ void Cat::ResetPlayerDisplay() {
     if (gm) {
         Hud::SetInteractable(gm->attackButton, true);
         Hud::SetColor(gm->attackButton, Hud::GetColor(gm->attackButton).WithAlpha(1));
-        if (gm->gameCamera) gm->gameCamera->SetLocalPosition(gm->cameraFirstPosition);
+        if (gm->gameCamera) gm->gameCamera->SetLocalPosition(gm->tuning.cameraFirstPosition);
     }
     if (f2dc) f2dc->damping = 0;
     SetLevelLabel(PlayerController::LevelLabel(currentLevel));

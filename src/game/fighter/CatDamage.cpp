@@ -42,7 +42,7 @@ void Cat::HealthStep() {
     const float slot = Slot();
     if (health < maxHealth) {
         bool still = !rgbd || rgbd->Velocity() == Vec2{};
-        float rate = still ? gm->healthRegenIdlePointPerSecond : gm->healthRegenRunPointPerSecond;
+        float rate = still ? gm->tuning.healthRegenIdlePointPerSecond : gm->tuning.healthRegenRunPointPerSecond;
         health = std::min(health + rate * Time::Delta(), maxHealth);
         SetWidth(healthBar, std::trunc(health / slot));
         SetWidth(healthBarBackground, health / slot);
@@ -79,7 +79,7 @@ void Cat::UpdateHealth() {
 void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffectConstant, int damageConstant) {
     GameManager* gm = GameManager::Instance;
     if (!canTakeDamage || !gm) return;
-    health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, gm->catTakeDamageSlot);
+    health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, gm->tuning.catTakeDamageSlot);
     if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
     if (health <= 0) {
         health = 0;
@@ -114,7 +114,7 @@ engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffe
     if (!gm) co_return;
     isPlayingPushEffect = true;
     pushEffectDirection =
-        FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, gm->pushEffectConstant, bodySize, enemySize);
+        FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, gm->tuning.pushEffectConstant, bodySize, enemySize);
     targetPosition = Position() + pushEffectDirection;
     firstPosition = tempCatPosition = Position();
     pushDistance = Vec3::Distance(Position(), targetPosition);
@@ -133,7 +133,7 @@ engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffe
 
 engine::Task Cat::HitFlash() {
     GameManager* gm = GameManager::Instance;
-    const float hold = gm ? gm->changeColorTime : 0.1f;
+    const float hold = gm ? gm->tuning.changeColorTime : 0.1f;
     if (SkeletonSkinName() == "defaultSkin") {
         for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, changedColor);
         co_await engine::WaitSeconds{hold};

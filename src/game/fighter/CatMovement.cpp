@@ -29,10 +29,10 @@ void Cat::OnUpdate() {
     RunAnimationStep();
     HealthStep();
     if (!gm) return;
-    movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, gm->catMovementSpeed, bodySize, gm->minBodySize,
-                                               gm->maxBodySize);
+    movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, gm->tuning.catMovementSpeed, bodySize, gm->tuning.minBodySize,
+                                               gm->tuning.maxBodySize);
     LevelStep();
-    bodySize = FighterMath::BodySize(currentLevel, score, thisLevelScore, gm->levels, gm->minBodySize, gm->maxBodySize);
+    bodySize = FighterMath::BodySize(currentLevel, score, thisLevelScore, gm->tuning.levels, gm->tuning.minBodySize, gm->tuning.maxBodySize);
     if (isFirstUpdate) {
         UpdateBody();
         isFirstUpdate = false;
@@ -65,7 +65,7 @@ void Cat::UpdateBody() {
     if (body) body->SetLocalScale(bodySize);
     for (engine::SceneObject* holder : {leftFistEffects, rightFistEffects})
         if (holder && bodySize > 0) holder->SetLocalScale(1 / bodySize);
-    float fistScale = bodySize * (hasBigPunch && gm ? gm->bigPunchScaleConstant : 1.0f);
+    float fistScale = bodySize * (hasBigPunch && gm ? gm->tuning.bigPunchScaleConstant : 1.0f);
     for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
         if (p) p->Object().SetLocalScale(fistScale);
     for (engine::ParticleSystem* p : {sprintParticle, healthRegenParticle, armorParticle, armorParticle2, armorHitParticle,
@@ -85,8 +85,8 @@ void Cat::UpdateBody() {
 bool Cat::isHitBorder() const {
     GameManager* gm = GameManager::Instance;
     if (!gm) return false;
-    return FighterMath::OutsideBounds(Position().xy(), gm->min_x_position, gm->max_x_position, gm->min_y_position,
-                                      gm->max_y_position);
+    return FighterMath::OutsideBounds(Position().xy(), gm->tuning.min_x_position, gm->tuning.max_x_position, gm->tuning.min_y_position,
+                                      gm->tuning.max_y_position);
 }
 
 void Cat::ComboTimerStep() {

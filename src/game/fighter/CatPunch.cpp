@@ -50,13 +50,13 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     if (handCollider) handCollider->SetEnabled(true);
     breakTime = 0;
     attackSpeedFactor = 1;
-    const float flightTime = gm->punchAttackTime * punchAttackMultiplier;
-    changeAngleValue = gm->headTurnAngle / flightTime;
+    const float flightTime = gm->tuning.punchAttackTime * punchAttackMultiplier;
+    changeAngleValue = gm->tuning.headTurnAngle / flightTime;
     if (hasBigPunch)
-        punchEndLocalPosition = left ? gm->bigPunchLeftEndPosition : gm->bigPunchRightEndPosition;
+        punchEndLocalPosition = left ? gm->tuning.bigPunchLeftEndPosition : gm->tuning.bigPunchRightEndPosition;
     else
-        punchEndLocalPosition = left ? gm->punchLeftEndLocalPosition : gm->punchRightEndLocalPosition;
-    const Vec3 pullout = left ? gm->rightHandPulloutLocalPosition : gm->leftHandPulloutLocalPosition;
+        punchEndLocalPosition = left ? gm->tuning.punchLeftEndLocalPosition : gm->tuning.punchRightEndLocalPosition;
+    const Vec3 pullout = left ? gm->tuning.rightHandPulloutLocalPosition : gm->tuning.leftHandPulloutLocalPosition;
     const Vec3 otherRest = left ? rightHandStartLocalPosition : leftHandStartLocalPosition;
     changeBackwardPositionValue = (pullout - otherHand->LocalPosition()) / flightTime;
     if (!isRaging && !isInvisible) {
@@ -74,9 +74,9 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
         if (std::fabs(p.x) > 1000) engine::Log::Error("fist out of range: " + catName);
         attackSpeedFactor *= 1.1f;
         if (left)
-            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, -gm->headTurnAngle);
+            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, -gm->tuning.headTurnAngle);
         else
-            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, gm->headTurnAngle);
+            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, gm->tuning.headTurnAngle);
         Vec3 o = otherHand->LocalPosition() + changeBackwardPositionValue * dt;
         if (o.y > pullout.y) o = pullout;
         otherHand->SetLocalPosition(o);
@@ -86,7 +86,7 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     if (handCollider) handCollider->SetEnabled(false);
 
     // Break at full reach.
-    while (breakTime < gm->punchBreakTime * punchBreakMultiplier) {
+    while (breakTime < gm->tuning.punchBreakTime * punchBreakMultiplier) {
         breakTime += Time::Delta();
         co_await engine::NextFrame();
     }

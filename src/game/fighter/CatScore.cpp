@@ -31,7 +31,7 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
     }
     if (punchScore) {
         ++tempPunchCount;
-        if (gm) comboTimer = gm->initialComboTimer;
+        if (gm) comboTimer = gm->tuning.initialComboTimer;
         if (IsPlayer() && tempPunchCount > 1) {
             RestartCoroutine(comboRoutine_, ComboAnim());
             Hud::SetText(pController->combo, std::string("x").append(std::to_string(tempPunchCount)));
@@ -93,11 +93,11 @@ engine::Task Cat::ComboAnim() {
         Hud::SetAlpha(comboLabel, 1);
         Hud::SetAlpha(comboFixed, 1);
         tempComboSize = Hud::Size(rect);
-        tempComboSize.y = std::min(tempComboSize.y * 1.15f, gm->maxComboHeight);
+        tempComboSize.y = std::min(tempComboSize.y * 1.15f, gm->tuning.maxComboHeight);
         tempComboTextSize = Hud::Size(textRect);
         tempComboMidSize = {tempComboSize.x, tempComboSize.y + 30};
         tempComboTextMidSize = {tempComboTextSize.x, tempComboTextSize.y + 30};
-        const float t = gm->comboTextShakeTime;
+        const float t = gm->tuning.comboTextShakeTime;
         comboSequence = engine::Tweens::CreateSequence();
         comboSequence.Append(Hud::ShakeAnchored(rect, t, 30, 15))
             .Join(Hud::ShakeAnchored(textRect, t, 40, 20))
@@ -112,12 +112,12 @@ engine::Task Cat::ComboAnim() {
         Hud::SetShown(comboFixed, true);
         Vec2 size = Hud::Size(rect);
         Vec2 textSize = Hud::Size(textRect);
-        Hud::SetSize(rect, {size.x, gm->maxComboHeight});
-        Hud::SetSize(textRect, {textSize.x, gm->maxComboHeight});
+        Hud::SetSize(rect, {size.x, gm->tuning.maxComboHeight});
+        Hud::SetSize(textRect, {textSize.x, gm->tuning.maxComboHeight});
         tempComboColor.a = 1;
-        tempComboSize = {size.x, gm->minComboHeight};
-        tempComboTextSize = {textSize.x, gm->minComboHeight};
-        const float t = gm->comboTextFadeInTime;
+        tempComboSize = {size.x, gm->tuning.minComboHeight};
+        tempComboTextSize = {textSize.x, gm->tuning.minComboHeight};
+        const float t = gm->tuning.comboTextFadeInTime;
         comboSequence = engine::Tweens::CreateSequence();
         comboSequence.Append(Hud::FadeTo(comboLabel, 1, t))
             .Join(Hud::FadeTo(comboFixed, 1, t))
@@ -126,7 +126,7 @@ engine::Task Cat::ComboAnim() {
     }
     while (comboSequence.IsPlaying()) co_await engine::NextFrame();
     while (comboTimer > 0) {
-        const float alpha = comboTimer / gm->initialComboTimer;
+        const float alpha = comboTimer / gm->tuning.initialComboTimer;
         Hud::SetAlpha(comboLabel, alpha);
         Hud::SetAlpha(comboFixed, alpha);
         co_await engine::NextFrame();
@@ -137,15 +137,15 @@ engine::Task Cat::ComboAnim() {
 
 void Cat::LevelStep() {
     GameManager* gm = GameManager::Instance;
-    if (!gm || gm->levels.empty()) return;
+    if (!gm || gm->tuning.levels.empty()) return;
     const float slot = Slot();
-    const int n = static_cast<int>(gm->levels.size());
+    const int n = static_cast<int>(gm->tuning.levels.size());
     if (score < maxLevelScore || currentLevel > n) {
         for (int i = currentLevel - 1; i <= n - 1; ++i) {
             int sum = 0;
-            for (int k = 0; k <= i; ++k) sum += gm->levels[static_cast<size_t>(k)].limitScore;
+            for (int k = 0; k <= i; ++k) sum += gm->tuning.levels[static_cast<size_t>(k)].limitScore;
             tempLevelScore = sum;
-            const int limit = gm->levels[static_cast<size_t>(i)].limitScore;
+            const int limit = gm->tuning.levels[static_cast<size_t>(i)].limitScore;
             if (score <= sum) {
                 thisLevelScore = sum - limit;
                 if (IsPlayer() && limit != 0)
@@ -168,7 +168,7 @@ void Cat::LevelStep() {
         SetLevelLabel("满级");
         gm->playerCurrentLevel = currentLevel;
     }
-    thisLevelScore = maxLevelScore - gm->levels.back().limitScore;
+    thisLevelScore = maxLevelScore - gm->tuning.levels.back().limitScore;
 }
 
 void Cat::LevelUp(float slot) {
@@ -177,7 +177,7 @@ void Cat::LevelUp(float slot) {
     health += slot;
     UpdateHealth();
     GameManager* gm = GameManager::Instance;
-    const bool finalLevel = gm && currentLevel > static_cast<int>(gm->levels.size());
+    const bool finalLevel = gm && currentLevel > static_cast<int>(gm->tuning.levels.size());
     Events().Publish(LeveledUp{this, currentLevel, finalLevel, IsPlayer()});
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace game {
 using engine::Vec2;

@@ -50,8 +50,8 @@ void Piece::OnEnable() {
 bool Piece::isHitBorder() const {
     GameManager* gm = GameManager::Instance;
     if (!gm) return false;
-    return FighterMath::OutsideBounds(Object().Position().xy(), gm->min_x_position, gm->max_x_position,
-                                      gm->min_y_position, gm->max_y_position);
+    return FighterMath::OutsideBounds(Object().Position().xy(), gm->tuning.min_x_position, gm->tuning.max_x_position,
+                                      gm->tuning.min_y_position, gm->tuning.max_y_position);
 }
 
 void Piece::OnUpdate() {

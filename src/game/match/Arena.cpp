@@ -9,7 +9,7 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/render/CustomRenderer.h"
 #include "game/fighter/FighterPrefab.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace game {
 using engine::Color;

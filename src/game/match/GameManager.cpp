@@ -74,7 +74,7 @@ void GameManager::OnCreate() {
     BuildSkinLists();
     EquipSavedSkin();
     QueueSkinsUnlockedBySavedRecords();
-    Show(skinsButtonNewIcon, StoredInt(skinsNewIconPrefId, 0) == 0);
+    Show(skinsButtonNewIcon, StoredInt(tuning.skinsNewIconPrefId, 0) == 0);
     Show(androidBackground, true);
     Show(androidBorder, true);
     Show(iosBackground, false);
@@ -173,7 +173,7 @@ void GameManager::OnStart() {
     ShowFirstScreen();
     cameraChangeTargetTimer = 0;
     StartCoroutine(SetSkinButtonAnimation());
-    backButtonTimer = backButtonCooldown;
+    backButtonTimer = tuning.backButtonCooldown;
 }
 
 void GameManager::ShowSocialButton(int socialButtonNextId) {
@@ -266,7 +266,7 @@ void GameManager::CheckStageTarget() {
 }
 
 float GameManager::ZoomTarget(float initialZoomFactor, float minZoomValue, float bodySize) const {
-    return initialZoomFactor + (minZoomValue - initialZoomFactor) / (maxBodySize - minBodySize) * (bodySize - minBodySize);
+    return initialZoomFactor + (minZoomValue - initialZoomFactor) / (tuning.maxBodySize - tuning.minBodySize) * (bodySize - tuning.minBodySize);
 }
 
 void GameManager::ZoomByPlayer() {
@@ -285,12 +285,12 @@ void GameManager::HandleBackKey() {
     if (engine::Input::BackKeyDown() && !backButtonPressed) {
         backButtonPressed = true;
         backButtonTimer = 0;
-        ShowToast(closeToastText);
+        ShowToast(tuning.closeToastText);
     }
-    if (backButtonTimer < backButtonCooldown) {
+    if (backButtonTimer < tuning.backButtonCooldown) {
         backButtonTimer += engine::Time::Delta();
-        if (backButtonTimer >= backButtonCooldown) {
-            backButtonTimer = backButtonCooldown;
+        if (backButtonTimer >= tuning.backButtonCooldown) {
+            backButtonTimer = tuning.backButtonCooldown;
             backButtonPressed = false;
         }
     }
@@ -305,8 +305,8 @@ const SkinRefList* GameManager::GetSkin(const std::string& skinName) const {
 }
 
 engine::Color GameManager::getRandomColor() const {
-    if (colorList.empty()) return engine::Color::White();
-    return colorList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colorList.size())))];
+    if (tuning.colorList.empty()) return engine::Color::White();
+    return tuning.colorList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tuning.colorList.size())))];
 }
 
 // ---------------------------------------------------------------- skin unlock catch-up

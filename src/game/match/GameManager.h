@@ -1,6 +1,6 @@
 #pragma once
-// The match controller: one component reached through GameManager::Instance. It carries all tuning
-// (MatchTuning), the state of the running match, the fighter and skin lists and the references to the
+// The match controller: one component reached through GameManager::Instance. It owns the match's
+// tuning (`tuning`, handed to the fighters by reference), the state of the running match, the fighter and skin lists and the references to the
 // screens, and runs the match loop. The match flows (start, ranking, skin screen, lottery, menus,
 // death and revive) add their operations to this one component.
 #include <string>
@@ -13,9 +13,9 @@
 #include "engine/tween/Sequence.h"
 #include "game/match/GameActionEvent.h"
 #include "game/match/GameModel.h"
-#include "game/match/Level.h"
+#include "game/tuning/Level.h"
 #include "game/match/LiveRanking.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/match/SkinRefList.h"
 #include "game/skills/UltimateTextAnim.h"
 #include "game/skins/SkillType.h"
@@ -32,7 +32,7 @@ class Cat;
 class PlayerController;
 class SkinController;
 
-class GameManager : public engine::Component, public MatchTuning {
+class GameManager : public engine::Component {
 public:
     using GameModel = game::GameModel;
     using Level = game::Level;
@@ -48,6 +48,9 @@ public:
     // Raised at the end of every match start and at the end of the death sequence.
     static inline GameActionEvent OnGameStart;
     static inline GameActionEvent OnGameEnd;
+
+    // Every tuning value of the match (read from the assets by the scene assembly).
+    MatchTuning tuning;
 
     // --- Mode and limits ---
     GameModel gameModel = GameModel::ENDLESS;

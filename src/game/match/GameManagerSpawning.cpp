@@ -21,8 +21,8 @@ constexpr float kPieceInset = 7;
 void GameManager::SpawnCats() {
     PoolManager* pool = PoolManager::Instance;
     for (int i = 0; i < NUMBER_OF_CATS && pool; ++i) {
-        float x = Random::Range(min_x_position + kBotInset, max_x_position - kBotInset);
-        float y = Random::Range(min_y_position + kBotInset, max_y_position - kBotInset);
+        float x = Random::Range(tuning.min_x_position + kBotInset, tuning.max_x_position - kBotInset);
+        float y = Random::Range(tuning.min_y_position + kBotInset, tuning.max_y_position - kBotInset);
         engine::SceneObject* bot = pool->Spawn(PoolManager::kCatPool, Vec3{x, y, 0}, 0);
         Cat* cat = bot ? bot->GetComponent<Cat>() : nullptr;
         if (!cat) {
@@ -45,8 +45,8 @@ void GameManager::SpawnPieces(int spawnCount) {
     PoolManager* pool = PoolManager::Instance;
     if (!pool) return;
     for (int i = 0; i < spawnCount; ++i) {
-        float x = Random::Range(min_x_position + kPieceInset, max_x_position - kPieceInset);
-        float y = Random::Range(min_y_position + kPieceInset, max_y_position - kPieceInset);
+        float x = Random::Range(tuning.min_x_position + kPieceInset, tuning.max_x_position - kPieceInset);
+        float y = Random::Range(tuning.min_y_position + kPieceInset, tuning.max_y_position - kPieceInset);
         pool->Spawn(PoolManager::kPiecePool, Vec3{x, y, 0}, 0);
     }
 }

@@ -19,11 +19,11 @@ void MatchHud::Build(GameManager& gm, PlayerController& input) {
     if (!hud) return;
 
     // Combo: the growing count and the fixed word beside it.
-    auto& count = K::Label(*hud, "combo", "x2", {880, 1300}, {300, gm.minComboHeight}, 72, Color::FromHex("#ffd23f"));
+    auto& count = K::Label(*hud, "combo", "x2", {880, 1300}, {300, gm.tuning.minComboHeight}, 72, Color::FromHex("#ffd23f"));
     count.outlineColor = Color::FromHex("#8a3b00");
     count.outlineWidth = 5;
     count.Object().AddComponent<HeightFitText>().fontPerHeight = 0.85f;
-    auto& word = K::Label(*hud, "comboText", "连击", {880, 1200}, {260, gm.minComboHeight}, 48, Color::White());
+    auto& word = K::Label(*hud, "comboText", "连击", {880, 1200}, {260, gm.tuning.minComboHeight}, 48, Color::White());
     word.outlineColor = Color::FromHex("#8a3b00");
     word.outlineWidth = 4;
     word.Object().AddComponent<HeightFitText>().fontPerHeight = 0.5f;

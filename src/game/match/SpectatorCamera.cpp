@@ -17,7 +17,7 @@ void SpectatorCamera::Step(GameManager& gm) {
     }
     gm.cameraChangeTargetTimer -= engine::Time::Delta();
     if (gm.cameraChangeTargetTimer <= 0 && gm.cats.size() > 1) {
-        gm.cameraChangeTargetTimer = gm.cameraChangeTargetCooldown;
+        gm.cameraChangeTargetTimer = gm.tuning.cameraChangeTargetCooldown;
         int j = engine::Random::Range(0, static_cast<int>(gm.cats.size()) - 1);  // never the last entry, the player
         gm.cameraRandomTarget = gm.cats[static_cast<size_t>(j)];
         if (camera) camera->target = &gm.cameraRandomTarget->Object();

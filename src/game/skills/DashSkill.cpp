@@ -50,31 +50,31 @@ void DashSkill::Setup(const GameManager& gm) {
     SkillRig::Stop(cat_.leftHandParticle);
     SkillRig::Stop(cat_.leftHandTailParticle);
     if (cat_.dashParticle) cat_.dashParticle->SetActive(true);
-    dashRightHandDeltaValue_ = (gm.dashRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.dashStartTime;
-    dashLeftHandDeltaValue_ = (gm.dashLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.dashStartTime;
-    dashHeadDeltaValue_ = (gm.dashHeadStartRotation - cat_.headBone->LocalEulerAngles()) / gm.dashStartTime;
+    dashRightHandDeltaValue_ = (gm.tuning.dashRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.dashStartTime;
+    dashLeftHandDeltaValue_ = (gm.tuning.dashLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.dashStartTime;
+    dashHeadDeltaValue_ = (gm.tuning.dashHeadStartRotation - cat_.headBone->LocalEulerAngles()) / gm.tuning.dashStartTime;
 }
 
 engine::Task DashSkill::WindUp(const GameManager& gm) {
-    const Vec3 target = gm.dashRightHandStartPosition;
+    const Vec3 target = gm.tuning.dashRightHandStartPosition;
     while (SkillRig::LocalY(cat_.handRightBone) + kReachTolerance < target.y) {
         const float dt = Time::Delta();
         MoveFists(dt);
         TurnHead(dt);
         if (SkillRig::LocalY(cat_.handRightBone) > target.y) {
             cat_.handRightBone->SetLocalPosition(target);
-            cat_.handLeftBone->SetLocalPosition(gm.dashLeftHandStartPosition);
-            SetHead(gm.dashHeadStartRotation);
+            cat_.handLeftBone->SetLocalPosition(gm.tuning.dashLeftHandStartPosition);
+            SetHead(gm.tuning.dashHeadStartRotation);
         }
         co_await engine::NextFrame();
     }
 }
 
 engine::Task DashSkill::PreAttack(const GameManager& gm) {
-    const Vec3 target = gm.dashRightHandPreAttackPosition;
-    dashRightHandDeltaValue_ = (target - cat_.handRightBone->LocalPosition()) / gm.dashPreAttackTime;
-    dashLeftHandDeltaValue_ = (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.dashPreAttackTime;
-    dashHeadDeltaValue_ = (Vec3{} - gm.dashHeadStartRotation) / gm.dashPreAttackTime;
+    const Vec3 target = gm.tuning.dashRightHandPreAttackPosition;
+    dashRightHandDeltaValue_ = (target - cat_.handRightBone->LocalPosition()) / gm.tuning.dashPreAttackTime;
+    dashLeftHandDeltaValue_ = (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.dashPreAttackTime;
+    dashHeadDeltaValue_ = (Vec3{} - gm.tuning.dashHeadStartRotation) / gm.tuning.dashPreAttackTime;
     while (SkillRig::LocalY(cat_.handRightBone) > target.y + kReachTolerance) {
         const float dt = Time::Delta();
         MoveFists(dt);
@@ -90,23 +90,23 @@ engine::Task DashSkill::PreAttack(const GameManager& gm) {
 
 void DashSkill::TravelSetup(const GameManager& gm) {
     if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
-        fist->SetOffset(gm.dashRightHandColliderOffset);
-        fist->SetRadius(gm.dashRightHandColliderRadius);
+        fist->SetOffset(gm.tuning.dashRightHandColliderOffset);
+        fist->SetRadius(gm.tuning.dashRightHandColliderRadius);
         fist->SetEnabled(true);
     }
-    if (cat_.IsPlayer() && cat_.f2dc) cat_.f2dc->damping = gm.dashCameraDamping;
-    dashAttackTime_ = gm.dashAttackFirstPhaseTime + gm.dashAttackSecondPhaseTime;
+    if (cat_.IsPlayer() && cat_.f2dc) cat_.f2dc->damping = gm.tuning.dashCameraDamping;
+    dashAttackTime_ = gm.tuning.dashAttackFirstPhaseTime + gm.tuning.dashAttackSecondPhaseTime;
     dashRightHandDeltaValue_ =
-        (gm.dashRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.dashAttackFirstPhaseTime;
+        (gm.tuning.dashRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.dashAttackFirstPhaseTime;
     const Vec3 start = cat_.Position();
-    dashLastPosition_ = Vec3{start.x + cat_.lastDirection.x * gm.dashDistance,
-                             start.y + cat_.lastDirection.y * gm.dashDistance, 0};
-    dashPositionDeltaValue_ = gm.dashDistance / dashAttackTime_;
+    dashLastPosition_ = Vec3{start.x + cat_.lastDirection.x * gm.tuning.dashDistance,
+                             start.y + cat_.lastDirection.y * gm.tuning.dashDistance, 0};
+    dashPositionDeltaValue_ = gm.tuning.dashDistance / dashAttackTime_;
     currentDashDistance_ = 0;
 }
 
 engine::Task DashSkill::FirstTravel(const GameManager& gm) {
-    const Vec3 target = gm.dashRightHandLastPosition;
+    const Vec3 target = gm.tuning.dashRightHandLastPosition;
     while (!cat_.isDashAborted && SkillRig::LocalY(cat_.handRightBone) > target.y + kReachTolerance) {
         const float dt = Time::Delta();
         if (cat_.isHitBorder()) {
@@ -126,16 +126,16 @@ engine::Task DashSkill::SecondTravel(const GameManager& gm) {
     speedTween_.Kill();
     speedTween_ = engine::Tweens::Float([this] { return dashAttackSecondPhaseSpeedFactor_; },
                                         [this](float v) { dashAttackSecondPhaseSpeedFactor_ = v; },
-                                        gm.dashAttackSecondPhaseEndFactor, gm.dashAttackSecondPhaseTime);
+                                        gm.tuning.dashAttackSecondPhaseEndFactor, gm.tuning.dashAttackSecondPhaseTime);
     speedTween_.SetEase(engine::Ease::InExpo).SetTarget(cat_);
-    while (!cat_.isDashAborted && gm.dashDistance > currentDashDistance_ + kReachTolerance) {
+    while (!cat_.isDashAborted && gm.tuning.dashDistance > currentDashDistance_ + kReachTolerance) {
         if (cat_.isHitBorder()) {
             cat_.isDashAborted = true;
             break;
         }
         dashDistanceChange_ = dashPositionDeltaValue_ * dashAttackSecondPhaseSpeedFactor_ * Time::Delta();
         Advance(dashDistanceChange_);
-        if (currentDashDistance_ > gm.dashDistance) cat_.Object().SetPosition(dashLastPosition_);
+        if (currentDashDistance_ > gm.tuning.dashDistance) cat_.Object().SetPosition(dashLastPosition_);
         co_await engine::NextFrame();
     }
 }
@@ -143,7 +143,7 @@ engine::Task DashSkill::SecondTravel(const GameManager& gm) {
 void DashSkill::RecoverySetup(const GameManager& gm) {
     if (!cat_.isDashAborted) cat_.Object().SetPosition(dashLastPosition_);
     dashRightHandDeltaValue_ =
-        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.dashFinishTime;
+        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.dashFinishTime;
     SkillRig::Stop(cat_.rightHandTailParticle);
     if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
         fist->SetOffset({});
@@ -174,7 +174,7 @@ void DashSkill::EndDash() {
 engine::Task DashSkill::CameraCatchUp(const GameManager& gm) {
     engine::FollowCamera2D* camera = cat_.f2dc;
     if (!camera) co_return;
-    const float fadeRate = gm.dashCameraDamping / gm.dashCameraDampingReverseTime;
+    const float fadeRate = gm.tuning.dashCameraDamping / gm.tuning.dashCameraDampingReverseTime;
     while (camera->damping > kCameraSettled) {
         camera->damping = std::max(camera->damping - fadeRate * Time::Delta(), 0.0f);
         co_await engine::NextFrame();

@@ -31,25 +31,25 @@ void DoublePunchSkill::Setup(const GameManager& gm) {
     rig_.UltimateParticleSize();
     rig_.PlayAllHandEffects();
     doublePunchRightHandDeltaValue_ =
-        (gm.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchStartTime;
+        (gm.tuning.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.doublePunchStartTime;
     doublePunchLeftHandDeltaValue_ =
-        (gm.doublePunchLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.doublePunchStartTime;
+        (gm.tuning.doublePunchLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.doublePunchStartTime;
 }
 
 engine::Task DoublePunchSkill::WindUp(const GameManager& gm) {
-    const float targetY = gm.doublePunchRightHandStartPosition.y;
+    const float targetY = gm.tuning.doublePunchRightHandStartPosition.y;
     bool armed = false;
     while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < targetY) {
         MoveFists(Time::Delta());
         if (SkillRig::LocalY(cat_.handRightBone) > targetY) {
-            SetFists(gm.doublePunchRightHandStartPosition, gm.doublePunchLeftHandStartPosition);
+            SetFists(gm.tuning.doublePunchRightHandStartPosition, gm.tuning.doublePunchLeftHandStartPosition);
             ArmTrigger(gm);
             armed = true;
         }
         co_await engine::NextFrame();
     }
     if (armed) co_return;
-    SetFists(gm.doublePunchRightHandStartPosition, gm.doublePunchLeftHandStartPosition);
+    SetFists(gm.tuning.doublePunchRightHandStartPosition, gm.tuning.doublePunchLeftHandStartPosition);
     ArmTrigger(gm);
 }
 
@@ -57,38 +57,38 @@ void DoublePunchSkill::ArmTrigger(const GameManager& gm) {
     engine::CircleCollider2D* fist = cat_.rightHandCollider;
     if (!fist) return;
     fist->SetEnabled(true);
-    fist->SetRadius(gm.doublePunchColliderRadius);
-    fist->SetOffset(gm.doublePunchColliderOffset);
+    fist->SetRadius(gm.tuning.doublePunchColliderRadius);
+    fist->SetOffset(gm.tuning.doublePunchColliderOffset);
 }
 
 void DoublePunchSkill::StrikeSetup(const GameManager& gm) {
-    doublePunchAttackSpeedFactor_ = gm.doublePunchAttackSpeedStartFactor;
+    doublePunchAttackSpeedFactor_ = gm.tuning.doublePunchAttackSpeedStartFactor;
     speedTween_.Kill();
     speedTween_ = engine::Tweens::Float([this] { return doublePunchAttackSpeedFactor_; },
                                         [this](float v) { doublePunchAttackSpeedFactor_ = v; }, 1.0f,
-                                        gm.doublePunchAttackTime);
+                                        gm.tuning.doublePunchAttackTime);
     speedTween_.SetEase(engine::Ease::InCirc).SetTarget(cat_);
     doublePunchRightHandDeltaValue_ =
-        (gm.doublePunchRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchAttackTime;
+        (gm.tuning.doublePunchRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.doublePunchAttackTime;
     doublePunchLeftHandDeltaValue_ =
-        (gm.doublePunchLeftHandLastPosition - cat_.handLeftBone->LocalPosition()) / gm.doublePunchAttackTime;
+        (gm.tuning.doublePunchLeftHandLastPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.doublePunchAttackTime;
 }
 
 engine::Task DoublePunchSkill::Strike(const GameManager& gm) {
-    const float targetY = gm.doublePunchRightHandLastPosition.y;
+    const float targetY = gm.tuning.doublePunchRightHandLastPosition.y;
     while (SkillRig::LocalY(cat_.handRightBone) > targetY + kTolerance) {
         MoveFists(doublePunchAttackSpeedFactor_ * Time::Delta());
         if (SkillRig::LocalY(cat_.handRightBone) < targetY)
-            SetFists(gm.doublePunchRightHandLastPosition, gm.doublePunchLeftHandLastPosition);
+            SetFists(gm.tuning.doublePunchRightHandLastPosition, gm.tuning.doublePunchLeftHandLastPosition);
         co_await engine::NextFrame();
     }
 }
 
 engine::Task DoublePunchSkill::Return(const GameManager& gm) {
     doublePunchRightHandDeltaValue_ =
-        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.doublePunchFinishTime;
+        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.doublePunchFinishTime;
     doublePunchLeftHandDeltaValue_ =
-        (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.doublePunchFinishTime;
+        (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.doublePunchFinishTime;
     const float restY = cat_.rightHandStartLocalPosition.y;
     bool ended = false;
     while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < restY) {

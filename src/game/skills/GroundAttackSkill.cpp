@@ -25,14 +25,14 @@ void GroundAttackSkill::PlaySlam(const GameManager& gm) {
     if (!cat_.handLeftBone || !cat_.handRightBone) return;
     engine::SceneObject& left = *cat_.handLeftBone;
     engine::SceneObject& right = *cat_.handRightBone;
-    const float grow = gm.groundAttackPunchGrowTime;
-    const float scale = gm.groundAttackGrowScaleConstant;
+    const float grow = gm.tuning.groundAttackPunchGrowTime;
+    const float scale = gm.tuning.groundAttackGrowScaleConstant;
     slam_ = Tweens::CreateSequence();
     slam_.Append(Tweens::Scale(left, scale, grow).SetEase(Ease::OutCubic))
         .Join(Tweens::Scale(right, scale, grow).SetEase(Ease::OutCubic))
-        .Join(Tweens::LocalMove(left, Vec3{gm.groundAttackLeftHandPos.x, gm.groundAttackLeftHandPos.y, 0}, cat_.growTime)
+        .Join(Tweens::LocalMove(left, Vec3{gm.tuning.groundAttackLeftHandPos.x, gm.tuning.groundAttackLeftHandPos.y, 0}, cat_.growTime)
                   .SetEase(Ease::OutCubic))
-        .Join(Tweens::LocalMove(right, Vec3{gm.groundAttackRightHandPos.x, gm.groundAttackRightHandPos.y, 0},
+        .Join(Tweens::LocalMove(right, Vec3{gm.tuning.groundAttackRightHandPos.x, gm.tuning.groundAttackRightHandPos.y, 0},
                                 cat_.growTime)
                   .SetEase(Ease::OutCubic));
     for (engine::ParticleSystem* effect : rig_.HandEffects())

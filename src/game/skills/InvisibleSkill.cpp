@@ -40,10 +40,10 @@ engine::Task InvisibleSkill::UltimateInvisibleAnim() {
         HideBot();
     cat_.invisibleTimer = 0;
     float elapsed = 0;
-    while (elapsed < GameManager::Instance->invisibleAnimTime) {
+    while (elapsed < GameManager::Instance->tuning.invisibleAnimTime) {
         elapsed += engine::Time::Delta();
         if (sequence == latestSequence_) cat_.invisibleTimer = elapsed;
-        if (elapsed < GameManager::Instance->invisibleAnimTime) co_await engine::NextFrame();
+        if (elapsed < GameManager::Instance->tuning.invisibleAnimTime) co_await engine::NextFrame();
     }
     StopUltimateInvisible();
 }

@@ -11,16 +11,16 @@ namespace game {
 
 engine::Task MegaPunchSkill::UltimateBigPunchAnim() {
     GameManager* gm = GameManager::Instance;
-    const float scale = gm->bigPunchScaleConstant;
+    const float scale = gm->tuning.bigPunchScaleConstant;
     SkillRig::ScaleBy(cat_.handLeftBone, scale);
     SkillRig::ScaleBy(cat_.handRightBone, scale);
     ScaleHandEffects(scale);
-    SkillRig::SetLocalPosition(cat_.handLeftBone, gm->bigPunchLeftStartPosition);
-    SkillRig::SetLocalPosition(cat_.handRightBone, gm->bigPunchRightStartPosition);
+    SkillRig::SetLocalPosition(cat_.handLeftBone, gm->tuning.bigPunchLeftStartPosition);
+    SkillRig::SetLocalPosition(cat_.handRightBone, gm->tuning.bigPunchRightStartPosition);
     PulseHandAnimators();
     co_await engine::WaitSeconds{kBurstDelay};
-    PlayBigPunchEffects(gm->bigPunchAnimTime - kBurstDelay);
-    co_await engine::WaitSeconds{gm->bigPunchAnimTime - kBurstDelay};
+    PlayBigPunchEffects(gm->tuning.bigPunchAnimTime - kBurstDelay);
+    co_await engine::WaitSeconds{gm->tuning.bigPunchAnimTime - kBurstDelay};
     for (engine::SceneObject* bone : {cat_.handLeftBone, cat_.handRightBone})
         if (bone) bone->SetLocalScale(cat_.handBonesFirstScale);
     ScaleHandEffects(1 / scale);

@@ -19,8 +19,8 @@ constexpr float kSpinBlurAlpha = 0.35f;
 engine::Task SelfBuffSkills::UltimateSpeedAnim() {
     GameManager* gm = GameManager::Instance;
     SkillRig::Play(cat_.sprintParticle);
-    cat_.movementSpeedFactor = gm->ultimateSpeedFactor;
-    co_await engine::WaitSeconds{gm->ultimateSpeedTime};
+    cat_.movementSpeedFactor = gm->tuning.ultimateSpeedFactor;
+    co_await engine::WaitSeconds{gm->tuning.ultimateSpeedTime};
     cat_.movementSpeedFactor = 1;
     cat_.isPlayingUltimate = false;
     SkillRig::Stop(cat_.sprintParticle);
@@ -30,7 +30,7 @@ void SelfBuffSkills::UltimateHealthAnim() {
     GameManager* gm = GameManager::Instance;
     SkillRig::Play(cat_.healthRegenParticle);
     cat_.isPlayingHealthAnim = true;
-    const float heal = gm->catMinHealth / static_cast<float>(gm->catStartHealthSlot) * kHealSlots;
+    const float heal = gm->tuning.catMinHealth / static_cast<float>(gm->tuning.catStartHealthSlot) * kHealSlots;
     const float target = cat_.health + heal > cat_.maxHealth ? cat_.maxHealth : cat_.health + heal;
     Cat* cat = &cat_;
     healTween_.Kill();
@@ -48,7 +48,7 @@ engine::Task SelfBuffSkills::RageCourutine() {
     rig_.UltimateParticleSize();
     SkillRig::Play(RageSteam());
     rig_.SetHandAnimators(false);
-    rageTime_ = gm->rageDuration;
+    rageTime_ = gm->tuning.rageDuration;
     if (cat_.IsPlayer()) rig_.DimAttackButton();
     cat_.punchAttackMultiplier = kRagePunchAttackMultiplier;
     cat_.punchBreakMultiplier = kRagePunchBreakMultiplier;
@@ -79,14 +79,14 @@ engine::Task SelfBuffSkills::SpinCourutine() {
     rig_.PlayAllHandEffects();
     if (engine::ParticleSystem* blur = SpinBlur()) blur->startColor = cat_.punchColor.WithAlpha(kSpinBlurAlpha);
     SkillRig::Play(SpinBlur());
-    spinTime_ = gm->spinDuration;
+    spinTime_ = gm->tuning.spinDuration;
     SkillRig::SetLocalPosition(cat_.handRightBone, cat_.rightHandPos);
     SkillRig::SetLocalPosition(cat_.handLeftBone, cat_.leftHandPos);
     if (cat_.body) tempRotation_ = cat_.body->LocalEulerAngles();
     while (spinTime_ > 0) {
         const float dt = Time::Delta();
         spinTime_ -= dt;
-        tempRotation_.z += dt * gm->spinSpeed;
+        tempRotation_.z += dt * gm->tuning.spinSpeed;
         if (cat_.body) cat_.body->SetLocalEulerAngles(tempRotation_);
         cat_.spinMovementSpeed = cat_.movementSpeed * kSpinSpeedBoost;
         co_await engine::NextFrame();

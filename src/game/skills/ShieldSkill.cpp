@@ -10,12 +10,12 @@ namespace game {
 engine::Task ShieldSkill::UltimateArmorCourutine() {
     GameManager* gm = GameManager::Instance;
     if (cat_.bodyCollider) {
-        cat_.bodyCollider->SetRadius(gm->armorBodyColliderRadius);
-        cat_.bodyCollider->SetOffset(gm->armorColliderOffsetValues);
+        cat_.bodyCollider->SetRadius(gm->tuning.armorBodyColliderRadius);
+        cat_.bodyCollider->SetOffset(gm->tuning.armorColliderOffsetValues);
     }
     SkillRig::Play(cat_.armorParticle);
     SkillRig::Play(cat_.armorParticle2);
-    co_await engine::WaitSeconds{gm->ultimateArmorTime - kFadeOutTime};
+    co_await engine::WaitSeconds{gm->tuning.ultimateArmorTime - kFadeOutTime};
     SkillRig::Stop(cat_.armorParticle);
     SkillRig::Stop(cat_.armorParticle2);
     co_await engine::WaitSeconds{kFadeOutTime};

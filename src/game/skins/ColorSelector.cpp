@@ -18,28 +18,28 @@ engine::Task ColorSelector::starter() {
     SaveManager* save = SaveManager::Instance();
     colorId_ = save ? save->state.defaultSkinColorId : 0;
     GameManager* gm = GameManager::Instance;
-    if (gm && colorId_ >= 0 && static_cast<size_t>(colorId_) < gm->colorList.size())
-        SetSlotsColor(gm->colorList[static_cast<size_t>(colorId_)]);
+    if (gm && colorId_ >= 0 && static_cast<size_t>(colorId_) < gm->tuning.colorList.size())
+        SetSlotsColor(gm->tuning.colorList[static_cast<size_t>(colorId_)]);
 }
 
 void ColorSelector::getNextColor() {
     GameManager* gm = GameManager::Instance;
-    if (!gm || gm->colorList.empty()) return;
-    int count = static_cast<int>(gm->colorList.size());
+    if (!gm || gm->tuning.colorList.empty()) return;
+    int count = static_cast<int>(gm->tuning.colorList.size());
     StepTo(colorId_ < 0 || colorId_ >= count - 1 ? 0 : colorId_ + 1);
 }
 
 void ColorSelector::getPrevColor() {
     GameManager* gm = GameManager::Instance;
-    if (!gm || gm->colorList.empty()) return;
-    int count = static_cast<int>(gm->colorList.size());
+    if (!gm || gm->tuning.colorList.empty()) return;
+    int count = static_cast<int>(gm->tuning.colorList.size());
     StepTo(colorId_ <= 0 || colorId_ > count ? count - 1 : colorId_ - 1);
 }
 
 void ColorSelector::StepTo(int colorId) {
     colorId_ = colorId;
     if (SaveManager* save = SaveManager::Instance()) save->SetDefaultSkinColor(colorId_);
-    SetSlotsColor(GameManager::Instance->colorList[static_cast<size_t>(colorId_)]);
+    SetSlotsColor(GameManager::Instance->tuning.colorList[static_cast<size_t>(colorId_)]);
 }
 
 void ColorSelector::SetSlotsColor(engine::Color color) {

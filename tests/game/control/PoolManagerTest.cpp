@@ -106,11 +106,11 @@ TEST_F(PoolManagerTest, SpawnedPiecesLieInsideTheInsetAndTakeAPaletteColour) {
         SceneObject* piece = pools.Spawn("Piece");
         ASSERT_NE(piece, nullptr);
         engine::Vec3 p = piece->Position();
-        EXPECT_GE(p.x, gm.min_x_position + 7);
-        EXPECT_LE(p.x, gm.max_x_position - 7);
-        EXPECT_GE(p.y, gm.min_y_position + 7);
-        EXPECT_LE(p.y, gm.max_y_position - 7);
-        EXPECT_NE(std::find(gm.colorList.begin(), gm.colorList.end(), lastColor_), gm.colorList.end());
+        EXPECT_GE(p.x, gm.tuning.min_x_position + 7);
+        EXPECT_LE(p.x, gm.tuning.max_x_position - 7);
+        EXPECT_GE(p.y, gm.tuning.min_y_position + 7);
+        EXPECT_LE(p.y, gm.tuning.max_y_position - 7);
+        EXPECT_NE(std::find(gm.tuning.colorList.begin(), gm.tuning.colorList.end(), lastColor_), gm.tuning.colorList.end());
     }
 }
 

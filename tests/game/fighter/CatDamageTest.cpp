@@ -55,7 +55,7 @@ TEST_F(CatDamageTest, AMuchBiggerAttackerStillPushesAwayAndBounded) {
     victim.bodySize = 1;
     victim.StartPushEffect({0, 0, 0}, 9, 1);
     EXPECT_GT(victim.pushEffectDirection.x, 0);
-    EXPECT_FLOAT_EQ(victim.pushEffectDirection.x, Gm().pushEffectConstant / game::FighterMath::kMinPushDivisor);
+    EXPECT_FLOAT_EQ(victim.pushEffectDirection.x, Gm().tuning.pushEffectConstant / game::FighterMath::kMinPushDivisor);
 }
 
 TEST_F(CatDamageTest, AKnockOutBurstsIntoPiecesAndCreditsTheKiller) {
@@ -147,6 +147,6 @@ TEST_F(CatDamageTest, AKnockedOutBotComesBackThroughThePool) {
     StepSeconds(0.8f);
     EXPECT_FALSE(victim.isDead);
     EXPECT_TRUE(bot->ActiveInHierarchy());
-    EXPECT_GE(victim.health, Gm().catMinHealth);  // reset (a head start may add levels)
+    EXPECT_GE(victim.health, Gm().tuning.catMinHealth);  // reset (a head start may add levels)
     EXPECT_FLOAT_EQ(victim.health, victim.maxHealth);
 }

@@ -35,7 +35,7 @@ TEST_F(CatPunchTest, APunchFliesRestsAndReturnsWithTheTriggerLiveOnlyInFlight) {
     }
     EXPECT_LT(frames, 30);
     EXPECT_FALSE(cat.leftHandCollider->Enabled());
-    EXPECT_NEAR(cat.handLeftBone->LocalPosition().y, Gm().punchLeftEndLocalPosition.y, 0.031f);
+    EXPECT_NEAR(cat.handLeftBone->LocalPosition().y, Gm().tuning.punchLeftEndLocalPosition.y, 0.031f);
     while (cat.isAttacking && frames < 200) {
         Step();
         ++frames;

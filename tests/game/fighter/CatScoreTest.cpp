@@ -35,7 +35,7 @@ TEST_F(CatScoreTest, ComboBonusStartsAtTheSecondPunchAndBreaksAfterTheTimer) {
     EXPECT_EQ(Gm().playerMaxCombo, 3);
     EXPECT_EQ(player.bonusScoreText->text, "+437");
     // Just before the timer runs out the combo lives; then it breaks.
-    StepSeconds(Gm().initialComboTimer - 0.1f);
+    StepSeconds(Gm().tuning.initialComboTimer - 0.1f);
     EXPECT_EQ(player.tempPunchCount, 3);
     StepSeconds(0.2f);
     EXPECT_EQ(player.tempPunchCount, 0);
@@ -88,7 +88,7 @@ TEST_F(CatScoreTest, AJumpOfSeveralLevelsAddsOneSlotPerLevelAndTheTopShowsFullLe
     EXPECT_EQ(bot.currentLevel, 3);
     EXPECT_FLOAT_EQ(bot.maxHealth, 100);
     Step();
-    EXPECT_FLOAT_EQ(bot.bodySize, Gm().maxBodySize);
+    EXPECT_FLOAT_EQ(bot.bodySize, Gm().tuning.maxBodySize);
 }
 
 TEST_F(CatScoreTest, EatingAPieceScoresFillsTheMeterAndReturnsThePiece) {

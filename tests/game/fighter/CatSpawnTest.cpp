@@ -21,19 +21,19 @@ TEST_F(CatSpawnTest, APooledBotsFirstEnableKeepsItsStateAndTheNextOnePlacesIt) {
     EXPECT_FLOAT_EQ(cat.bodySize, 0);  // not reset
     o.SetActive(false);
     o.SetActive(true);
-    EXPECT_FLOAT_EQ(cat.health, Gm().catMinHealth);
+    EXPECT_FLOAT_EQ(cat.health, Gm().tuning.catMinHealth);
     Vec3 p = o.Position();
     EXPECT_NE(p, (Vec3{3, 4, 0}));
-    EXPECT_GE(p.x, Gm().min_x_position + 10);
-    EXPECT_LE(p.x, Gm().max_x_position - 10);
-    EXPECT_GE(p.y, Gm().min_y_position + 10);
-    EXPECT_LE(p.y, Gm().max_y_position - 10);
+    EXPECT_GE(p.x, Gm().tuning.min_x_position + 10);
+    EXPECT_LE(p.x, Gm().tuning.max_x_position - 10);
+    EXPECT_GE(p.y, Gm().tuning.min_y_position + 10);
+    EXPECT_LE(p.y, Gm().tuning.max_y_position - 10);
 }
 
 TEST_F(CatSpawnTest, ThePlayerIsPlacedAfterAtMost151TriesEvenOnACrowdedFloor) {
     // A tiny arena whose every point lies within 7 of a fighter.
-    Gm().min_x_position = Gm().min_y_position = -12;
-    Gm().max_x_position = Gm().max_y_position = 12;
+    Gm().tuning.min_x_position = Gm().tuning.min_y_position = -12;
+    Gm().tuning.max_x_position = Gm().tuning.max_y_position = 12;
     AddBot({0, 0, 0}, "Blocker");
     Cat& player = AddPlayer({0, 0, 0});
     EXPECT_EQ(player.tryCount, 151);

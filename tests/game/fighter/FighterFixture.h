@@ -53,39 +53,39 @@ protected:
     }
 
     static void Tune(game::GameManager& gm) {
-        gm.min_x_position = -50;
-        gm.max_x_position = 50;
-        gm.min_y_position = -50;
-        gm.max_y_position = 50;
-        gm.minBodySize = 1;
-        gm.maxBodySize = 3.5f;
-        gm.catMovementSpeed = 5;
-        gm.catMinHealth = 60;
-        gm.catMaxHealth = 300;
-        gm.catStartHealthSlot = 3;
-        gm.catTakeDamageSlot = 1;
-        gm.rotationSpeedRatio = 4;
-        gm.headTurnAngle = 25;
-        gm.pushEffectConstant = 3;
-        gm.changeColorTime = 0.1f;
-        gm.healthRegenIdlePointPerSecond = 6;
-        gm.healthRegenRunPointPerSecond = 3;
-        gm.punchAttackTime = 0.12f;
-        gm.punchBreakTime = 0.08f;
-        gm.leftHandPulloutLocalPosition = {-0.5f, -0.25f, 0};
-        gm.rightHandPulloutLocalPosition = {0.5f, -0.25f, 0};
-        gm.punchLeftEndLocalPosition = {-0.2f, -1.9f, 0};
-        gm.punchRightEndLocalPosition = {0.2f, -1.9f, 0};
-        gm.bigPunchLeftEndPosition = {-0.3f, -2.6f, 0};
-        gm.bigPunchRightEndPosition = {0.3f, -2.6f, 0};
-        gm.initialComboTimer = 2.5f;
-        gm.comboTextFadeInTime = 0.2f;
-        gm.minComboHeight = 90;
-        gm.maxComboHeight = 160;
-        gm.comboTextShakeTime = 0.3f;
-        gm.levels = {{"1", 100, 1.5f}, {"2", 200, 2.0f}};
-        gm.colorList = {{1, 0, 0, 1}, {0, 1, 0, 1}};
-        gm.pieceCountForSpeedUltimate = 10;
+        gm.tuning.min_x_position = -50;
+        gm.tuning.max_x_position = 50;
+        gm.tuning.min_y_position = -50;
+        gm.tuning.max_y_position = 50;
+        gm.tuning.minBodySize = 1;
+        gm.tuning.maxBodySize = 3.5f;
+        gm.tuning.catMovementSpeed = 5;
+        gm.tuning.catMinHealth = 60;
+        gm.tuning.catMaxHealth = 300;
+        gm.tuning.catStartHealthSlot = 3;
+        gm.tuning.catTakeDamageSlot = 1;
+        gm.tuning.rotationSpeedRatio = 4;
+        gm.tuning.headTurnAngle = 25;
+        gm.tuning.pushEffectConstant = 3;
+        gm.tuning.changeColorTime = 0.1f;
+        gm.tuning.healthRegenIdlePointPerSecond = 6;
+        gm.tuning.healthRegenRunPointPerSecond = 3;
+        gm.tuning.punchAttackTime = 0.12f;
+        gm.tuning.punchBreakTime = 0.08f;
+        gm.tuning.leftHandPulloutLocalPosition = {-0.5f, -0.25f, 0};
+        gm.tuning.rightHandPulloutLocalPosition = {0.5f, -0.25f, 0};
+        gm.tuning.punchLeftEndLocalPosition = {-0.2f, -1.9f, 0};
+        gm.tuning.punchRightEndLocalPosition = {0.2f, -1.9f, 0};
+        gm.tuning.bigPunchLeftEndPosition = {-0.3f, -2.6f, 0};
+        gm.tuning.bigPunchRightEndPosition = {0.3f, -2.6f, 0};
+        gm.tuning.initialComboTimer = 2.5f;
+        gm.tuning.comboTextFadeInTime = 0.2f;
+        gm.tuning.minComboHeight = 90;
+        gm.tuning.maxComboHeight = 160;
+        gm.tuning.comboTextShakeTime = 0.3f;
+        gm.tuning.levels = {{"1", 100, 1.5f}, {"2", 200, 2.0f}};
+        gm.tuning.colorList = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+        gm.tuning.pieceCountForSpeedUltimate = 10;
     }
 
     engine::Scene& Scene() { return *scene_; }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/fighter/FighterMath.h"
-#include "game/match/Level.h"
+#include "game/tuning/Level.h"
 
 using game::FighterMath;
 using game::Level;

@@ -18,7 +18,7 @@ protected:
     }
     // Puts the player `distance` in front of the wall that `stick` points at.
     void PlaceBefore(engine::Vec2 stick, float distance) {
-        engine::Vec3 at{stick.x * (gm->max_x_position - distance), stick.y * (gm->max_y_position - distance), 0};
+        engine::Vec3 at{stick.x * (gm->tuning.max_x_position - distance), stick.y * (gm->tuning.max_y_position - distance), 0};
         player->Object().SetPosition(at);
         Frame();
     }
@@ -38,7 +38,7 @@ TEST_F(ArenaWallsTest, ThePlayerHoldingEachDirectionStopsAtTheWall) {
         EXPECT_LE(worst, game::Arena::kWallInset);
         // It reached the wall rather than stopping short of it.
         engine::Vec3 p = player->Position();
-        EXPECT_GT(std::fabs(stick.x * p.x + stick.y * p.y), gm->max_x_position - 0.5f);
+        EXPECT_GT(std::fabs(stick.x * p.x + stick.y * p.y), gm->tuning.max_x_position - 0.5f);
     }
 }
 

@@ -235,7 +235,7 @@ TEST_F(GameManagerTest, BeforeTheFirstFrameTheNamesLoadAndTheSessionIsCounted) {
     EXPECT_EQ(Settings().GetInt("SessionCount"), 5);
     EXPECT_TRUE(gm.isRated);
     EXPECT_TRUE(gm.isStartBiggerReady);
-    EXPECT_FLOAT_EQ(gm.backButtonTimer, gm.backButtonCooldown);
+    EXPECT_FLOAT_EQ(gm.backButtonTimer, gm.tuning.backButtonCooldown);
 }
 
 TEST_F(GameManagerTest, ExactlyOneSocialButtonIsShownByTheSavedNextId) {
@@ -409,7 +409,7 @@ protected:
         GameManagerTest::SetUp();
         AddSaveManager();
         gm_ = &AddGameManager();
-        gm_->backButtonTimer = gm_->backButtonCooldown;
+        gm_->backButtonTimer = gm_->tuning.backButtonCooldown;
     }
     void Step(bool press, float dt = 0.1f) {
         engine::Input::QueueKey(engine::Key::AndroidBack, press);
@@ -427,16 +427,16 @@ TEST_F(BackKeyTest, TwoPressesWithinTheCooldownShowTheToastOnce) {
     Step(true);
     EXPECT_EQ(gm_->toastCount, 1);
     EXPECT_TRUE(gm_->backButtonPressed);
-    EXPECT_TRUE(log.Contains(gm_->closeToastText));
+    EXPECT_TRUE(log.Contains(gm_->tuning.closeToastText));
 }
 
 TEST_F(BackKeyTest, APressAfterTheCooldownShowsTheToastAgain) {
     Step(true);
     Step(false);
-    int frames = static_cast<int>(gm_->backButtonCooldown / 0.1f) + 2;
+    int frames = static_cast<int>(gm_->tuning.backButtonCooldown / 0.1f) + 2;
     for (int i = 0; i < frames; ++i) Step(false);
     EXPECT_FALSE(gm_->backButtonPressed);
-    EXPECT_FLOAT_EQ(gm_->backButtonTimer, gm_->backButtonCooldown);
+    EXPECT_FLOAT_EQ(gm_->backButtonTimer, gm_->tuning.backButtonCooldown);
     Step(true);
     EXPECT_EQ(gm_->toastCount, 2);
 }
@@ -448,7 +448,7 @@ TEST_F(BackKeyTest, TheToastLabelShowsTheCloseText) {
     gm_->toast = &toast;
     Step(true);
     EXPECT_TRUE(toast.ActiveSelf());
-    EXPECT_EQ(game::Hud::GetText(&text), gm_->closeToastText);
+    EXPECT_EQ(game::Hud::GetText(&text), gm_->tuning.closeToastText);
 }
 
 TEST_F(GameManagerTest, TheZoomIsLeftAloneWhileThePlayerBodySizeIsZero) {
@@ -468,9 +468,9 @@ TEST_F(GameManagerTest, TheZoomMovesAFifthOfTheWayTowardsTheSizeOfThePlayer) {
     engine::SceneObject& cameraObject = Scene().CreateObject("Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 8;
-    gm.playerBodySize = gm.maxBodySize;
-    EXPECT_FLOAT_EQ(gm.ZoomTarget(8, 14, gm.minBodySize), 8);
-    EXPECT_FLOAT_EQ(gm.ZoomTarget(8, 14, gm.maxBodySize), 14);
+    gm.playerBodySize = gm.tuning.maxBodySize;
+    EXPECT_FLOAT_EQ(gm.ZoomTarget(8, 14, gm.tuning.minBodySize), 8);
+    EXPECT_FLOAT_EQ(gm.ZoomTarget(8, 14, gm.tuning.maxBodySize), 14);
     gm.UpdateZoom(camera, 8, 14);
     EXPECT_FLOAT_EQ(camera.orthographicSize, 8 + 0.2f * 6);
 }
@@ -481,9 +481,9 @@ TEST_F(GameManagerTest, RandomColoursComeFromThePalette) {
     std::set<int> seen;
     for (int i = 0; i < 500; ++i) {
         engine::Color c = gm.getRandomColor();
-        auto it = std::find(gm.colorList.begin(), gm.colorList.end(), c);
-        ASSERT_NE(it, gm.colorList.end());
-        seen.insert(static_cast<int>(it - gm.colorList.begin()));
+        auto it = std::find(gm.tuning.colorList.begin(), gm.tuning.colorList.end(), c);
+        ASSERT_NE(it, gm.tuning.colorList.end());
+        seen.insert(static_cast<int>(it - gm.tuning.colorList.begin()));
     }
-    EXPECT_EQ(seen.size(), gm.colorList.size());
+    EXPECT_EQ(seen.size(), gm.tuning.colorList.size());
 }

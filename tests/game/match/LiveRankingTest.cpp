@@ -100,7 +100,7 @@ TEST_F(LiveRankingTest, SpectatorFollowsPlayerOrARandomLivingBotOnItsCooldown) {
     engine::SceneObject& rig = Scene().CreateObject("rig");
     auto& camera = rig.AddComponent<engine::FollowCamera2D>();
     Gm().follow2DCamera = &camera;
-    Gm().cameraChangeTargetCooldown = 1.0f;
+    Gm().tuning.cameraChangeTargetCooldown = 1.0f;
     Gm().cameraChangeTargetTimer = 0;
     game::Cat& a = AddBot({-20, 0, 0});
     AddBot({20, 0, 0});

@@ -17,7 +17,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePassphrase.h"
@@ -63,7 +63,7 @@ protected:
     game::GameManager& AddGameManager(const std::function<void(game::GameManager&)>& configure = {}) {
         engine::SceneObject& object = Scene().CreateObject("GameManager", nullptr, false);
         auto& gm = object.AddComponent<game::GameManager>();
-        static_cast<game::MatchTuning&>(gm) = game::MatchTuning::Load();
+        gm.tuning = game::MatchTuning::Load();
         if (configure) configure(gm);
         object.SetActive(true);
         return gm;

@@ -18,8 +18,8 @@ protected:
         stats.Listen(Scene().Events());
         AddPools(9, 60);
         Gm().pNames = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
-        Gm().min_x_position = Gm().min_y_position = -25;
-        Gm().max_x_position = Gm().max_y_position = 25;
+        Gm().tuning.min_x_position = Gm().tuning.min_y_position = -25;
+        Gm().tuning.max_x_position = Gm().tuning.max_y_position = 25;
         Gm().SpawnCats();
         Gm().SpawnPieces(40);
         StepSeconds(20);

@@ -56,8 +56,8 @@ protected:
     // How far beyond the arena rectangle a fighter stands (0 inside).
     float Outside(const game::Cat& cat) const {
         engine::Vec3 p = cat.Position();
-        return std::max({gm->min_x_position - p.x, p.x - gm->max_x_position, gm->min_y_position - p.y,
-                         p.y - gm->max_y_position, 0.0f});
+        return std::max({gm->tuning.min_x_position - p.x, p.x - gm->tuning.max_x_position, gm->tuning.min_y_position - p.y,
+                         p.y - gm->tuning.max_y_position, 0.0f});
     }
 
     game::GameManager* gm = nullptr;

@@ -12,12 +12,12 @@ namespace {
 class DashEnd : public SkillFixture, public ::testing::WithParamInterface<float> {};
 
 TEST_P(DashEnd, AFullDashEndsExactlyAtItsEndPointWhateverTheEasedSpeed) {
-    Gm().dashAttackSecondPhaseEndFactor = GetParam();
+    Gm().tuning.dashAttackSecondPhaseEndFactor = GetParam();
     Cat& cat = Bot({-5, 2, 0}, SkillType::DASH, {1, 0});
     cat.Ultimate();
     ASSERT_TRUE(RunUntil([&] { return !cat.isInDashUltimate; }));
     const engine::Vec3 end = cat.skills.Dash().DashLastPosition();
-    EXPECT_FLOAT_EQ(end.x, -5 + Gm().dashDistance);
+    EXPECT_FLOAT_EQ(end.x, -5 + Gm().tuning.dashDistance);
     EXPECT_FLOAT_EQ(end.y, 2);
     Frames(2);
     EXPECT_NEAR(cat.Position().x, end.x, 1e-4f);
@@ -30,7 +30,7 @@ TEST_P(DashEnd, AFullDashEndsExactlyAtItsEndPointWhateverTheEasedSpeed) {
 INSTANTIATE_TEST_SUITE_P(EndFactors, DashEnd, ::testing::Values(0.35f, 1.0f, 2.5f));
 
 TEST_F(SkillFixture, ADashTowardsANearBorderStopsOnTheFirstFrameOutside) {
-    const float border = Gm().max_x_position;
+    const float border = Gm().tuning.max_x_position;
     Cat& cat = Bot({border - 0.5f, 0, 0}, SkillType::DASH, {1, 0});
     cat.Ultimate();
     bool aborted = false;
@@ -40,7 +40,7 @@ TEST_F(SkillFixture, ADashTowardsANearBorderStopsOnTheFirstFrameOutside) {
         ASSERT_LT(engine::Time::Now(), 5.0);
     }
     EXPECT_TRUE(aborted);
-    const float step = Gm().dashDistance / (Gm().dashAttackFirstPhaseTime + Gm().dashAttackSecondPhaseTime) * kDt;
+    const float step = Gm().tuning.dashDistance / (Gm().tuning.dashAttackFirstPhaseTime + Gm().tuning.dashAttackSecondPhaseTime) * kDt;
     EXPECT_GT(cat.Position().x, border);
     EXPECT_LE(cat.Position().x, border + step + 1e-3f);
     EXPECT_FALSE(cat.isDashAborted);
@@ -88,13 +88,13 @@ TEST_F(SkillFixture, ThePlayersCameraTrailsDuringTheDashAndTightensAfterIt) {
     Cat& cat = Player({0, 0, 0}, SkillType::DASH, {1, 0});
     cat.Ultimate();
     ASSERT_TRUE(RunUntil([&] { return cat.f2dc->damping > 0; }));
-    EXPECT_EQ(cat.f2dc->damping, Gm().dashCameraDamping);
+    EXPECT_EQ(cat.f2dc->damping, Gm().tuning.dashCameraDamping);
     ASSERT_TRUE(RunUntil([&] { return !cat.isInDashUltimate; }));
     EXPECT_GT(cat.f2dc->damping, 0);
-    Run(Gm().dashCameraDampingReverseTime * 0.5f);
+    Run(Gm().tuning.dashCameraDampingReverseTime * 0.5f);
     EXPECT_GT(cat.f2dc->damping, 0);
-    EXPECT_LT(cat.f2dc->damping, Gm().dashCameraDamping);
-    Run(Gm().dashCameraDampingReverseTime * 0.5f + 0.1f);
+    EXPECT_LT(cat.f2dc->damping, Gm().tuning.dashCameraDamping);
+    Run(Gm().tuning.dashCameraDampingReverseTime * 0.5f + 0.1f);
     EXPECT_LE(cat.f2dc->damping, 1e-4f);
 }
 
@@ -105,7 +105,7 @@ TEST_F(SkillFixture, TheDashRunsItsPhasesWithTheFistAndHead) {
     EXPECT_FALSE(cat.canTakeDamage);
     EXPECT_TRUE(cat.rgbd->IsKinematic());
     ASSERT_TRUE(RunUntil([&] { return cat.rightHandCollider->Enabled(); }));
-    EXPECT_EQ(cat.rightHandCollider->Radius(), Gm().dashRightHandColliderRadius);
+    EXPECT_EQ(cat.rightHandCollider->Radius(), Gm().tuning.dashRightHandColliderRadius);
     EXPECT_EQ(cat.headBone->LocalEulerAngles(), engine::Vec3{});
     ASSERT_TRUE(RunUntil([&] { return !cat.isInDashUltimate; }));
     EXPECT_FALSE(cat.dashParticle->ActiveSelf());

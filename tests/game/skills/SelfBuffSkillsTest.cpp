@@ -13,10 +13,10 @@ namespace {
 TEST_F(SkillFixture, TheSprintSpeedsTheFighterUpForItsTimeOnly) {
     Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
     cat.Ultimate();
-    EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
+    EXPECT_EQ(cat.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
     EXPECT_TRUE(cat.sprintParticle->IsPlaying());
-    Run(Gm().ultimateSpeedTime - 0.1f);
-    EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
+    Run(Gm().tuning.ultimateSpeedTime - 0.1f);
+    EXPECT_EQ(cat.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
     Run(0.2f);
     EXPECT_EQ(cat.movementSpeedFactor, 1.0f);
     EXPECT_FALSE(cat.isPlayingUltimate);
@@ -78,7 +78,7 @@ TEST_F(SkillFixture, RagePunchesBackToBackWithAlternatingFists) {
         wasAttacking = cat.isAttacking;
     }
     EXPECT_LE(longestIdle, 1);
-    EXPECT_GE(punches, static_cast<int>(Gm().rageDuration * 60 / 10));
+    EXPECT_GE(punches, static_cast<int>(Gm().tuning.rageDuration * 60 / 10));
     EXPECT_GE(sideChanges, punches - 1);
     EXPECT_EQ(cat.punchAttackMultiplier, 1.0f);
     EXPECT_FALSE(cat.isPlayingUltimate);

@@ -19,7 +19,7 @@
 #include "game/fighter/FighterPrefab.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchStats.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skins/SkinController.h"
 
 class SkillFixture : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
         scene_->AddSystem<engine::PhysicsWorld>();
         engine::SceneObject& object = scene_->CreateObject("GameManager", nullptr, false);
         gm_ = &object.AddComponent<game::GameManager>();
-        static_cast<game::MatchTuning&>(*gm_) = game::MatchTuning::Load();
+        gm_->tuning = game::MatchTuning::Load();
         game::GameManager::Instance = gm_;
         stats_ = std::make_unique<game::MatchStats>();
         stats_->Listen(scene_->Events());
@@ -49,7 +49,7 @@ protected:
 
     engine::Scene& Scene() { return *scene_; }
     game::GameManager& Gm() { return *gm_; }
-    float Slot() const { return gm_->catMinHealth / static_cast<float>(gm_->catStartHealthSlot); }
+    float Slot() const { return gm_->tuning.catMinHealth / static_cast<float>(gm_->tuning.catStartHealthSlot); }
 
     // A skin card (never shown) carrying the skill.
     game::SkinController& Skin(game::SkillType skill) {
@@ -110,7 +110,7 @@ protected:
     static void HoldInPlace(game::Cat& cat) { cat.isInDashUltimate = true; }
     static void MakeTough(game::Cat& cat, float health = 3000) { cat.maxHealth = cat.health = health; }
     // Health then changes only by hits and heals.
-    void NoRegeneration() { gm_->healthRegenIdlePointPerSecond = gm_->healthRegenRunPointPerSecond = 0; }
+    void NoRegeneration() { gm_->tuning.healthRegenIdlePointPerSecond = gm_->tuning.healthRegenRunPointPerSecond = 0; }
 
     std::unique_ptr<game::MatchStats> stats_;
 

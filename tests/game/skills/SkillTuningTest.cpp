@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/fighter/FighterPrefab.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace {
 

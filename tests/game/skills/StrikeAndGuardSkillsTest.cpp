@@ -37,7 +37,7 @@ TEST_P(DoublePunchHit, HitsTwiceAsHardUnlessTheLastRightPunchAlreadyHit) {
     EXPECT_FALSE(cat.rightHandCollider->Enabled());
     EXPECT_EQ(cat.rightHandCollider->Radius(), cat.rightHandColliderDefaultRadius);
     Frames(1);
-    EXPECT_FLOAT_EQ(health - rival.health, GetParam().slotsLost * Gm().catTakeDamageSlot * Slot());
+    EXPECT_FLOAT_EQ(health - rival.health, GetParam().slotsLost * Gm().tuning.catTakeDamageSlot * Slot());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoublePunchHit,
@@ -60,8 +60,8 @@ TEST_F(SkillFixture, TheShieldTurnsARivalsPunchIntoAPush) {
     Cat& rival = Bot({0, -1.6f, 0}, SkillType::SPEED);
     const float health = cat.health;
     cat.Ultimate();
-    EXPECT_EQ(cat.bodyCollider->Radius(), Gm().armorBodyColliderRadius);
-    EXPECT_EQ(cat.bodyCollider->Offset(), Gm().armorColliderOffsetValues);
+    EXPECT_EQ(cat.bodyCollider->Radius(), Gm().tuning.armorBodyColliderRadius);
+    EXPECT_EQ(cat.bodyCollider->Offset(), Gm().tuning.armorColliderOffsetValues);
     Frames(2);
     rival.Attack();
     ASSERT_TRUE(RunUntil([&] { return cat.isPlayingPushEffect; }, 1));
@@ -75,7 +75,7 @@ TEST_F(SkillFixture, TheShieldTurnsARivalsPunchIntoAPush) {
 TEST_F(SkillFixture, TheShieldFadesDuringItsLastMomentsWhileStillUp) {
     Cat& cat = Bot({0, 0, 0}, SkillType::ARMOR);
     cat.Ultimate();
-    Run(Gm().ultimateArmorTime - 0.3f);
+    Run(Gm().tuning.ultimateArmorTime - 0.3f);
     EXPECT_TRUE(cat.hasArmor);
     EXPECT_FALSE(cat.armorParticle->IsEmitting());
     Run(0.4f);
@@ -108,13 +108,13 @@ TEST_F(SkillFixture, TheMegaPunchGrowsTheFistsForItsWindowOnly) {
     const engine::Vec3 first = cat.handBonesFirstScale;
     cat.Ultimate();
     EXPECT_TRUE(cat.hasBigPunch);
-    EXPECT_FLOAT_EQ(cat.handLeftBone->LocalScale().x, first.x * Gm().bigPunchScaleConstant);
-    EXPECT_EQ(cat.handRightBone->LocalPosition(), Gm().bigPunchRightStartPosition);
+    EXPECT_FLOAT_EQ(cat.handLeftBone->LocalScale().x, first.x * Gm().tuning.bigPunchScaleConstant);
+    EXPECT_EQ(cat.handRightBone->LocalPosition(), Gm().tuning.bigPunchRightStartPosition);
     Run(0.2f);
     EXPECT_TRUE(cat.leftBigPunchParticle->IsPlaying());
     cat.Attack();
-    EXPECT_EQ(cat.punchEndLocalPosition, Gm().bigPunchLeftEndPosition);
-    Run(Gm().bigPunchAnimTime);
+    EXPECT_EQ(cat.punchEndLocalPosition, Gm().tuning.bigPunchLeftEndPosition);
+    Run(Gm().tuning.bigPunchAnimTime);
     EXPECT_FALSE(cat.hasBigPunch);
     EXPECT_EQ(cat.handLeftBone->LocalScale(), first);
 }
@@ -129,7 +129,7 @@ TEST_F(SkillFixture, AnInvisibleBotVanishesAndComesBack) {
     EXPECT_FALSE(cat.playerName->Object().ActiveSelf());
     EXPECT_FALSE(bars->ActiveSelf());
     EXPECT_EQ(cat.headAnimation->Skeleton().GetColor().a, 0.0f);
-    Run(Gm().invisibleAnimTime + 0.1f);
+    Run(Gm().tuning.invisibleAnimTime + 0.1f);
     EXPECT_FALSE(cat.isInvisible);
     EXPECT_TRUE(cat.playerName->Object().ActiveSelf());
     EXPECT_TRUE(bars->ActiveSelf());
@@ -146,7 +146,7 @@ TEST_F(SkillFixture, AnInvisiblePlayerStaysAGhostItCanFollow) {
              cat.maxHealthBarBackground})
         EXPECT_FLOAT_EQ(part->color.a, kGhost);
     EXPECT_FLOAT_EQ(cat.leftHandParticle->startColor.a, 30.0f / 255.0f);
-    Run(Gm().invisibleAnimTime + 0.1f);
+    Run(Gm().tuning.invisibleAnimTime + 0.1f);
     EXPECT_FLOAT_EQ(cat.headAnimation->Skeleton().GetColor().a, 1);
     EXPECT_FLOAT_EQ(cat.playerName->color.a, 1);
     EXPECT_FLOAT_EQ(cat.leftHandParticle->startColor.a, 1);
@@ -178,9 +178,9 @@ TEST_F(SkillFixture, TheOlderInvisibilityEndsTheNewerOneWhenItsTimeIsUp) {
     Refill(cat);
     cat.Ultimate();
     EXPECT_EQ(cat.ultimateClickCount, 2);
-    Run(Gm().invisibleAnimTime - 2 - 0.1f);
+    Run(Gm().tuning.invisibleAnimTime - 2 - 0.1f);
     EXPECT_TRUE(cat.isInvisible);
-    EXPECT_NEAR(cat.invisibleTimer, Gm().invisibleAnimTime - 2 - 0.1f, 0.05f);
+    EXPECT_NEAR(cat.invisibleTimer, Gm().tuning.invisibleAnimTime - 2 - 0.1f, 0.05f);
     Run(0.2f);
     EXPECT_FALSE(cat.isInvisible);
     EXPECT_TRUE(cat.ultimateInvisibleAnim.IsRunning());
@@ -208,7 +208,7 @@ TEST_F(SkillFixture, AShockWaveHitsEachRivalOncePerWave) {
         Frames(1);
         rival.Object().SetPosition({5, 0, 0});
         ASSERT_TRUE(RunUntil([&] { return !cat.isPlayingGroundAttack; }, 1));
-        EXPECT_FLOAT_EQ(health - rival.health, Slot() * Gm().catTakeDamageSlot) << "wave " << firing;
+        EXPECT_FLOAT_EQ(health - rival.health, Slot() * Gm().tuning.catTakeDamageSlot) << "wave " << firing;
         EXPECT_FALSE(wave.ActiveSelf());
     }
 }
@@ -229,7 +229,7 @@ TEST_F(SkillFixture, TheGroundAttackSlamsTheFistsAndPutsThemBack) {
     cat.Ultimate();
     Run(cat.growTime);
     EXPECT_GT(cat.handLeftBone->LocalScale().x, cat.handBonesFirstScale.x * 1.5f);
-    Run(Gm().groundAttackPunchGrowTime + 0.3f);
+    Run(Gm().tuning.groundAttackPunchGrowTime + 0.3f);
     EXPECT_NEAR(cat.handLeftBone->LocalScale().x, cat.handBonesFirstScale.x, 1e-4f);
     EXPECT_NEAR(cat.handLeftBone->LocalPosition().y, cat.leftHandStartLocalPosition.y, 1e-4f);
 }

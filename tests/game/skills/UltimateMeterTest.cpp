@@ -36,17 +36,17 @@ INSTANTIATE_TEST_SUITE_P(Counts, MeterFilling,
 TEST_F(SkillFixture, EverySkillTakesItsPieceCountFromTheTuning) {
     Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
     const std::pair<SkillType, int> cases[] = {
-        {SkillType::SPEED, Gm().pieceCountForSpeedUltimate},
-        {SkillType::HEALTH, Gm().pieceCountForHealthUltimate},
-        {SkillType::SPIN, Gm().pieceCountForSpinUltimate},
-        {SkillType::RAGE, Gm().pieceCountForRageUltimate},
-        {SkillType::DASH, Gm().pieceCountForDashUltimate},
-        {SkillType::DOUBLE_PUNCH, Gm().pieceCountForDoublePunchUltimate},
-        {SkillType::ARMOR, Gm().pieceCountForArmorUltimate},
-        {SkillType::MEGA_PUNCH, Gm().pieceCountForBigPunchUltimate},
-        {SkillType::INVISIBLE, Gm().pieceCountForInvisibleUltimate},
-        {SkillType::GROUND_ATTACK, Gm().pieceCountForGroundAttackUltimate},
-        {static_cast<SkillType>(42), Gm().pieceCountForSpeedUltimate},
+        {SkillType::SPEED, Gm().tuning.pieceCountForSpeedUltimate},
+        {SkillType::HEALTH, Gm().tuning.pieceCountForHealthUltimate},
+        {SkillType::SPIN, Gm().tuning.pieceCountForSpinUltimate},
+        {SkillType::RAGE, Gm().tuning.pieceCountForRageUltimate},
+        {SkillType::DASH, Gm().tuning.pieceCountForDashUltimate},
+        {SkillType::DOUBLE_PUNCH, Gm().tuning.pieceCountForDoublePunchUltimate},
+        {SkillType::ARMOR, Gm().tuning.pieceCountForArmorUltimate},
+        {SkillType::MEGA_PUNCH, Gm().tuning.pieceCountForBigPunchUltimate},
+        {SkillType::INVISIBLE, Gm().tuning.pieceCountForInvisibleUltimate},
+        {SkillType::GROUND_ATTACK, Gm().tuning.pieceCountForGroundAttackUltimate},
+        {static_cast<SkillType>(42), Gm().tuning.pieceCountForSpeedUltimate},
     };
     for (auto [skill, count] : cases) {
         cat.equippedSkin = &Skin(skill);
@@ -161,7 +161,7 @@ TEST_F(SkillFixture, AFreshFighterCanFireAtOnce) {
 TEST_F(SkillFixture, AnUnknownSkillFiresTheSprint) {
     Cat& cat = Bot({0, 0, 0}, static_cast<SkillType>(42));
     cat.Ultimate();
-    EXPECT_EQ(cat.movementSpeedFactor, Gm().ultimateSpeedFactor);
+    EXPECT_EQ(cat.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
     EXPECT_EQ(stats_->ultimates[static_cast<size_t>(SkillType::SPEED)], 1);
 }
 

@@ -39,22 +39,22 @@ protected:
 
 TEST_F(ColorSelectorTest, NextOnTheLastColourWrapsToTheFirst) {
     ColorSelector& selector = Selector(0);
-    int last = static_cast<int>(gm_->colorList.size()) - 1;
+    int last = static_cast<int>(gm_->tuning.colorList.size()) - 1;
     for (int i = 0; i < last; ++i) selector.getNextColor();
     EXPECT_EQ(selector.ColorId(), last);
     selector.getNextColor();
     EXPECT_EQ(selector.ColorId(), 0);
     EXPECT_EQ(StoredColorId(), 0);
-    EXPECT_EQ(selector.bodyColor->color, gm_->colorList[0]);
+    EXPECT_EQ(selector.bodyColor->color, gm_->tuning.colorList[0]);
 }
 
 TEST_F(ColorSelectorTest, PreviousOnTheFirstColourWrapsToTheLast) {
     ColorSelector& selector = Selector(0);
-    int last = static_cast<int>(gm_->colorList.size()) - 1;
+    int last = static_cast<int>(gm_->tuning.colorList.size()) - 1;
     selector.getPrevColor();
     EXPECT_EQ(selector.ColorId(), last);
     EXPECT_EQ(StoredColorId(), last);
-    EXPECT_EQ(selector.bodyColor->color, gm_->colorList[static_cast<size_t>(last)]);
+    EXPECT_EQ(selector.bodyColor->color, gm_->tuning.colorList[static_cast<size_t>(last)]);
 }
 
 TEST_F(ColorSelectorTest, EveryStepIsStoredAtOnce) {
@@ -70,12 +70,12 @@ TEST_F(ColorSelectorTest, EveryStepIsStoredAtOnce) {
 
 TEST_F(ColorSelectorTest, ThePaletteHoldsAtLeastEightColours) {
     Selector(0);
-    EXPECT_GE(gm_->colorList.size(), 8u);
+    EXPECT_GE(gm_->tuning.colorList.size(), 8u);
 }
 
 TEST_F(ColorSelectorTest, AStoredIndexBeyondThePaletteStepsBackInside) {
     ColorSelector& selector = Selector(0);
-    int count = static_cast<int>(gm_->colorList.size());
+    int count = static_cast<int>(gm_->tuning.colorList.size());
     for (bool next : {true, false}) {
         game::SaveManager::Instance()->SetDefaultSkinColor(count + 5);
         selector.Object().SetActive(false);
@@ -91,7 +91,7 @@ TEST_F(ColorSelectorTest, AStoredIndexBeyondThePaletteStepsBackInside) {
 
 TEST_F(ColorSelectorTest, StoredIndexesFarOutOfRangeStepInsideWithoutOverflow) {
     ColorSelector& selector = Selector(0);
-    int count = static_cast<int>(gm_->colorList.size());
+    int count = static_cast<int>(gm_->tuning.colorList.size());
     for (int stored : {-5, -1, INT_MIN, INT_MAX}) {
         for (bool next : {true, false}) {
             game::SaveManager::Instance()->SetDefaultSkinColor(stored);
@@ -109,7 +109,7 @@ TEST_F(ColorSelectorTest, TheSavedColourTintsTheSevenSlotsAndTheSwatch) {
     ColorSelector& selector = Selector(3);
     ASSERT_TRUE(preview_->HasSkeleton());
     EXPECT_EQ(selector.ColorId(), 3);
-    engine::Color expected = gm_->colorList[3];
+    engine::Color expected = gm_->tuning.colorList[3];
     EXPECT_EQ(selector.bodyColor->color, expected);
     for (const char* slot : {"hand_top", "hand", "hand_top2", "hand_front2", "default_bandana_top",
                              "default_bandana_side", "default_tail"}) {

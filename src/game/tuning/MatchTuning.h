@@ -1,7 +1,7 @@
 #pragma once
 // Every tuning value of a match: arena bounds, fighter body and health, punch, combo text, the fighter
 // level table, the ultimate skills, the palette, camera and back key. Loaded from assets/tuning.json;
-// the match controller derives from it, so game code reads `GameManager::Instance->catMovementSpeed`.
+// the match controller owns one (`GameManager::tuning`) and hands it to the fighters by reference.
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/match/Level.h"
+#include "game/tuning/Level.h"
 
 namespace game {
 

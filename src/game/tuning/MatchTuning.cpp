@@ -1,4 +1,4 @@
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 
 #include <array>
 #include <filesystem>

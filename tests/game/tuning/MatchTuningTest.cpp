@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/resources/Resources.h"
-#include "game/match/MatchTuning.h"
+#include "game/tuning/MatchTuning.h"
 
 using game::MatchTuning;
 using game::TuningError;
