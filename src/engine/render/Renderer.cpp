@@ -72,9 +72,12 @@ void Renderer::DrawFrame() {
     bool bars = vp.x >= 0.5f || vp.y >= 0.5f;
     canvas_->ClearOutput((bars ? letterboxColor : background).WithAlpha(1));
     if (bars) canvas_->FillOutputRect(vp, background.WithAlpha(1));
+    const Rect frame{0, 0, float(Screen::DesignWidth()), float(Screen::DesignHeight())};
     for (size_t i = 0; i < passes_.size(); ++i) {
         canvas_->SetTransform(Screen::DesignToPixels());
+        if (bars) canvas_->PushClip(frame);  // nothing reaches the letterbox bars
         passes_[i].draw(*canvas_);
+        if (bars) canvas_->PopClip();
         canvas_->Flush();
     }
     canvas_->Finish();

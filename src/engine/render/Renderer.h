@@ -1,7 +1,7 @@
 #pragma once
 // The scene's renderer (a SceneSystem: scene.AddSystem<Renderer>(scene)). In the Render phase of every
 // frame it clears the output (letterbox bars, then the main camera's background over the design area),
-// draws the passes in order and presents. Without a target (headless) it draws nothing; every component
+// draws the passes in order, each clipped to the design area, and presents. Without a target (headless) it draws nothing; every component
 // still keeps its state.
 //
 // Passes: the world is the pass of order kWorldOrder (0): every visible Renderer2D of the scene seen by

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/render/SdlRasterBackend.h"
+#include "engine/render/WindowManagerCheck.h"
 
 namespace engine {
 
@@ -64,7 +66,33 @@ Image Window::ReadPixels() const {
 uint32_t Window::Id() const { return SDL_GetWindowID(window_); }
 
 void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+    if (fullscreen == fullscreen_) return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    if (!WindowManagerCheck::HonoursFullscreen(window_)) {
+        // Nobody to ask for fullscreen: the window covers the display itself, and comes back the same way.
+        if (fullscreen) {
+            SDL_Rect display;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            RestoreWindowedRect();
+        }
+        fullscreen_ = fullscreen;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (!fullscreen) RestoreWindowedRect();
+    fullscreen_ = fullscreen;
+}
+
+void Window::RestoreWindowedRect() {
+    if (windowed_.w <= 0 || windowed_.h <= 0) return;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 std::string Window::RendererName() const {

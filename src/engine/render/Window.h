@@ -1,6 +1,8 @@
 #pragma once
 // The game window: resizable and high-DPI aware, with an SDL renderer (vsync off; the frame loop paces
-// itself). F11 toggles fullscreen. The Application handles its events.
+// itself). F11 toggles fullscreen (the desktop's, or the window covering the display where no window
+// manager would honour that), and a second F11 brings back the window's size and place. The
+// Application handles its events.
 #include <string>
 
 #include "engine/render/RenderTarget.h"
@@ -36,9 +38,15 @@ public:
     std::string RendererName() const;
 
 private:
+    struct WindowedRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    void RestoreWindowedRect();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool fullscreen_ = false;
+    WindowedRect windowed_;  // where the window was before fullscreen
 };
 
 }  // namespace engine

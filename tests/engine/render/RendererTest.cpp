@@ -98,6 +98,48 @@ TEST_F(RendererTest, LetterboxBarsAroundTheDesignArea) {
     EXPECT_EQ(frame.At(150, 96), (Rgba8{0, 0, 255, 255}));
 }
 
+// Windows of any shape show the whole portrait frame centred, with bars on both sides: neither the world
+// nor the UI spills into them.
+struct WindowShape {
+    int width, height;
+};
+
+class RendererWindowShapeTest : public RendererTest, public ::testing::WithParamInterface<WindowShape> {};
+
+TEST_P(RendererWindowShapeTest, TheDesignFrameIsCentredAndNothingIsDrawnInTheBars) {
+    const auto [w, h] = GetParam();
+    renderer->letterboxColor = Color::Black();
+    Sprite({0, 0, 0}, {500, 500}, Color::Red());  // a floor far larger than the view
+    renderer->AddPass(Renderer::kUiOrder, [](Canvas2D& c) { c.FillRect({-5000, -5000, 1e4f, 300 + 5000}, Color{0, 1, 0, 1}); });
+    Image frame = Draw(w, h);
+    Screen::SetOutput(w, h);
+    Rect vp = Screen::Viewport();
+    EXPECT_NEAR(vp.w / vp.h, Screen::DesignAspect(), 0.01f);
+    EXPECT_NEAR(vp.x, w - (vp.x + vp.w), 0.5f);  // equal bars left and right
+    EXPECT_NEAR(vp.y, h - (vp.y + vp.h), 0.5f);  // and top and bottom
+    const Rgba8 bar{0, 0, 0, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    int midY = int(vp.y + vp.h * 0.5f), midX = int(vp.x + vp.w * 0.5f);
+    EXPECT_EQ(frame.At(midX, midY), red);
+    EXPECT_EQ(frame.At(midX, int(vp.y) + 2), green);  // the UI's top band, inside the frame
+    if (vp.x >= 2) {
+        for (int y : {int(vp.y) + 2, midY}) {
+            EXPECT_EQ(frame.At(1, y), bar) << "left bar at y " << y;
+            EXPECT_EQ(frame.At(w - 2, y), bar) << "right bar at y " << y;
+        }
+    }
+    if (vp.y >= 2) {
+        EXPECT_EQ(frame.At(midX, 1), bar) << "top bar";
+        EXPECT_EQ(frame.At(midX, h - 2), bar) << "bottom bar";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RendererWindowShapeTest,
+                         ::testing::Values(WindowShape{1000, 800}, WindowShape{400, 192}, WindowShape{108, 400},
+                                           WindowShape{108, 192}, WindowShape{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 TEST_F(RendererTest, TextMeshDrawsPixels) {
     SceneObject& o = scene.CreateObject("label", nullptr, false);
     auto& t = o.AddComponent<TextMesh>();
