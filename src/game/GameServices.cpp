@@ -6,6 +6,8 @@
 #include "game/ads/ChannelAdIds.h"
 #include "game/ads/SDKManager.h"
 #include "game/match/GameManager.h"
+#include "game/social/LeaderboardScreen.h"
+#include "game/social/SocialPlatformsManager.h"
 #include "game/social/Utils.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPump.h"
@@ -20,6 +22,11 @@ void GameServices::Build(engine::Scene& scene) {
     auto& utils = utilsObject.AddComponent<Utils>();
     utils.pages = SocialPages::Load();
     utilsObject.SetActive(true);
+
+    engine::SceneObject& socialObject = scene.CreateObject("SocialPlatformsManager", nullptr, false);
+    auto& social = socialObject.AddComponent<SocialPlatformsManager>();
+    social.leaderboardScreen = &LeaderboardScreen::Create(scene);
+    socialObject.SetActive(true);
 
     // The ad manager and the channel SDK manager share the object the Java side sends its messages to.
     const ChannelAdIds ids = ChannelAdIds::Load();

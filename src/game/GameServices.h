@@ -1,6 +1,6 @@
 #pragma once
-// Assembles the service objects of the match scene (app utilities, and later the ad bridge, the player
-// service, screenshots and push), each reading its settings at creation.
+// Assembles the service objects of the match scene: the platform pump, app utilities, the player
+// service's manager with the leaderboard screen, the ad managers, screenshots and push.
 namespace engine {
 class Scene;
 }

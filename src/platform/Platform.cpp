@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "platform/JavaBridge.h"
 #include "platform/JavaException.h"
+#include "platform/PlayerService.h"
 #include "platform/UrlOpener.h"
 #include "platform/desktop/DesktopAndroidSide.h"
+#include "platform/desktop/LocalPlayerService.h"
 #include "platform/desktop/XdgUrlOpener.h"
 
 namespace platform {
@@ -30,9 +32,30 @@ public:
     void Poll(const MessageHandler&) override {}
 };
 
+// No player service: sign-in is refused (in the next poll), nothing is kept.
+class NoPlayerService : public PlayerService {
+public:
+    bool IsSignedIn() const override { return false; }
+    void SignIn(Answer answer) override { pending_.push_back(std::move(answer)); }
+    void PostScore(const std::string&, long long) override {}
+    std::vector<LeaderboardEntry> Leaderboard(const std::string&) override { return {}; }
+    void ReportProgress(const std::string&, double, Answer answer) override { pending_.push_back(std::move(answer)); }
+    std::vector<AchievementState> Achievements() override { return {}; }
+    void Poll() override {
+        auto due = std::move(pending_);
+        pending_.clear();
+        for (auto& answer : due)
+            if (answer) answer(false);
+    }
+
+private:
+    std::vector<Answer> pending_;
+};
+
 struct Installed {
     std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<JavaBridge> bridge;
+    std::unique_ptr<PlayerService> players;
 };
 
 Installed& Services() {
@@ -54,6 +77,16 @@ JavaBridge& Platform::Bridge() {
     return slot ? *slot : none;
 }
 
+PlayerService& Platform::Players() {
+    static NoPlayerService none;
+    auto& slot = Services().players;
+    return slot ? *slot : none;
+}
+
+std::unique_ptr<PlayerService> Platform::SetPlayers(std::unique_ptr<PlayerService> players) {
+    return std::exchange(Services().players, std::move(players));
+}
+
 std::unique_ptr<UrlOpener> Platform::SetUrls(std::unique_ptr<UrlOpener> opener) {
     return std::exchange(Services().urls, std::move(opener));
 }
@@ -67,10 +100,11 @@ DesktopAndroidSide* Platform::DesktopAndroid() { return dynamic_cast<DesktopAndr
 void Platform::InstallDesktop(bool headless) {
     SetUrls(std::make_unique<XdgUrlOpener>());
     SetBridge(std::make_unique<DesktopAndroidSide>(DesktopAndroidSide::LoadConfig(headless)));
+    SetPlayers(std::make_unique<LocalPlayerService>(LocalPlayerService::FromSettings()));
 }
 
 void Platform::Reset() { Services() = Installed{}; }
 
-void Platform::PollServices() {}
+void Platform::PollServices() { Players().Poll(); }
 
 }  // namespace platform

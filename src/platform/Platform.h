@@ -9,16 +9,19 @@ namespace platform {
 
 class UrlOpener;
 class JavaBridge;
+class PlayerService;
 class DesktopAndroidSide;
 
 class Platform {
 public:
     static UrlOpener& Urls();
     static JavaBridge& Bridge();
+    static PlayerService& Players();
 
     // Each setter returns the service it replaced (nullptr: the quiet stand-in) so a test can put it back.
     static std::unique_ptr<UrlOpener> SetUrls(std::unique_ptr<UrlOpener> opener);
     static std::unique_ptr<JavaBridge> SetBridge(std::unique_ptr<JavaBridge> bridge);
+    static std::unique_ptr<PlayerService> SetPlayers(std::unique_ptr<PlayerService> players);
 
     // The desktop implementations of every service; headless runs finish rewarded videos at once.
     static void InstallDesktop(bool headless);
@@ -27,7 +30,7 @@ public:
     // The desktop Android side when it is the installed bridge, else nullptr.
     static DesktopAndroidSide* DesktopAndroid();
 
-    // Once per frame (the platform pump): services that deliver on their own (push).
+    // Once per frame (the platform pump): services that deliver on their own (player service, push).
     static void PollServices();
 };
 
