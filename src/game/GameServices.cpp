@@ -6,6 +6,8 @@
 #include "game/ads/ChannelAdIds.h"
 #include "game/ads/SDKManager.h"
 #include "game/match/GameManager.h"
+#include "game/social/CaptureScreenshot.h"
+#include "game/social/GameLogo.h"
 #include "game/social/LeaderboardScreen.h"
 #include "game/social/SocialPlatformsManager.h"
 #include "game/social/Utils.h"
@@ -27,6 +29,11 @@ void GameServices::Build(engine::Scene& scene) {
     auto& social = socialObject.AddComponent<SocialPlatformsManager>();
     social.leaderboardScreen = &LeaderboardScreen::Create(scene);
     socialObject.SetActive(true);
+
+    engine::SceneObject& captureObject = scene.CreateObject("CaptureScreenshot", nullptr, false);
+    auto& capture = captureObject.AddComponent<CaptureScreenshot>();
+    capture.iconTexture = GameLogo::Draw();
+    captureObject.SetActive(true);
 
     // The ad manager and the channel SDK manager share the object the Java side sends its messages to.
     const ChannelAdIds ids = ChannelAdIds::Load();

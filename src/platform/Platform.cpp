@@ -6,8 +6,10 @@
 #include "platform/JavaBridge.h"
 #include "platform/JavaException.h"
 #include "platform/PlayerService.h"
+#include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
 #include "platform/desktop/DesktopAndroidSide.h"
+#include "platform/desktop/DesktopShareSheet.h"
 #include "platform/desktop/LocalPlayerService.h"
 #include "platform/desktop/XdgUrlOpener.h"
 
@@ -52,10 +54,21 @@ private:
     std::vector<Answer> pending_;
 };
 
+class NoShareSheet : public ShareSheet {
+public:
+    std::optional<std::filesystem::path> Share(Target, const std::string& text, const engine::Image*) override {
+        engine::Log::Debug("nothing to share with here: " + text);
+        return std::nullopt;
+    }
+    void ShowProgress(const std::string&, const std::string&) override {}
+    void HideProgress() override {}
+};
+
 struct Installed {
     std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<JavaBridge> bridge;
     std::unique_ptr<PlayerService> players;
+    std::unique_ptr<ShareSheet> share;
 };
 
 Installed& Services() {
@@ -87,6 +100,16 @@ std::unique_ptr<PlayerService> Platform::SetPlayers(std::unique_ptr<PlayerServic
     return std::exchange(Services().players, std::move(players));
 }
 
+ShareSheet& Platform::Share() {
+    static NoShareSheet none;
+    auto& slot = Services().share;
+    return slot ? *slot : none;
+}
+
+std::unique_ptr<ShareSheet> Platform::SetShare(std::unique_ptr<ShareSheet> share) {
+    return std::exchange(Services().share, std::move(share));
+}
+
 std::unique_ptr<UrlOpener> Platform::SetUrls(std::unique_ptr<UrlOpener> opener) {
     return std::exchange(Services().urls, std::move(opener));
 }
@@ -101,9 +124,14 @@ void Platform::InstallDesktop(bool headless) {
     SetUrls(std::make_unique<XdgUrlOpener>());
     SetBridge(std::make_unique<DesktopAndroidSide>(DesktopAndroidSide::LoadConfig(headless)));
     SetPlayers(std::make_unique<LocalPlayerService>(LocalPlayerService::FromSettings()));
+    SetShare(std::make_unique<DesktopShareSheet>());
 }
 
 void Platform::Reset() { Services() = Installed{}; }
+
+void Platform::HideNativeViews(bool hidden) {
+    if (DesktopAndroidSide* side = DesktopAndroid()) side->HideViews(hidden);
+}
 
 void Platform::PollServices() { Players().Poll(); }
 

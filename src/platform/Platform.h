@@ -10,6 +10,7 @@ namespace platform {
 class UrlOpener;
 class JavaBridge;
 class PlayerService;
+class ShareSheet;
 class DesktopAndroidSide;
 
 class Platform {
@@ -17,11 +18,13 @@ public:
     static UrlOpener& Urls();
     static JavaBridge& Bridge();
     static PlayerService& Players();
+    static ShareSheet& Share();
 
     // Each setter returns the service it replaced (nullptr: the quiet stand-in) so a test can put it back.
     static std::unique_ptr<UrlOpener> SetUrls(std::unique_ptr<UrlOpener> opener);
     static std::unique_ptr<JavaBridge> SetBridge(std::unique_ptr<JavaBridge> bridge);
     static std::unique_ptr<PlayerService> SetPlayers(std::unique_ptr<PlayerService> players);
+    static std::unique_ptr<ShareSheet> SetShare(std::unique_ptr<ShareSheet> share);
 
     // The desktop implementations of every service; headless runs finish rewarded videos at once.
     static void InstallDesktop(bool headless);
@@ -29,6 +32,10 @@ public:
     static void Reset();
     // The desktop Android side when it is the installed bridge, else nullptr.
     static DesktopAndroidSide* DesktopAndroid();
+
+    // Hides the views the platform draws over the game (the desktop's ads and toast) while the game
+    // reads its own frame back, as a phone's native views are not part of the game's picture.
+    static void HideNativeViews(bool hidden);
 
     // Once per frame (the platform pump): services that deliver on their own (player service, push).
     static void PollServices();

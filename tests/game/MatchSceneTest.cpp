@@ -14,6 +14,10 @@
 #include "game/control/PoolManager.h"
 #include "game/match/Hud.h"
 #include "game/skins/SkinCatalog.h"
+#include "game/ads/AdsMgr.h"
+#include "game/ads/SDKManager.h"
+#include "game/social/CaptureScreenshot.h"
+#include "game/social/SocialPlatformsManager.h"
 #include "game/social/Utils.h"
 #include "game/match/MatchFixture.h"
 #include "game/fighter/Cat.h"
@@ -220,4 +224,14 @@ TEST_F(MatchSceneTest, TheMenuButtonsShrinkWhilePressedAndThePlayButtonsBreathe)
     Pointer(engine::PointerEvent::Type::Up, {540, 700});
     Scene().Tick(1.0f / 60);
     EXPECT_FLOAT_EQ(play.LocalScale().x, 1.0f);
+}
+
+TEST_F(MatchSceneTest, TheServicesAreAssembledWithTheScene) {
+    Build(game::MatchPrefabs::Placeholders());
+    EXPECT_NE(game::AdsMgr::ins, nullptr);
+    EXPECT_NE(game::SDKManager::instance, nullptr);
+    EXPECT_NE(game::SocialPlatformsManager::instance, nullptr);
+    ASSERT_NE(game::CaptureScreenshot::instance, nullptr);
+    EXPECT_GT(game::CaptureScreenshot::instance->iconTexture.Width(), 0);
+    EXPECT_NE(game::SocialPlatformsManager::instance->leaderboardScreen, nullptr);
 }

@@ -20,7 +20,8 @@ namespace game {
 
 class LeaderboardScreen : public engine::Component {
 public:
-    static constexpr int kSortingOrder = 800;
+    // Over the ads, as the platform's own leaderboard screen would be.
+    static constexpr int kSortingOrder = 950;
     static constexpr int kRows = 10;
     enum class Tab { Score, SurviveTime, Knockouts, MaxCombo, Achievements };
 

@@ -57,8 +57,12 @@ void Icon(SceneObject& parent, const std::string& name, Vec2 center, float size,
     UI::Panel(icon, "Back", {size / 2, size / 2}, {size, size}, Color::FromHex(ad.colour), size * 0.25f);
     const float head = size * 0.62f;
     Vec2 c{size / 2, size * 0.46f};
-    UI::Circle(icon, "EarL", {c.x - head * 0.32f, c.y + head * 0.36f}, head * 0.36f, Color::FromHex(ad.accent));
-    UI::Circle(icon, "EarR", {c.x + head * 0.32f, c.y + head * 0.36f}, head * 0.36f, Color::FromHex(ad.accent));
+    // Pointed ears: rounded squares turned half a right angle, half hidden behind the head.
+    for (float side : {-1.0f, 1.0f}) {
+        auto& ear = UI::Panel(icon, side < 0 ? "EarL" : "EarR", {c.x + side * head * 0.3f, c.y + head * 0.3f},
+                              {head * 0.42f, head * 0.42f}, Color::FromHex(ad.accent), head * 0.06f);
+        ear.Object().SetLocalRotation(45);
+    }
     UI::Circle(icon, "Head", c, head, Color::FromHex(ad.accent));
     UI::Circle(icon, "EyeL", {c.x - head * 0.18f, c.y + head * 0.05f}, head * 0.12f, Color::FromHex("#2B2D42"));
     UI::Circle(icon, "EyeR", {c.x + head * 0.18f, c.y + head * 0.05f}, head * 0.12f, Color::FromHex("#2B2D42"));
@@ -118,7 +122,7 @@ void DesktopAdLayer::ShowAdvert(SceneObject& root, Kind kind, int advert) {
     } else if (kind == Kind::Interstitial) {
         UI::Panel(content, "Art", {450, 860}, {820, 700}, Color::FromHex(ad.colour), 36);
         UI::Circle(content, "Sun", {720, 1080}, 220, Color{1, 1, 1, 0.25f});
-        UI::Circle(content, "Hill1", {250, 560}, 420, Color{1, 1, 1, 0.18f});
+        UI::Circle(content, "Hill1", {230, 700}, 300, Color{1, 1, 1, 0.18f});
         Icon(content, "Icon", {450, 860}, 360, ad);
         UI::Label(content, "Title", ad.title, {450, 400}, {820, 80}, 60, Color::FromHex("#2B2D42"));
         UI::Label(content, "Subtitle", ad.subtitle, {450, 315}, {820, 56}, 36, Color::FromHex("#6C6F7D"));
@@ -152,9 +156,9 @@ void DesktopAdLayer::BuildVideo() {
     video_ = &UI::Fill(Object(), "RewardVideo");
     UI::Shade(*video_, "Shade", Color::FromHex("#14121F"));
     SceneObject& art = UI::Panel(*video_, "Art", {540, 1060}, {980, 1160}, Color::FromHex("#FF8A3D"), 40).Object();
-    UI::Circle(art, "Sun", {760, 900}, 300, Color{1, 1, 1, 0.22f});
-    UI::Circle(art, "Hill1", {200, 120}, 640, Color{1, 1, 1, 0.16f});
-    UI::Circle(art, "Hill2", {820, 40}, 520, Color{1, 1, 1, 0.12f});
+    UI::Circle(art, "Sun", {800, 985}, 250, Color{1, 1, 1, 0.22f});
+    UI::Circle(art, "Hill1", {220, 260}, 300, Color{1, 1, 1, 0.16f});
+    UI::Circle(art, "Hill2", {800, 200}, 240, Color{1, 1, 1, 0.12f});
     Icon(art, "Icon", {490, 600}, 440, AdvertAt(0));
     UI::Label(art, "Title", "喵喵星球大冒险", {490, 240}, {900, 90}, 72, Color::White(), true);
     UI::Label(*video_, "Playing", "▶ 视频广告播放中", {540, 420}, {900, 60}, 40, Color{1, 1, 1, 0.85f});

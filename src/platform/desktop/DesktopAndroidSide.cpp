@@ -345,6 +345,10 @@ void DesktopAndroidSide::QuitRequested() {
     lastQuitRequest_ = now;
 }
 
+void DesktopAndroidSide::HideViews(bool hidden) {
+    if (layer_) layer_->Object().SetActive(!hidden);
+}
+
 void DesktopAndroidSide::LayerGone(const DesktopAdLayer* layer) {
     if (layer_ == layer) layer_ = nullptr;
 }

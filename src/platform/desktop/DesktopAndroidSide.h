@@ -61,6 +61,8 @@ public:
     Config& Settings() { return config_; }
     // Every call made so far as "method(arg, ...)" (for logs and tests).
     const std::vector<std::string>& Calls() const { return calls_; }
+    // Takes the drawn ads out of the picture (and puts them back).
+    void HideViews(bool hidden);
     // Lets the layer know it is gone (its scene ended).
     void LayerGone(const DesktopAdLayer* layer);
     // Called when the game is to close (the second quit request); default: the running application quits.
