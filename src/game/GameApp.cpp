@@ -4,6 +4,8 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
@@ -26,13 +28,15 @@ int GameApp::Main(int argc, char** argv) {
     cli.add_flag("--demo", demo, "Show the engine demo scene (shapes, text, particles, animation, UI)");
     MatchRun run;
     run.AddOptions(cli);
+    std::vector<std::string> notifications;
+    cli.add_option("--notify", notifications, "Deliver this text as a push notification at start (repeatable)");
     CLI11_PARSE(cli, argc, argv);
     if (!options.font.empty()) engine::Font::SetDefaultPath(options.font);
     if (!engine::Font::Default()) return 1;  // the reason is logged; a game without text cannot be played
     try {
         engine::Application app(options);
-        int code = app.Run([demo, &run, &app](engine::Scene& scene) {
-            platform::Platform::InstallDesktop(app.Headless());
+        int code = app.Run([demo, &run, &app, &notifications](engine::Scene& scene) {
+            platform::Platform::InstallDesktop(app.Headless(), notifications);
             if (demo) {
                 DemoScene::Build(scene);
                 return;

@@ -9,10 +9,12 @@
 #include "game/social/CaptureScreenshot.h"
 #include "game/social/GameLogo.h"
 #include "game/social/LeaderboardScreen.h"
+#include "game/social/NotificationHandler.h"
 #include "game/social/SocialPlatformsManager.h"
 #include "game/social/Utils.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPump.h"
+#include "platform/PushService.h"
 #include "platform/desktop/DesktopAndroidSide.h"
 
 namespace game {
@@ -34,6 +36,13 @@ void GameServices::Build(engine::Scene& scene) {
     auto& capture = captureObject.AddComponent<CaptureScreenshot>();
     capture.iconTexture = GameLogo::Draw();
     captureObject.SetActive(true);
+
+    // The push service's set-up registers the handler's two receivers.
+    engine::SceneObject& pushObject = scene.CreateObject("NotificationHandler", nullptr, false);
+    pushObject.AddComponent<NotificationHandler>();
+    pushObject.SetActive(true);
+    platform::Platform::Push().SetHandlers(NotificationHandler::HandleNotificationReceived,
+                                           NotificationHandler::HandleNotificationOpened);
 
     // The ad manager and the channel SDK manager share the object the Java side sends its messages to.
     const ChannelAdIds ids = ChannelAdIds::Load();

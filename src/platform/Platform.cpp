@@ -6,9 +6,12 @@
 #include "platform/JavaBridge.h"
 #include "platform/JavaException.h"
 #include "platform/PlayerService.h"
+#include "platform/PushService.h"
+#include "platform/ConfigSettings.h"
 #include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
 #include "platform/desktop/DesktopAndroidSide.h"
+#include "platform/desktop/DesktopPushInbox.h"
 #include "platform/desktop/DesktopShareSheet.h"
 #include "platform/desktop/LocalPlayerService.h"
 #include "platform/desktop/XdgUrlOpener.h"
@@ -64,11 +67,18 @@ public:
     void HideProgress() override {}
 };
 
+class NoPushService : public PushService {
+public:
+    void SetHandlers(Handler, Handler) override {}
+    void Poll() override {}
+};
+
 struct Installed {
     std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<JavaBridge> bridge;
     std::unique_ptr<PlayerService> players;
     std::unique_ptr<ShareSheet> share;
+    std::unique_ptr<PushService> push;
 };
 
 Installed& Services() {
@@ -110,6 +120,16 @@ std::unique_ptr<ShareSheet> Platform::SetShare(std::unique_ptr<ShareSheet> share
     return std::exchange(Services().share, std::move(share));
 }
 
+PushService& Platform::Push() {
+    static NoPushService none;
+    auto& slot = Services().push;
+    return slot ? *slot : none;
+}
+
+std::unique_ptr<PushService> Platform::SetPush(std::unique_ptr<PushService> push) {
+    return std::exchange(Services().push, std::move(push));
+}
+
 std::unique_ptr<UrlOpener> Platform::SetUrls(std::unique_ptr<UrlOpener> opener) {
     return std::exchange(Services().urls, std::move(opener));
 }
@@ -120,11 +140,12 @@ std::unique_ptr<JavaBridge> Platform::SetBridge(std::unique_ptr<JavaBridge> brid
 
 DesktopAndroidSide* Platform::DesktopAndroid() { return dynamic_cast<DesktopAndroidSide*>(Services().bridge.get()); }
 
-void Platform::InstallDesktop(bool headless) {
+void Platform::InstallDesktop(bool headless, std::vector<std::string> notifications) {
     SetUrls(std::make_unique<XdgUrlOpener>());
     SetBridge(std::make_unique<DesktopAndroidSide>(DesktopAndroidSide::LoadConfig(headless)));
     SetPlayers(std::make_unique<LocalPlayerService>(LocalPlayerService::FromSettings()));
     SetShare(std::make_unique<DesktopShareSheet>());
+    SetPush(std::make_unique<DesktopPushInbox>(ConfigSettings::DataFolder() / "inbox", std::move(notifications)));
 }
 
 void Platform::Reset() { Services() = Installed{}; }
@@ -133,6 +154,9 @@ void Platform::HideNativeViews(bool hidden) {
     if (DesktopAndroidSide* side = DesktopAndroid()) side->HideViews(hidden);
 }
 
-void Platform::PollServices() { Players().Poll(); }
+void Platform::PollServices() {
+    Players().Poll();
+    Push().Poll();
+}
 
 }  // namespace platform
