@@ -27,7 +27,6 @@
 #include "game/fighter/FighterPrefab.h"
 #include "game/fighter/PiecePrefab.h"
 #include "game/match/Arena.h"
-#include "game/match/EndlessMatch.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchStats.h"
 #include "game/tuning/MatchTuning.h"
@@ -38,6 +37,18 @@ using namespace game;
 using engine::SceneObject;
 
 namespace {
+
+// Keeps the player's fighter in the arena: shown at the start and again right after each knock-out
+// (a benchmark scene has no screens to revive through).
+class BenchPlayer : public engine::Component {
+public:
+    void OnUpdate() override {
+        GameManager* gm = GameManager::Instance;
+        if (!gm || !gm->playerObject) return;
+        if (gm->player && gm->player->isDead) gm->playerObject->SetActive(false);
+        if (!gm->playerObject->ActiveSelf()) gm->playerObject->SetActive(true);
+    }
+};
 constexpr float kDt = 1.0f / 60;
 constexpr int kWarmUpFrames = 600;
 
@@ -107,8 +118,8 @@ Match BuildMatch(int bots, int pieces) {
     poolObject.SetActive(true);
     Arena::Build(scene, tuning);
 
-    SceneObject& starter = scene.CreateObject("EndlessMatch", nullptr, false);
-    starter.AddComponent<EndlessMatch>();
+    SceneObject& starter = scene.CreateObject("BenchPlayer", nullptr, false);
+    starter.AddComponent<BenchPlayer>();
     starter.SetActive(true);
 
     scene.Tick(kDt);  // the controller spawns its 25 bots and 200 pieces

@@ -25,6 +25,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/MatchHud.h"
 #include "game/tuning/MatchTuning.h"
+#include "game/match/flows/MatchFlows.h"
 #include "game/match/screens/MatchScreens.h"
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
@@ -115,6 +116,8 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
         }
     }
     controllerObject.SetActive(true);
+    MatchFlows::Build(scene, canvas.Object());
+    MatchScreens::BuildToast(canvas, gm);
     rig.SetActive(true);
 
     SceneObject& noticeObject = scene.CreateObject("StorageNotice", nullptr, false);

@@ -13,6 +13,9 @@
 #include "game/MatchScene.h"
 #include "game/control/PoolManager.h"
 #include "game/match/Hud.h"
+#include "game/match/StartGameScene.h"
+#include "game/match/flows/MatchStartFlow.h"
+#include "engine/ui/Button.h"
 #include "game/skins/SkinCatalog.h"
 #include "game/ads/AdsMgr.h"
 #include "game/ads/SDKManager.h"
@@ -91,21 +94,29 @@ TEST_F(MatchSceneTest, WithTheGameFightersTheBotsSpawnAndThePlayerComesLast) {
     EXPECT_NE(gm.playerController, nullptr);
 }
 
-TEST_F(MatchSceneTest, ThePlayButtonOfTheFirstPlayScreenStartsAMatchOnce) {
+TEST_F(MatchSceneTest, TheFirstPlayPressPassesTheTutorialGateAndTheSecondOpensThePreMatchPanel) {
     Build(game::MatchPrefabs::Default());
     Scene().Tick(1.0f / 60);
     GameManager& gm = *GameManager::Instance;
     ASSERT_TRUE(gm.mainScene->ActiveSelf());
+    ASSERT_NE(game::MatchStartFlow::Instance(), nullptr);
+    engine::SceneObject* panel = game::MatchStartFlow::Instance()->screen.root;
     gm.ClickedPlayButton("EndLess");
-    gm.ClickedPlayButton("EndLess");  // a double tap starts one match
-    for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
+    game::MatchStartFlow::Instance()->startGameScene->startGameButton->Press();
+    for (int i = 0; i < 30; ++i) Scene().Tick(1.0f / 60);
+    EXPECT_EQ(Settings().GetInt("TutorialSeen", 0), 1);
+    EXPECT_FALSE(gm.playerObject->ActiveSelf()) << "the first ever press opens the tutorial, not a match";
     EXPECT_FALSE(gm.mainScene->ActiveSelf());
+    gm.ClickedPlayButton("EndLess");
+    gm.ClickedPlayButton("EndLess");  // a double tap opens the panel once
+    EXPECT_TRUE(panel->ActiveSelf());
+    game::MatchStartFlow::Instance()->startGameScene->startGameButton->Press();
+    for (int i = 0; i < 30; ++i) Scene().Tick(1.0f / 60);
+    EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_TRUE(gm.inGameScene->ActiveSelf());
     EXPECT_TRUE(gm.playerObject->ActiveSelf());
     EXPECT_EQ(gm.gameModel, game::GameModel::ENDLESS);
-    int starters = 0;
-    for (size_t i = 0; i < Scene().Root().ChildCount(); ++i) starters += Scene().Root().Child(i).Name() == "EndlessMatch";
-    EXPECT_EQ(starters, 1);
+    EXPECT_EQ(Settings().GetString("PlayerName"), "Mitzkin");
 }
 
 TEST_F(MatchSceneTest, TheAppUtilitiesCountTheSessionOfTheStart) {

@@ -14,12 +14,14 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScreenTransition.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
-#include "game/match/EndlessMatch.h"
 #include "game/match/Hud.h"
 #include "game/match/SkinGoals.h"
 #include "game/match/SpectatorCamera.h"
+#include "game/match/flows/FlowEvents.h"
+#include "game/match/flows/MatchStartFlow.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
 #include "game/ui/AudioManager.h"
@@ -28,11 +30,9 @@ namespace game {
 
 namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+void Show(engine::SceneObject* object, bool shown) { engine::ui::ScreenTransition::Set(object, shown); }
 
-bool Shown(const engine::SceneObject* object) { return object && object->ActiveSelf(); }
+bool Shown(const engine::SceneObject* object) { return engine::ui::ScreenTransition::Shown(object); }
 
 int StoredInt(const std::string& key, int defaultValue) {
     if (!engine::StoredSettings::HasInstance()) return defaultValue;
@@ -259,8 +259,8 @@ void GameManager::UpdateCountdown() {
 void GameManager::CheckStageTarget() {
     if (!isShowLevel || playerScore <= currentLevel * kStageScore || !Shown(inGameScene)) return;
     isShowLevel = false;
-    StartCoroutine(SuccessGame());
     int stage = StoredInt("LEVEL", 1);
+    FlowEvents::StageWon.Invoke(stage);
     if (gameModel == GameModel::LEVEL) Hud::SetText(gameSuccessSceneScoreText, Concat("成功通过关卡 ", std::to_string(stage)));
     StoreInt("LEVEL", stage + 1);
 }
@@ -338,11 +338,14 @@ void GameManager::UpdateCameraTarget() { SpectatorCamera::Step(*this); }
 void GameManager::SlideScreenshotButtonIn() {}
 void GameManager::RefreshSkinAdCooldown() {}
 void GameManager::ScreenshotFlash() {}
-void GameManager::ShowLotteryReward() { Show(LotteryReward, true); }
-engine::Task GameManager::SuccessGame() { co_return; }
+void GameManager::ShowLotteryReward() { FlowEvents::LotteryRequested.Invoke(); }
 engine::Task GameManager::SetSkinButtonAnimation() { co_return; }
 engine::Task GameManager::getSkinUnlockScreen(SkinController* /*skin*/) { co_return; }
-engine::Task GameManager::getDeadSceneCourutine() { co_return; }
+// The death flow runs the sequence on its own object, so hiding the player at its end cannot cut it short.
+engine::Task GameManager::getDeadSceneCourutine() {
+    FlowEvents::PlayerDeathSequence.Invoke();
+    co_return;
+}
 void GameManager::ShowToast(const std::string& text) {
     ++toastCount;
     engine::Log::Debug(Concat("toast: ", text));
@@ -364,12 +367,11 @@ void GameManager::ShowToast(const std::string& text) {
     toastSequence_.Append(fade(1, 0.15f)).AppendInterval(1.6f).Append(fade(0, 0.35f)).SetTarget(*toast);
     toastSequence_.OnComplete([shown] { shown->SetActive(false); });
 }
-// Until the match start with its modes and trial skins is built, every play button starts an endless match.
-void GameManager::ClickedPlayButton(const std::string& /*model*/) {
-    if (GetScene().Find("EndlessMatch")) return;
-    engine::SceneObject& starter = GetScene().CreateObject("EndlessMatch", nullptr, false);
-    starter.AddComponent<EndlessMatch>();
-    starter.SetActive(true);
+void GameManager::ClickedPlayButton(const std::string& model) {
+    if (MatchStartFlow* start = MatchStartFlow::Instance()) start->ClickedPlayButton(model);
+}
+void GameManager::PlayWithRandomSkin() {
+    if (MatchStartFlow* start = MatchStartFlow::Instance()) start->PlayWithRandomSkin();
 }
 void GameManager::getSkinsScene() {}
 void GameManager::getLeaderboard() {}

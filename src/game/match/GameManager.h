@@ -144,7 +144,10 @@ public:
     engine::SceneObject* bestSurviveTimeText = nullptr;
     engine::SceneObject* bestMaxComboText = nullptr;
     // In-match HUD.
-    engine::SceneObject* overTime = nullptr;                   // countdown text
+    engine::SceneObject* overTimeUI = nullptr;                 // countdown label
+    engine::SceneObject* overTime = nullptr;                   // its text
+    engine::SceneObject* levelTextUI = nullptr;                // stage label of LEVEL
+    engine::SceneObject* levelText = nullptr;                  // its text
     engine::SceneObject* gameFailedSceneScoreText = nullptr;
     engine::SceneObject* gameSuccessSceneScoreText = nullptr;
     engine::SceneObject* attackButton = nullptr;
@@ -193,7 +196,6 @@ public:
     void RefreshSkinAdCooldown();
     void ScreenshotFlash();
     void ShowLotteryReward();
-    engine::Task SuccessGame();
     engine::Task SetSkinButtonAnimation();
     engine::Task getSkinUnlockScreen(SkinController* skin);
     engine::Task getDeadSceneCourutine();
@@ -213,6 +215,7 @@ public:
     void FollowInstagram(int clickedFromMainMenu);
     void GetSkinAdPanel(const std::string& skinName, int watchCount, SkinController* selectedSkin);
     void ClickedPlayButton(const std::string& model);
+    void PlayWithRandomSkin();
     void getSkinsScene();
     void getLeaderboard();
     void rateGame(bool isFromMainMenu);

@@ -6,14 +6,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "game/match/EndlessMatch.h"
+#include "game/match/flows/FlowPilot.h"
 #include "game/match/GameManager.h"
 
 namespace game {
 
 void MatchRun::AddOptions(CLI::App& app) {
-    app.add_flag("--endless", endless, "Start an endless match at once");
-    app.add_flag("--autoplay", autoplay, "Let the autopilot play the player's fighter (starts an endless match)");
+    app.add_flag("--endless", endless, "Start an endless match from the home screen through the match start");
+    app.add_flag("--autoplay", autoplay,
+                 "Let the autopilot play the player's fighter and answer every screen (starts an endless match)");
     app.add_option("--stats-json", statsJson, "Write the run's match statistics to this JSON file at the end");
     app.add_option("--hold-stick", holdStick, "Hold the stick at this tilt (X Y, each -1..1) for the whole run")
         ->expected(2)
@@ -26,12 +27,13 @@ void MatchRun::Setup(engine::Scene& scene) {
     started_ = std::chrono::steady_clock::now();
     if (holdStick.size() == 2) endless = true;
     if (!endless && !autoplay) return;
-    engine::SceneObject& starter = scene.CreateObject("EndlessMatch", nullptr, false);
-    auto& match = starter.AddComponent<EndlessMatch>();
-    match.autoplay = autoplay;
+    engine::SceneObject& starter = scene.CreateObject("FlowPilot", nullptr, false);
+    auto& pilot = starter.AddComponent<FlowPilot>();
+    pilot.autoplay = autoplay;
+    pilot.passEveryScreen = autoplay;
     if (holdStick.size() == 2) {
-        match.holdStick = true;
-        match.heldStick = {holdStick[0], holdStick[1]};
+        pilot.holdStick = true;
+        pilot.heldStick = {holdStick[0], holdStick[1]};
     }
     starter.SetActive(true);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Command-line runs of the match: --endless starts an ENDLESS match at once, --autoplay lets the
-// autopilot play it (and implies --endless), --stats-json FILE writes the run's statistics as one JSON
-// object when the run ends (with --headless --seconds T --seed S for balancing, soak and benchmark runs).
+// Command-line runs of the match: --endless starts an ENDLESS match through the home screen and the
+// pre-match panel, --autoplay lets the autopilot play it and answer every end screen (and implies
+// --endless), --stats-json FILE writes the run's statistics as one JSON object when the run ends (with
+// --headless --seconds T --seed S for balancing, soak and benchmark runs).
 // --hold-stick X Y holds the on-screen stick at that tilt for the whole run (implies --endless).
 #include <chrono>
 #include <memory>

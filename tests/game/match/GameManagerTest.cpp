@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/Hud.h"
 #include "game/match/MatchFixture.h"
+#include "game/match/flows/FlowEvents.h"
 
 using game::GameManager;
 using game::GameModel;
@@ -280,9 +281,11 @@ protected:
             g.gameFailedSceneScoreText = failed_;
         });
         gm_->isShowTime = true;
+        lotteryAsked_ = game::FlowEvents::LotteryRequested.Connect([this] { lottery_->SetActive(true); });
     }
     engine::SceneObject *inGame_, *lottery_, *player_, *label_, *failed_;
     GameManager* gm_;
+    game::Connection lotteryAsked_;
 };
 
 TEST_F(CountdownTest, TheLabelShowsTheWholeSecondsLeft) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenTransition.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
 #include "game/match/screens/ScreenKit.h"
@@ -44,8 +45,12 @@ std::string Goal(const SkinCatalog::Skin& s) {
     return "抽奖获得";
 }
 
+// A full-screen panel that fades in and out.
 SceneObject& Screen(SceneObject& root, const std::string& name, bool shown) {
     SceneObject& screen = K::Fill(root, name);
+    auto& fade = engine::ui::ScreenTransition::Attach(screen, engine::ui::ScreenTransition::Kind::Fade);
+    fade.showSeconds = 0.2f;
+    fade.hideSeconds = 0.15f;
     screen.SetActive(shown);
     return screen;
 }
@@ -65,7 +70,6 @@ void MatchScreens::Build(engine::ui::Canvas& canvas, GameManager& gm, const Skin
     BuildFirstPlay(root, gm);
     BuildHome(root, gm);
     BuildSkins(root, gm, catalog);
-    BuildOverlays(root, gm);
 }
 
 // ---------------------------------------------------------------- first play
@@ -196,8 +200,16 @@ void MatchScreens::BuildHud(SceneObject& root, GameManager& gm) {
         SceneObject& holder = K::Node(row, "Name", {170, 32}, {320, 60});
         K::Label(holder, "Text", "", {160, 30}, {320, 60}, 38).alignment = engine::TextAnchor::MiddleLeft;
     }
-    gm.overTime = &K::Label(hud, "overTime", "", {540, 1840}, {600, 80}, 56, kGold).Object();
-    gm.overTime->SetActive(false);
+    auto& countdown = K::Panel(hud, "overTimeUI", {540, 1840}, {460, 96}, kPanel, 48);
+    gm.overTimeUI = &countdown.Object();
+    gm.overTime = &K::Label(countdown.Object(), "overTime", GameManager::CountdownText(GameManager::kMatchTime),
+                            {230, 48}, {440, 90}, 56, kGold)
+                       .Object();
+    gm.overTimeUI->SetActive(false);
+    auto& stage = K::Panel(hud, "levelTextUI", {540, 1840}, {460, 96}, kPanel, 48);
+    gm.levelTextUI = &stage.Object();
+    gm.levelText = &K::Label(stage.Object(), "levelText", "", {230, 48}, {440, 90}, 56, kGold).Object();
+    gm.levelTextUI->SetActive(false);
     gm.playerboardKillText = &K::Label(hud, "KillText", "0", {960, 1840}, {200, 70}, 50).Object();
     gm.playerboardTimeText = &K::Label(hud, "TimeText", "0", {960, 1770}, {200, 70}, 50).Object();
     K::Label(hud, "KillIcon", "击杀", {830, 1840}, {120, 70}, 36);
@@ -307,21 +319,10 @@ void MatchScreens::BuildColorPanel(SceneObject& card, SkinController& skin) {
               [&selector] { selector.getNextColor(); });
 }
 
-// ---------------------------------------------------------------- lottery, match-over and the toast
+// ---------------------------------------------------------------- the toast, over every screen
 
-void MatchScreens::BuildOverlays(SceneObject& root, GameManager& gm) {
-    SceneObject& lottery = Screen(root, "LotteryReward", false);
-    gm.LotteryReward = &lottery;
-    K::Panel(lottery, "Shade", kDesign * 0.5f, kDesign, Color{0.08f, 0.07f, 0.16f, 0.8f}, 0);
-    K::Label(lottery, "Title", "幸运抽奖", {540, 1500}, {800, 140}, 100, kGold);
-
-    SceneObject& failed = Screen(root, "gameFailedScene", false);
-    K::Panel(failed, "Shade", kDesign * 0.5f, kDesign, Color{0.08f, 0.07f, 0.16f, 0.7f}, 0);
-    gm.gameFailedSceneScoreText = &K::Label(failed, "Score", "", {540, 1200}, {900, 120}, 80).Object();
-    SceneObject& success = Screen(root, "gameSuccessScene", false);
-    K::Panel(success, "Shade", kDesign * 0.5f, kDesign, Color{0.08f, 0.07f, 0.16f, 0.7f}, 0);
-    gm.gameSuccessSceneScoreText = &K::Label(success, "Score", "", {540, 1200}, {900, 120}, 80).Object();
-
+void MatchScreens::BuildToast(engine::ui::Canvas& canvas, GameManager& gm) {
+    SceneObject& root = canvas.Object();
     auto& toast = K::Panel(root, "Toast", {540, 420}, {860, 120}, Color{0.05f, 0.05f, 0.08f, 0.85f}, 60);
     K::Label(toast.Object(), "Text", "", {430, 60}, {840, 110}, 46);
     gm.toast = &toast.Object();

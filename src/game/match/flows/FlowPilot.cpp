@@ -1,0 +1,125 @@
+#include "game/match/flows/FlowPilot.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenTransition.h"
+#include "game/control/Autopilot.h"
+#include "game/fighter/Cat.h"
+#include "game/match/GameManager.h"
+#include "game/match/flows/DeathFlow.h"
+#include "game/match/flows/LotteryFlow.h"
+#include "game/match/flows/MatchStartFlow.h"
+#include "game/match/flows/ResultsFlow.h"
+#include "game/match/screens/ScreenKeys.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+using engine::SceneObject;
+using engine::Vec2;
+
+Vec2 FlowPilot::ScreenCentre(const SceneObject& object) {
+    auto* rect = object.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return {};
+    Vec2 c = rect->CanvasRect().Center();
+    return {c.x, static_cast<float>(engine::Screen::DesignHeight()) - c.y};
+}
+
+void FlowPilot::Tap(const SceneObject& object) {
+    Vec2 at = ScreenCentre(object);
+    engine::Input::QueuePointer({engine::PointerEvent::Type::Down, kFinger, at});
+    engine::Input::QueuePointer({engine::PointerEvent::Type::Up, kFinger, at});
+}
+
+bool FlowPilot::Visible(const SceneObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return false;
+    for (const SceneObject* o = object; o; o = o->Parent())
+        if (!engine::ui::ScreenTransition::Shown(o)) return false;
+    return true;
+}
+
+bool FlowPilot::Chance() const { return engine::Random::Range(0, 2) == 0; }
+
+void FlowPilot::AttachAutopilot() {
+    GameManager* gm = GameManager::Instance;
+    if (!autoplay || !gm || !gm->playerObject || gm->playerObject->GetComponent<Autopilot>()) return;
+    auto& pilot = gm->playerObject->AddComponent<Autopilot>();
+    pilot.attackButton = gm->attackButton;
+    pilot.ultimateButton = gm->ultimateButton;
+    if (gm->inGameScene) pilot.joystickZone = gm->inGameScene->FindDescendant("JoystickZone");
+}
+
+void FlowPilot::OnUpdate() {
+    AttachAutopilot();
+    if (holdStick) {
+        engine::Input::SetVirtualAxis("Horizontal", heldStick.x);
+        engine::Input::SetVirtualAxis("Vertical", heldStick.y);
+    }
+    wait_ -= engine::Time::Delta();
+    SceneObject* choice = Choose();
+    if (!choice) return;
+    if (wait_ > 0) return;
+    wait_ = thinkSeconds;
+    ++taps_;
+    Tap(*choice);
+}
+
+SceneObject* FlowPilot::Choose() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return nullptr;
+    if (gm->playerObject && gm->playerObject->ActiveSelf()) {
+        started_ = true;
+        wait_ = thinkSeconds;  // a screen that appears gets a moment before the first tap
+        return nullptr;
+    }
+    if (started_ && !passEveryScreen) return nullptr;
+    // A part of a screen, if both are shown.
+    auto in = [](SceneObject* screen, const char* name) -> SceneObject* {
+        if (!Visible(screen)) return nullptr;
+        SceneObject* o = screen->FindDescendant(name);
+        return Visible(o) ? o : nullptr;
+    };
+    DeathFlow* death = DeathFlow::Instance();
+    LotteryFlow* lottery = LotteryFlow::Instance();
+    ResultsFlow* results = ResultsFlow::Instance();
+    MatchStartFlow* start = MatchStartFlow::Instance();
+    if (death && Visible(death->screen.root))
+        return Chance() ? in(death->screen.root, "ReviveButton") : in(death->screen.root, "DeclineButton");
+    if (lottery && Visible(lottery->screen.root)) {
+        SceneObject* root = lottery->screen.root;
+        if (in(root, "LotteryRewardEndUI")) {
+            SceneObject* more = in(root, "endUIVideoButton");
+            return more && Chance() ? more : in(root, "endUIFreeButton");
+        }
+        if (in(root, "LotteryRewardFirstUI")) {
+            if (SceneObject* free = in(root, "firstUIFreeButton")) return free;
+            return Chance() ? in(root, "firstUIVideoButton") : in(root, "SkipButton");
+        }
+        return nullptr;  // the wheel turns
+    }
+    const bool ownScreen = [&] {
+        ScreenKeys* top = ScreenKeys::Top();
+        if (!top) return true;
+        SceneObject* o = &top->Object();
+        return (results && (o == results->gameFailedScene.root || o == results->gameSuccessScene.root ||
+                            o == results->matchResult.root)) ||
+               (start && o == start->screen.root);
+    }();
+    if (!ownScreen) return &ScreenKeys::Top()->primary->Object();  // the menus' popups: tutorial, unlock, rate ...
+    if (results) {
+        if (SceneObject* close = in(results->matchResult.root, "CloseButton")) return close;
+        if (SceneObject* next = in(results->gameSuccessScene.root, "NextLevelButton")) return next;
+        if (SceneObject* restart = in(results->gameFailedScene.root, "RestartButton")) return restart;
+    }
+    if (start)
+        if (SceneObject* go = in(start->screen.root, "startGameButton")) return go;
+    if (SceneObject* mode = in(gm->deadScene, (std::string("Mode") + model).c_str())) return mode;
+    return in(gm->mainScene, "PlayButton");
+}
+
+}  // namespace game

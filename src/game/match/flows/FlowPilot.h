@@ -1,0 +1,52 @@
+#pragma once
+// Plays the game's screens the way a person does, by tapping their buttons (pointer events through
+// the UI, as the autopilot taps the match controls): it starts a match in `model` from the home
+// screen and, when `passEveryScreen` is set, answers every end screen too, choosing between revive
+// and decline, video and skip from the seeded generator so long runs pass through every screen. With
+// `autoplay` the fighter is played by the autopilot.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class FlowPilot : public engine::Component {
+public:
+    static constexpr int kFinger = 9;
+
+    std::string model = "EndLess";
+    bool autoplay = false;
+    bool passEveryScreen = false;
+    float thinkSeconds = 0.8f;  // between two taps, and after a screen appeared
+    // Holds the on-screen stick at this tilt while the player fights (probes and screenshots).
+    bool holdStick = false;
+    engine::Vec2 heldStick{};
+
+    // Taps the centre of a UI object through the input queue (seen by the UI on the next frame).
+    static void Tap(const engine::SceneObject& object);
+    static engine::Vec2 ScreenCentre(const engine::SceneObject& object);
+    // Whether the object and all its parents are shown (and not on their way out).
+    static bool Visible(const engine::SceneObject* object);
+
+    int Taps() const { return taps_; }
+    bool MatchStarted() const { return started_; }
+
+    void OnUpdate() override;
+
+private:
+    // The button to tap now, or nullptr to wait.
+    engine::SceneObject* Choose();
+    bool Chance() const;
+    void AttachAutopilot();
+
+    float wait_ = 0;
+    int taps_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace game
