@@ -14,6 +14,7 @@
 #include "game/control/PoolManager.h"
 #include "game/match/Hud.h"
 #include "game/match/StartGameScene.h"
+#include "game/match/flows/DeathFlow.h"
 #include "game/match/flows/MatchStartFlow.h"
 #include "engine/ui/Button.h"
 #include "game/skins/SkinCatalog.h"
@@ -137,7 +138,9 @@ TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldA
     }
     Scene().Tick(1.0f / 60);
     GameManager& gm = *GameManager::Instance;
+    Settings().SetInt("TutorialSeen", 1);
     gm.ClickedPlayButton("EndLess");
+    game::MatchStartFlow::Instance()->startGameScene->startGameButton->Press();
     for (int i = 0; i < 3; ++i) Scene().Tick(1.0f / 60);
     auto* audio = Scene().GetSystem<engine::AudioSystem>();
     ASSERT_NE(audio, nullptr);
@@ -156,7 +159,11 @@ TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldA
     for (int i = 0; i < 2; ++i) Scene().Tick(1.0f / 60);
     EXPECT_EQ(played("Die"), 1);
 
-    // The endless match brings the player back with a full meter; the shield is the one skill with a sound.
+    // A revive brings the player back with a full meter; the shield is the one skill with a sound.
+    game::DeathFlow& death = *game::DeathFlow::Instance();
+    for (int i = 0; i < 300 && !death.RevivePopupShown(); ++i) Scene().Tick(1.0f / 60);
+    ASSERT_TRUE(death.RevivePopupShown());
+    death.ShowIncentivizedAd();
     for (int i = 0; i < 200 && !gm.playerObject->ActiveSelf(); ++i) Scene().Tick(1.0f / 60);
     for (int i = 0; i < 150 && (player.isDead || !player.canUseUltimate); ++i) Scene().Tick(1.0f / 60);
     ASSERT_FALSE(player.isDead);
@@ -207,7 +214,7 @@ TEST_F(MatchSceneTest, TheHomeScreensPlayButtonIsTheSkeletalButtonThatBreathesAn
     Scene().Tick(1.0f / 60);
     EXPECT_EQ(top(), press->normalFrontColor);
     EXPECT_FLOAT_EQ(play.LocalScale().x, 1.0f);
-    EXPECT_NE(Scene().Find("EndlessMatch"), nullptr);  // the press was a click
+    EXPECT_TRUE(game::MatchStartFlow::Instance()->screen.root->ActiveSelf());  // the press was a click
 }
 
 TEST_F(MatchSceneTest, TheMenuButtonsShrinkWhilePressedAndThePlayButtonsBreathe) {

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenTransition.h"
 #include "game/control/Autopilot.h"
@@ -15,8 +17,6 @@
 #include "game/match/flows/LotteryFlow.h"
 #include "game/match/flows/MatchStartFlow.h"
 #include "game/match/flows/ResultsFlow.h"
-#include "game/match/screens/ScreenKeys.h"
-#include "engine/ui/Button.h"
 
 namespace game {
 
@@ -102,15 +102,20 @@ SceneObject* FlowPilot::Choose() {
         }
         return nullptr;  // the wheel turns
     }
-    const bool ownScreen = [&] {
-        ScreenKeys* top = ScreenKeys::Top();
-        if (!top) return true;
-        SceneObject* o = &top->Object();
-        return (results && (o == results->gameFailedScene.root || o == results->gameSuccessScene.root ||
-                            o == results->matchResult.root)) ||
-               (start && o == start->screen.root);
-    }();
-    if (!ownScreen) return &ScreenKeys::Top()->primary->Object();  // the menus' popups: tutorial, unlock, rate ...
+    // The menus' popups (tutorial, unlock, rate ...): what the confirm key would press.
+    auto under = [](const SceneObject* o, const SceneObject* root) {
+        for (; o; o = o->Parent())
+            if (o == root) return true;
+        return false;
+    };
+    if (auto* keys = GetScene().GetSystem<engine::ui::KeyNavigation>())
+        if (engine::ui::Button* target = keys->ConfirmTarget()) {
+            const SceneObject* o = &target->Object();
+            const bool ours = (results && (under(o, results->gameFailedScene.root) ||
+                                           under(o, results->gameSuccessScene.root) || under(o, results->matchResult.root))) ||
+                              (start && under(o, start->screen.root)) || under(o, gm->deadScene) || under(o, gm->mainScene);
+            if (!ours) return &target->Object();
+        }
     if (results) {
         if (SceneObject* close = in(results->matchResult.root, "CloseButton")) return close;
         if (SceneObject* next = in(results->gameSuccessScene.root, "NextLevelButton")) return next;

@@ -11,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenTransition.h"
 #include "engine/ui/Text.h"
-#include "game/match/screens/ScreenKeys.h"
 #include "game/match/screens/ScreenKit.h"
 
 namespace game {
@@ -122,8 +121,6 @@ ScreenLayout LayoutLoader::Build(SceneObject& parent, const json& layout, const 
         engine::ui::ScreenTransition::Attach(root, engine::ui::ScreenTransition::Parse(ReadString(layout, "transition")));
     transition.showSeconds = ReadFloat(layout, "showSeconds", transition.showSeconds);
     transition.hideSeconds = ReadFloat(layout, "hideSeconds", transition.hideSeconds);
-    auto& keys = root.AddComponent<ScreenKeys>();
-    keys.primary = screen.primary;
     root.SetActive(ReadBool(layout, "active", false));
     return screen;
 }
@@ -164,7 +161,10 @@ void LayoutLoader::BuildNode(SceneObject& parent, const json& node, const Action
             if (shape == "circle") image->shape = engine::ui::Image::Shape::Circle;
             if (shape == "capsule") image->shape = engine::ui::Image::Shape::Capsule;
         }
-        if (ReadBool(node, "primary", false) && !screen.primary) screen.primary = &button;
+        if (ReadBool(node, "primary", false)) {
+            button.primary = true;
+            if (!screen.primary) screen.primary = &button;
+        }
         object = &button.Object();
     } else if (type == "skeleton") {
         object = &ScreenKit::Node(parent, name, center, size);

@@ -19,7 +19,7 @@ class ScreenLayout {
 public:
     engine::SceneObject* root = nullptr;
     std::map<std::string, engine::SceneObject*, std::less<>> parts;
-    engine::ui::Button* primary = nullptr;  // confirmed by Enter or the controller's A
+    engine::ui::Button* primary = nullptr;  // the first button the confirm keys press
     nlohmann::json data = nlohmann::json::object();  // the layout's "data": scene data of its flow
 
     // The named part, or nullptr (a missing part is logged once by the loader, not here).
