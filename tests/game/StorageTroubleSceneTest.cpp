@@ -40,7 +40,7 @@ TEST_F(StorageTroubleScene, ALockedSettingsFileDoesNotStopTheMatchAndItsResultsA
     ASSERT_NO_THROW({
         Build();
         Frames(2);
-        GameManager::Instance->ClickedPlayButton("EndLess");
+        StartMatchThroughThePanel("EndLess");
         Frames(30);
     });
     EXPECT_TRUE(GameManager::Instance->inGameScene->ActiveSelf());

@@ -16,7 +16,10 @@
 #include "engine/input/Input.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "game/match/GameManager.h"
+#include "game/match/StartGameScene.h"
+#include "game/match/flows/MatchStartFlow.h"
 #include "game/tuning/MatchTuning.h"
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
@@ -50,6 +53,14 @@ protected:
     // Stores a save record before the save manager loads it.
     void StoreSave(const game::SaveState& state) {
         Settings().SetString(game::SaveManager::kSaveKey, game::Helper::Encrypt(game::Helper::Serialize(state)));
+    }
+
+    // In a built match scene: a player who has seen the tutorial presses a mode button and then the
+    // pre-match panel's start button, as a player does.
+    void StartMatchThroughThePanel(const std::string& model) {
+        Settings().SetInt("TutorialSeen", 1);
+        game::GameManager::Instance->ClickedPlayButton(model);
+        game::MatchStartFlow::Instance()->startGameScene->startGameButton->Press();
     }
 
     game::SaveManager& AddSaveManager() {

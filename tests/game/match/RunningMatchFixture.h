@@ -1,6 +1,6 @@
 #pragma once
 // The real match scene (MatchScene::Build with the game's fighters, tuning and skins) with an endless
-// match started from the first-play screen's play button.
+// match started from the first-play screen through the pre-match panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +24,7 @@ protected:
                                 game::SkinCatalog::Load());
         Scene().Tick(kDt);
         gm = game::GameManager::Instance;
-        gm->ClickedPlayButton("EndLess");
+        StartMatchThroughThePanel("EndLess");
         Scene().Tick(kDt);
         player = gm->player;
         ASSERT_TRUE(player->Object().ActiveInHierarchy());
