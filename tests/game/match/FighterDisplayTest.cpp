@@ -25,8 +25,8 @@ TEST_F(FighterDisplayTest, ThePlayersArrowComesBackAfterEachKnockOut) {
         ASSERT_TRUE(player->isDead);
         Frames(70);  // into the death sequence: the arrow is hidden with the killer message
         EXPECT_FALSE(Drawn(player->arrowSprite));
-        // The endless match brings the player back: a reset through a fresh enable.
-        ASSERT_TRUE(RunFramesUntil([&] { return !player->isDead; }));
+        // A revive, then a restart, brings the player back: a reset through a fresh enable.
+        ASSERT_TRUE(BringThePlayerBack());
         EXPECT_TRUE(Drawn(player->arrowSprite));
         EXPECT_TRUE(Drawn(player->pController->arrowParent));
     }

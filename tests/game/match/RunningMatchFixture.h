@@ -11,6 +11,10 @@
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchFixture.h"
+#include "game/match/flows/DeathFlow.h"
+#include "game/match/flows/LotteryFlow.h"
+#include "game/match/flows/ResultsFlow.h"
+#include "engine/ui/ScreenTransition.h"
 #include "game/skins/SkinCatalog.h"
 #include "game/skins/SkinController.h"
 
@@ -46,6 +50,21 @@ protected:
     void Hold(engine::Vec2 stick) {
         engine::Input::SetVirtualAxis("Horizontal", stick.x);
         engine::Input::SetVirtualAxis("Vertical", stick.y);
+    }
+    // After a knock-out of the player: takes the revive by video when it is offered, otherwise skips
+    // the lottery and restarts. False if the player did not come back.
+    bool BringThePlayerBack() {
+        game::DeathFlow& death = *game::DeathFlow::Instance();
+        game::LotteryFlow& lottery = *game::LotteryFlow::Instance();
+        auto lotteryShown = [&] { return engine::ui::ScreenTransition::Shown(lottery.screen.root); };
+        if (!RunFramesUntil([&] { return death.RevivePopupShown() || lotteryShown(); })) return false;
+        if (death.RevivePopupShown()) {
+            death.ShowIncentivizedAd();
+        } else {
+            lottery.OnSkipLotteryUI();
+            game::ResultsFlow::Instance()->OnRestartButtonClick();
+        }
+        return RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->isDead; });
     }
     // The first skin of the scene that carries `skill`.
     game::SkinController* SkinWith(game::SkillType skill) const {
