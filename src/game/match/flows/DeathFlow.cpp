@@ -229,7 +229,7 @@ void DeathFlow::ClearSnapshot(float maxHealth) {
     GameManager& gm = *Gm();
     gm.tempPlayerDieTime = gm.tempPlayerScore = gm.tempPlayerKill = gm.tempPlayerMaxCombo = 0;
     gm.tempPlayerCurrentLevel = 1;
-    gm.tempPlayerBodySize = gm.minBodySize;
+    gm.tempPlayerBodySize = gm.tuning.minBodySize;
     gm.tempPlayerMaxHealth = maxHealth;
 }
 
@@ -329,7 +329,7 @@ void DeathFlow::revive() {
     if (input)
         input->getPreviousLevel(gm.tempPlayerScore, gm.tempPlayerBodySize, gm.tempPlayerMaxHealth,
                                 gm.tempPlayerCurrentLevel);
-    ClearSnapshot(gm.catMaxHealth);
+    ClearSnapshot(gm.tuning.catMaxHealth);
 }
 
 void DeathFlow::CloseGetPreviousLevelPopup() {
@@ -343,7 +343,7 @@ void DeathFlow::CloseGetPreviousLevelPopup() {
 void DeathFlow::CloseRevive(bool /*isSuccess*/) {
     GameManager& gm = *Gm();
     ScreenTransition::Hide(screen.root);
-    ClearSnapshot(gm.catMinHealth);
+    ClearSnapshot(gm.tuning.catMinHealth);
     gm.isStartBiggerReady = false;
     gm.ShowNextUnlockedSkin();
     const int score = gm.player ? gm.player->score : gm.playerScore;
