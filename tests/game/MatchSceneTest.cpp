@@ -130,6 +130,7 @@ TEST_F(MatchSceneTest, TheAppUtilitiesCountTheSessionOfTheStart) {
 
 TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldAreHeard) {
     game::AudioManager::GetInstance()->audioClipDict.clear();
+    InstallDesktopAds();
     Build(game::MatchPrefabs::Default());
     auto& clips = game::AudioManager::GetInstance()->audioClipDict;
     for (const char* name : {"chuquan", "skill", "Die"}) {

@@ -260,7 +260,7 @@ void GameManager::CheckStageTarget() {
     if (!isShowLevel || playerScore <= currentLevel * kStageScore || !Shown(inGameScene)) return;
     isShowLevel = false;
     int stage = StoredInt("LEVEL", 1);
-    FlowEvents::StageWon.Invoke(stage);
+    GetScene().Events().Publish(StageWon{stage});
     if (gameModel == GameModel::LEVEL) Hud::SetText(gameSuccessSceneScoreText, Concat("成功通过关卡 ", std::to_string(stage)));
     StoreInt("LEVEL", stage + 1);
 }
@@ -338,12 +338,12 @@ void GameManager::UpdateCameraTarget() { SpectatorCamera::Step(*this); }
 void GameManager::SlideScreenshotButtonIn() {}
 void GameManager::RefreshSkinAdCooldown() {}
 void GameManager::ScreenshotFlash() {}
-void GameManager::ShowLotteryReward() { FlowEvents::LotteryRequested.Invoke(); }
+void GameManager::ShowLotteryReward() { GetScene().Events().Publish(LotteryRequested{}); }
 engine::Task GameManager::SetSkinButtonAnimation() { co_return; }
 engine::Task GameManager::getSkinUnlockScreen(SkinController* /*skin*/) { co_return; }
 // The death flow runs the sequence on its own object, so hiding the player at its end cannot cut it short.
 engine::Task GameManager::getDeadSceneCourutine() {
-    FlowEvents::PlayerDeathSequence.Invoke();
+    GetScene().Events().Publish(PlayerDeathSequence{});
     co_return;
 }
 void GameManager::ShowToast(const std::string& text) {

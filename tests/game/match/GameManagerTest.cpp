@@ -281,11 +281,12 @@ protected:
             g.gameFailedSceneScoreText = failed_;
         });
         gm_->isShowTime = true;
-        lotteryAsked_ = game::FlowEvents::LotteryRequested.Connect([this] { lottery_->SetActive(true); });
+        lotteryAsked_ = Scene().Events().Subscribe<game::LotteryRequested>(
+            [this](const game::LotteryRequested&) { lottery_->SetActive(true); });
     }
     engine::SceneObject *inGame_, *lottery_, *player_, *label_, *failed_;
     GameManager* gm_;
-    game::Connection lotteryAsked_;
+    engine::Subscription lotteryAsked_;
 };
 
 TEST_F(CountdownTest, TheLabelShowsTheWholeSecondsLeft) {

@@ -25,6 +25,9 @@
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePassphrase.h"
 #include "game/skins/SkinController.h"
+#include "platform/JavaBridge.h"
+#include "platform/Platform.h"
+#include "platform/desktop/DesktopAndroidSide.h"
 
 class MatchFixture : public ::testing::Test {
 protected:
@@ -41,6 +44,8 @@ protected:
     }
     void TearDown() override {
         scene_.reset();
+        if (desktopAds_) platform::Platform::SetBridge(std::move(previousBridge_));
+        desktopAds_ = nullptr;
         engine::StoredSettings::Install(std::move(previous_));
         std::filesystem::remove_all(dir_);
         engine::Time::Reset();
@@ -61,6 +66,21 @@ protected:
         Settings().SetInt("TutorialSeen", 1);
         game::GameManager::Instance->ClickedPlayButton(model);
         game::MatchStartFlow::Instance()->startGameScene->startGameButton->Press();
+    }
+
+    // The desktop Android side answers the ad requests of the scene built next: videos complete (or are
+    // closed early) as soon as they are shown; `fill` false answers every request with "no ad".
+    platform::DesktopAndroidSide& InstallDesktopAds(
+        platform::DesktopAndroidSide::VideoMode mode = platform::DesktopAndroidSide::VideoMode::Complete, bool fill = true) {
+        platform::DesktopAndroidSide::Config config;
+        config.videoMode = mode;
+        config.fill = fill ? platform::DesktopAndroidSide::Fill::Always : platform::DesktopAndroidSide::Fill::Never;
+        auto side = std::make_unique<platform::DesktopAndroidSide>(config);
+        platform::DesktopAndroidSide* installed = side.get();
+        auto previous = platform::Platform::SetBridge(std::move(side));
+        if (!desktopAds_) previousBridge_ = std::move(previous);
+        desktopAds_ = installed;
+        return *installed;
     }
 
     game::SaveManager& AddSaveManager() {
@@ -113,4 +133,6 @@ protected:
     std::filesystem::path dir_;
     std::unique_ptr<engine::StoredSettings> previous_;
     std::unique_ptr<engine::Scene> scene_;
+    platform::DesktopAndroidSide* desktopAds_ = nullptr;
+    std::unique_ptr<platform::JavaBridge> previousBridge_;
 };

@@ -24,6 +24,7 @@ protected:
 
     void SetUp() override {
         MatchFixture::SetUp();
+        InstallDesktopAds();
         game::MatchScene::Build(Scene(), game::MatchPrefabs::Default(), game::MatchTuning::Load(),
                                 game::SkinCatalog::Load());
         Scene().Tick(kDt);

@@ -42,7 +42,8 @@ void DeathFlow::BuildScreen(engine::SceneObject& canvasRoot) {
 
 void DeathFlow::OnCreate() {
     if (!Claim(this)) return;
-    start_ = FlowEvents::PlayerDeathSequence.Connect([this] { RestartCoroutine(sequence_, getDeadSceneCourutine()); });
+    start_ = GetScene().Events().Subscribe<PlayerDeathSequence>(
+        [this](const PlayerDeathSequence&) { RestartCoroutine(sequence_, getDeadSceneCourutine()); });
 }
 
 void DeathFlow::OnDestroy() { Release(this); }
@@ -57,19 +58,19 @@ engine::Task DeathFlow::getDeadSceneCourutine() {
     co_await engine::WaitSeconds{kStepWait};
 
     // Step 1.
-    FlowEvents::ScreenshotButtonSlide.Invoke(false);
+    GetScene().Events().Publish(ScreenshotButtonSlide{false});
     if (Stored::Int("AppSessionCount", 0) > 2) {
         if (gm->isRated) {
-            FlowEvents::RateOfferShown.Invoke(FlowEvents::RateOffer::ShowShare);
+            GetScene().Events().Publish(RateOfferShown{RateOfferShown::Offer::ShowShare});
         } else if (gm->playerDieTime > kRateSurviveTime && gm->playerScore > kRateScore &&
                    Stored::Int("RatePopUpShowed", 0) == 0) {
             gm->ratePopUpShowed = true;
             ScreenTransition::Hide(gm->inGameScene);
             ScreenTransition::Hide(gm->deadScene);
-            FlowEvents::RateOfferShown.Invoke(FlowEvents::RateOffer::ShowPopup);
+            GetScene().Events().Publish(RateOfferShown{RateOfferShown::Offer::ShowPopup});
             Stored::SetInt("RatePopUpShowed", 1);
         } else {
-            FlowEvents::RateOfferShown.Invoke(FlowEvents::RateOffer::HideAll);
+            GetScene().Events().Publish(RateOfferShown{RateOfferShown::Offer::HideAll});
         }
     }
     Hud::SetText(gm->mainSceneInputField, Stored::String("PlayerName"));
@@ -124,7 +125,7 @@ engine::Task DeathFlow::getDeadSceneCourutine() {
     co_await engine::WaitSeconds{kStepWait};
 
     // Step 3.
-    FlowEvents::LotteryRequested.Invoke();
+    GetScene().Events().Publish(LotteryRequested{});
     ClosingSteps();
 }
 
@@ -248,7 +249,7 @@ void DeathFlow::SetMatchOverScore() {
 
 void DeathFlow::ClosingSteps() {
     GameManager& gm = *Gm();
-    FlowEvents::SkinButtonRefresh.Invoke();
+    GetScene().Events().Publish(SkinButtonRefresh{});
     SaveManager* save = SaveManager::Instance();
     if (save && save->state.isFirstPlay) save->SetFirstPlay(false);
     if (gm.playerObject) gm.playerObject->SetActive(false);
@@ -358,7 +359,7 @@ void DeathFlow::CloseRevive(bool /*isSuccess*/) {
             Hud::SetText(gm.gameFailedSceneScoreText, MatchStartFlow::StageText(Stored::Int("LEVEL", 0)));
             break;
     }
-    FlowEvents::LotteryRequested.Invoke();
+    GetScene().Events().Publish(LotteryRequested{});
 }
 
 void DeathFlow::AdManager_OnRewardedAdRemoved() {

@@ -3,10 +3,10 @@
 // results, analytics, leaderboards, skins whose goal the match met), the revive popup with its
 // rewarded video, the revive itself, and the way on to the lottery when no revive follows.
 #include "engine/core/Coroutine.h"
+#include "engine/core/EventBus.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/match/flows/MatchFlow.h"
-#include "game/match/flows/Signal.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ private:
     void ClosingSteps();
 
     engine::Coroutine sequence_;
-    Connection start_;
+    engine::Subscription start_;
 };
 
 }  // namespace game

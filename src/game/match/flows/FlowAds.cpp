@@ -1,49 +1,30 @@
 #include "game/match/flows/FlowAds.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
-#include "engine/tween/Tweens.h"
-#include "game/match/GameManager.h"
 
 namespace game {
 
 void FlowAds::RequestRewardVideoAd(std::function<void()> onComplete) {
-    ++rewardedRequests;
-    StandIn answer = standIn;
-    auto seq = engine::Tweens::CreateSequence();
-    seq.AppendInterval(standInSeconds).AppendCallback([answer, onComplete = std::move(onComplete)] {
-        switch (answer) {
-            case StandIn::Complete:
-                if (onComplete) onComplete();
-                break;
-            case StandIn::CloseEarly:
-                engine::Log::Debug("rewarded video closed before its end");
-                break;
-            case StandIn::Fail:
-                if (GameManager::Instance) GameManager::Instance->ShowToast("暂无广告资源");
-                break;
-        }
-    });
-    if (GameManager::Instance) seq.SetTarget(*GameManager::Instance);
+    if (AdsMgr::ins)
+        AdsMgr::ins->RequestRewardVideoAd(std::move(onComplete));
+    else
+        engine::Log::Debug("no ad manager: the rewarded video is not shown");
 }
 
-void FlowAds::RequestNativeInterstitialAd() { ++interstitialRequests; }
+void FlowAds::RequestNativeInterstitialAd() {
+    if (AdsMgr::ins) AdsMgr::ins->RequestNativeInterstitialAd({});
+}
 
 void FlowAds::RequestWaterFallPatchAd(int placement, std::function<void()> onClose) {
-    engine::Log::Debug("patch ad " + std::to_string(placement));
-    (void)onClose;
+    if (AdsMgr::ins) AdsMgr::ins->RequestWaterFallPatchAd(placement, std::move(onClose));
 }
 
-void FlowAds::ClosePatchAd(int placement) { engine::Log::Debug("patch ad closed " + std::to_string(placement)); }
+void FlowAds::ClosePatchAd(int placement) {
+    if (AdsMgr::ins) AdsMgr::ins->ClosePatchAd(placement);
+}
 
-void FlowAds::OnUpdateBannerPaused(bool paused) { engine::Log::Debug(paused ? "banner paused" : "banner resumed"); }
-
-void FlowAds::Reset() {
-    standIn = StandIn::Complete;
-    standInSeconds = 0.5f;
-    rewardedRequests = 0;
-    interstitialRequests = 0;
+void FlowAds::OnUpdateBannerPaused(bool paused) {
+    if (AdsMgr::ins) AdsMgr::ins->OnUpdateBannerPaused(paused, AdsMgr::ins->m_BannerAdParam);
 }
 
 }  // namespace game

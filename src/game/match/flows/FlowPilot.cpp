@@ -61,12 +61,30 @@ void FlowPilot::OnUpdate() {
         engine::Input::SetVirtualAxis("Vertical", heldStick.y);
     }
     wait_ -= engine::Time::Delta();
-    SceneObject* choice = Choose();
+    SceneObject* choice = AdToClose();
+    if (!choice) choice = Choose();
     if (!choice) return;
     if (wait_ > 0) return;
     wait_ = thinkSeconds;
     ++taps_;
     Tap(*choice);
+}
+
+// The close button of an advert over the game: an interstitial, a patch card, or a rewarded video that
+// has played for longer than its countdown.
+SceneObject* FlowPilot::AdToClose() {
+    SceneObject* layer = GetScene().FindAny("DesktopAdLayer");
+    if (!layer) return nullptr;
+    SceneObject* video = layer->FindDescendant("RewardVideo");
+    videoSeconds_ = Visible(video) ? videoSeconds_ + engine::Time::Delta() : 0;
+    if (videoSeconds_ > kVideoPatience) return video->FindDescendant("Close");
+    for (size_t i = 0; i < layer->ChildCount(); ++i) {
+        SceneObject& ad = layer->Child(i);
+        const bool closable = ad.Name() == "Interstitial" || ad.Name().rfind("Patch", 0) == 0;
+        if (closable && Visible(&ad))
+            if (SceneObject* close = ad.FindDescendant("Close"); Visible(close)) return close;
+    }
+    return nullptr;
 }
 
 SceneObject* FlowPilot::Choose() {

@@ -39,12 +39,16 @@ public:
     void OnUpdate() override;
 
 private:
+    static constexpr float kVideoPatience = 6;  // seconds a rewarded video may play before it is closed
+
     // The button to tap now, or nullptr to wait.
     engine::SceneObject* Choose();
+    engine::SceneObject* AdToClose();
     bool Chance() const;
     void AttachAutopilot();
 
     float wait_ = 0;
+    float videoSeconds_ = 0;
     int taps_ = 0;
     bool started_ = false;
 };

@@ -1,29 +1,38 @@
 #include "game/match/flows/FlowServices.h"
 
-#include "engine/core/Log.h"
+#include "game/analytics/AnalyticManager.h"
+#include "game/social/SocialPlatformsManager.h"
 
 namespace game {
 
-namespace {
-void Note(const std::string& line) { engine::Log::Debug(line); }
-}  // namespace
-
-void FlowServices::SendEvent(const std::string& name) { Note("event " + name); }
-void FlowServices::SendEvent(const std::string& name, int value) { Note("event " + name + " " + std::to_string(value)); }
+void FlowServices::SendEvent(const std::string& name) { AnalyticManager::SendEvent(name); }
+void FlowServices::SendEvent(const std::string& name, int value) {
+    AnalyticManager::SendEvent(name, static_cast<float>(value));
+}
 void FlowServices::LogUI_ButtonEvent(const std::string& screen, const std::string& button, const std::string& extra) {
-    Note("ui " + screen + ":" + button + ":" + extra);
+    AnalyticManager::LogUI_ButtonEvent(screen, button, extra);
 }
 void FlowServices::LogGD_PlayerEvent(const std::string& group, const std::string& stat, const std::string& extra,
                                      int value) {
-    Note("player " + group + ":" + stat + ":" + extra + " " + std::to_string(value));
+    AnalyticManager::LogGD_PlayerEvent(group, stat, extra, static_cast<float>(value));
 }
 void FlowServices::SetCustomDimension(int index, int value) {
-    Note("dimension " + std::to_string(index) + " " + std::to_string(value));
+    if (index == 1) AnalyticManager::SetCustomDimension01(value);
+    if (index == 2) AnalyticManager::SetCustomDimension02(value);
+    if (index == 3) AnalyticManager::SetCustomDimension03(value);
 }
-void FlowServices::SetInterstitialUserProperty(int count) { Note("interstitials " + std::to_string(count)); }
-void FlowServices::SendKillCount(int kills) { Note("leaderboard kills " + std::to_string(kills)); }
-void FlowServices::SendHighscore(int score) { Note("leaderboard score " + std::to_string(score)); }
-void FlowServices::SendBestSurviveTime(int seconds) { Note("leaderboard time " + std::to_string(seconds)); }
-void FlowServices::SendMaxCombo(int combo) { Note("leaderboard combo " + std::to_string(combo)); }
+void FlowServices::SetInterstitialUserProperty(int count) { AnalyticManager::SetInterstitialUserProperty(count); }
+void FlowServices::SendKillCount(int kills) {
+    if (SocialPlatformsManager::instance) SocialPlatformsManager::instance->SendKillCount(kills);
+}
+void FlowServices::SendHighscore(int score) {
+    if (SocialPlatformsManager::instance) SocialPlatformsManager::instance->SendHighscore(score);
+}
+void FlowServices::SendBestSurviveTime(int seconds) {
+    if (SocialPlatformsManager::instance) SocialPlatformsManager::instance->SendBestSurviveTime(seconds);
+}
+void FlowServices::SendMaxCombo(int combo) {
+    if (SocialPlatformsManager::instance) SocialPlatformsManager::instance->SendMaxCombo(combo);
+}
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The analytics and leaderboard calls of the match flows, in the services' own terms. Until those
-// services are part of the scene the calls go to the log file.
+// The analytics and leaderboard calls of the match flows, with the values the flows count in (whole
+// numbers); a scene without the leaderboard service posts nothing.
 #include <string>
 
 namespace game {

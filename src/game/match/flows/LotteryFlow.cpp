@@ -108,7 +108,7 @@ void LotteryFlow::BuildWheel() {
 
 void LotteryFlow::OnCreate() {
     if (!Claim(this)) return;
-    requested_ = FlowEvents::LotteryRequested.Connect([this] { ShowLotteryReward(); });
+    requested_ = GetScene().Events().Subscribe<LotteryRequested>([this](const LotteryRequested&) { ShowLotteryReward(); });
 }
 
 void LotteryFlow::OnDestroy() { Release(this); }
@@ -208,13 +208,13 @@ void LotteryFlow::OnEndUIFreeButton() {
     Hud::SetShown(screen.Find("LotteryRewardEndUI"), false);
     Hud::SetShown(screen.Find("LotteryRewardFirstUI"), true);
     ScreenTransition::Hide(screen.root);
-    FlowEvents::MatchOverRequested.Invoke();
+    GetScene().Events().Publish(MatchOverRequested{});
     FlowAds::RequestNativeInterstitialAd();
 }
 
 void LotteryFlow::OnSkipLotteryUI() {
     ScreenTransition::Hide(screen.root);
-    FlowEvents::MatchOverRequested.Invoke();
+    GetScene().Events().Publish(MatchOverRequested{});
     FlowAds::RequestWaterFallPatchAd(FlowAds::kPatchMatchOver, [] { engine::Log::Debug("贴片关闭"); });
     FlowAds::RequestNativeInterstitialAd();
 }

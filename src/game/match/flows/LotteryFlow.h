@@ -8,7 +8,7 @@
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/match/flows/MatchFlow.h"
-#include "game/match/flows/Signal.h"
+#include "engine/core/EventBus.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ private:
     void ShowPrize(const char* image, int prize);
     void Announce(int prize);
 
-    Connection requested_;
+    engine::Subscription requested_;
 };
 
 }  // namespace game

@@ -189,8 +189,8 @@ void MatchStartFlow::startGame(bool returnFromRevive) {
         ShowPlayer();
     } else {
         Stored::SetInt("TutorialSeen", 1);
-        if (FlowEvents::TutorialRequested.Count() > 0)
-            FlowEvents::TutorialRequested.Invoke();
+        if (GetScene().Events().SubscriberCount<TutorialRequested>() > 0)
+            GetScene().Events().Publish(TutorialRequested{});
         else
             ScreenTransition::Show(gm->deadScene);  // a scene without the tutorial: play is pressed again at home
     }

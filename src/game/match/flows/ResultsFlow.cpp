@@ -34,8 +34,8 @@ void ResultsFlow::BuildScreen(engine::SceneObject& canvasRoot) {
 
 void ResultsFlow::OnCreate() {
     if (!Claim(this)) return;
-    stageWon_ = FlowEvents::StageWon.Connect([this](int) { StartCoroutine(SuccessGame()); });
-    matchOver_ = FlowEvents::MatchOverRequested.Connect([this] { ShowMatchOver(); });
+    stageWon_ = GetScene().Events().Subscribe<StageWon>([this](const StageWon&) { StartCoroutine(SuccessGame()); });
+    matchOver_ = GetScene().Events().Subscribe<MatchOverRequested>([this](const MatchOverRequested&) { ShowMatchOver(); });
 }
 
 void ResultsFlow::OnDestroy() { Release(this); }

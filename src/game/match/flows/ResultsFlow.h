@@ -4,7 +4,7 @@
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/match/flows/MatchFlow.h"
-#include "game/match/flows/Signal.h"
+#include "engine/core/EventBus.h"
 
 namespace game {
 
@@ -32,8 +32,8 @@ public:
 private:
     void FillMatchResults();
 
-    Connection stageWon_;
-    Connection matchOver_;
+    engine::Subscription stageWon_;
+    engine::Subscription matchOver_;
 };
 
 }  // namespace game
