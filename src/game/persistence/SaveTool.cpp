@@ -79,6 +79,7 @@ int SaveTool::Run(int argc, const char* const* argv, std::istream& in, std::ostr
     app.add_option("--data-dir", dataDir, "data folder whose config.json is read (default: the game's data folder)");
     app.require_subcommand(1);
     app.fallthrough();  // the options may follow the command too ("savetool decode --passphrase P")
+    app.footer("--passphrase P and --data-dir DIR may come before or after the command.");
     auto* decode = app.add_subcommand("decode", "save string -> XML text");
     auto* encode = app.add_subcommand("encode", "XML text (checked to be a save record) -> save string");
     auto* show = app.add_subcommand("show", "save string -> the record's fields, one per line");

@@ -83,6 +83,14 @@ TEST_F(PersistenceSaveTool, PassphraseComesFromTheConfigOfTheDataFolder) {
     EXPECT_EQ(run.out, kXml + "\n");
 }
 
+TEST_F(PersistenceSaveTool, TheHelpOfACommandTellsOfTheOptions) {
+    const auto run = RunTool({"decode", "--help"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage: savetool decode"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--passphrase P and --data-dir DIR may come before or after the command"), std::string::npos)
+        << run.out;
+}
+
 // The options are accepted before or after the command, as people type them.
 struct OptionPlace {
     const char* label;
