@@ -12,6 +12,7 @@
 #include "game/match/flows/MatchStartFlow.h"
 #include "game/match/flows/Stored.h"
 #include "game/persistence/SaveManager.h"
+#include "game/social/Utils.h"
 #include "game/skins/SkinController.h"
 
 namespace game {
@@ -59,7 +60,7 @@ engine::Task DeathFlow::getDeadSceneCourutine() {
 
     // Step 1.
     GetScene().Events().Publish(ScreenshotButtonSlide{false});
-    if (Stored::Int("AppSessionCount", 0) > 2) {
+    if (Utils::SessionCount() > 2) {
         if (gm->isRated) {
             GetScene().Events().Publish(RateOfferShown{RateOfferShown::Offer::ShowShare});
         } else if (gm->playerDieTime > kRateSurviveTime && gm->playerScore > kRateScore &&
