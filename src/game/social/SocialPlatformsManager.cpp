@@ -1,8 +1,12 @@
 #include "game/social/SocialPlatformsManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/match/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/social/LeaderboardIds.h"
 #include "game/social/LeaderboardScreen.h"
@@ -10,6 +14,21 @@
 #include "platform/PlayerService.h"
 
 namespace game {
+namespace {
+
+std::vector<std::pair<std::string, int>> LoadKnockoutAchievements() {
+    std::vector<std::pair<std::string, int>> list;
+    auto text = engine::Resources::LoadText("services.json");
+    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!json.is_object() || !json.contains("achievements") || !json["achievements"].is_array()) return list;
+    for (const auto& a : json["achievements"])
+        if (a.is_object() && a.contains("id") && a["id"].is_string() && a.contains("knockouts") &&
+            a["knockouts"].is_number_integer())
+            list.emplace_back(a["id"].get<std::string>(), a["knockouts"].get<int>());
+    return list;
+}
+
+}  // namespace
 
 void SocialPlatformsManager::OnCreate() {
     if (instance && instance != this) {
@@ -17,10 +36,18 @@ void SocialPlatformsManager::OnCreate() {
         return;
     }
     instance = this;
+    gameEndToken_ = GameManager::OnGameEnd.Subscribe([this] { OnMatchEnded(); });
+    knockoutAchievements = LoadKnockoutAchievements();
 }
 
 void SocialPlatformsManager::OnDestroy() {
+    if (gameEndToken_) GameManager::OnGameEnd.Unsubscribe(gameEndToken_);
     if (instance == this) instance = nullptr;
+}
+
+void SocialPlatformsManager::OnMatchEnded() {
+    if (SaveManager* save = SaveManager::Instance())
+        ReportListedAchievements(knockoutAchievements, save->state.totalKillCount);
 }
 
 void SocialPlatformsManager::OnStart() {

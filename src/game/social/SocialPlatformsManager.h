@@ -2,6 +2,9 @@
 // Connects the game to the player service: posts new bests to the four leaderboards, shows the
 // leaderboard screen (signing the player in first if needed) and remembers between runs whether the
 // player was signed in ("Logedin"), so a returning player is signed in again silently at start.
+// At the end of every match it completes the knock-out achievements (services.json) that the saved
+// total of knock-outs has reached.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +45,8 @@ public:
     void SendDatasToStore();
     // Completes, in the list's order, every achievement whose threshold count has reached.
     void ReportListedAchievements(const std::vector<std::pair<std::string, int>>& achievements, int count);
+    // The knock-out achievements: id and the total of knock-outs that completes it.
+    std::vector<std::pair<std::string, int>> knockoutAchievements;
 
     void OnCreate() override;
     void OnStart() override;
@@ -51,6 +56,8 @@ public:
 private:
     void Post(const std::string& leaderboardId, int value);
     void OpenScreen(bool achievements);
+    void OnMatchEnded();
+    uint64_t gameEndToken_ = 0;
     // Answers of the player service come in later frames; they reach this manager only while it lives.
     std::shared_ptr<SocialPlatformsManager*> self_ = std::make_shared<SocialPlatformsManager*>(this);
 };

@@ -171,3 +171,17 @@ TEST_F(SocialPlatformsManagerTest, APlayerBelowTheFirstTenIsShownUnderTheList) {
     social.leaderboardScreen->Show(LeaderboardScreen::Tab::Score);  // a damaged stored best reads as 0
     EXPECT_EQ(social.leaderboardScreen->Rows().back().value, "0");
 }
+
+TEST_F(SocialPlatformsManagerTest, TheEndOfAMatchCompletesTheKnockoutAchievementsTheSavedTotalReached) {
+    SocialPlatformsManager& social = Start();
+    social.knockoutAchievements = {{"first", 1}, {"ten", 10}};
+    social.Authenticate();
+    Tick();
+    game::SaveManager::Instance()->state.totalKillCount = 4;
+    game::GameManager::OnGameEnd.Invoke();
+    Tick();
+    EXPECT_EQ(Settings().GetInt(LocalPlayerService::AchievementKey("first")), 100);
+    EXPECT_FALSE(Settings().HasKey(LocalPlayerService::AchievementKey("ten")));
+    scene_.reset();
+    EXPECT_EQ(game::GameManager::OnGameEnd.Count(), 0u);  // the manager stopped listening with its scene
+}
