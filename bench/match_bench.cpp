@@ -102,8 +102,10 @@ Match BuildMatch(int bots, int pieces) {
     gm.skinsParent = &skins;
 
     auto fighter = std::make_shared<FighterPrefab>();
+    fighter->context = &gm.FighterContextOfMatch();
     SceneObject& playerObject = fighter->BuildPlayer(scene, nullptr);
     gm.playerObject = &playerObject;
+    gm.FighterContextOfMatch();  // now with the player's object
     gm.player = playerObject.GetComponent<Cat>();
     gm.playerController = playerObject.GetComponent<PlayerController>();
     gm.playerController->gameCamera = &cameraObject;
@@ -113,7 +115,9 @@ Match BuildMatch(int bots, int pieces) {
     SceneObject& poolObject = scene.CreateObject("PoolManager", nullptr, false);
     auto& pools = poolObject.AddComponent<PoolManager>();
     pools.pools.emplace_back(PoolManager::kCatPool, FighterPrefab::PoolTemplate(fighter), bots + 1);
-    pools.pools.emplace_back(PoolManager::kPiecePool, PiecePrefab::PoolTemplate(std::make_shared<PiecePrefab>()),
+    auto piece = std::make_shared<PiecePrefab>();
+    piece->tuning = &gm.tuning;
+    pools.pools.emplace_back(PoolManager::kPiecePool, PiecePrefab::PoolTemplate(piece),
                              pieces + 2 * (bots + 1));
     poolObject.SetActive(true);
     Arena::Build(scene, tuning);

@@ -22,8 +22,10 @@
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/Piece.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchHud.h"
+#include "game/match/MatchReferee.h"
 #include "game/tuning/MatchTuning.h"
 #include "game/match/flows/MatchFlows.h"
 #include "game/match/screens/MatchScreens.h"
@@ -35,6 +37,26 @@
 namespace game {
 
 using engine::SceneObject;
+
+namespace {
+// Pool templates whose copies are handed the match's context (fighters) or tuning (pieces) when built.
+ObjectPool::Template WithContext(ObjectPool::Template build, const FighterContext& context) {
+    if (!build) return build;
+    return [build, &context](engine::Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& copy = build(scene, parent);
+        if (Cat* cat = copy.GetComponent<Cat>()) cat->SetContext(context);
+        return copy;
+    };
+}
+ObjectPool::Template WithTuning(ObjectPool::Template build, const MatchTuning& tuning) {
+    if (!build) return build;
+    return [build, &tuning](engine::Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& copy = build(scene, parent);
+        if (Piece* piece = copy.GetComponent<Piece>()) piece->SetTuning(tuning);
+        return copy;
+    };
+}
+}  // namespace
 
 void MatchScene::Build(engine::Scene& scene) {
     MatchTuning tuning = MatchTuning::Load();
@@ -102,6 +124,10 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     gm.tuning = tuning;
     gm.gameCamera = &cameraObject;
     gm.hitEffectContainer = &hitEffects;
+    // The referee hears the fighters from their first frame on.
+    SceneObject& refereeObject = scene.CreateObject("MatchReferee", nullptr, false);
+    refereeObject.AddComponent<MatchReferee>();
+    refereeObject.SetActive(true);
     auto& canvas = engine::ui::Canvas::Create(scene, "Canvas");
     MatchScreens::Build(canvas, gm, skins);
 
@@ -115,6 +141,8 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
             MatchHud::Build(gm, *gm.playerController);
         }
     }
+    const FighterContext& fighters = gm.FighterContextOfMatch();
+    if (gm.player) gm.player->SetContext(fighters);
     controllerObject.SetActive(true);
     MatchFlows::Build(scene, canvas.Object());
     MatchScreens::BuildToast(canvas, gm);
@@ -128,8 +156,8 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
 
     SceneObject& poolObject = scene.CreateObject("PoolManager", nullptr, false);
     auto& pools = poolObject.AddComponent<PoolManager>();
-    pools.pools.emplace_back(PoolManager::kCatPool, prefabs.bot, kCatPoolSize);
-    pools.pools.emplace_back(PoolManager::kPiecePool, prefabs.piece, kPiecePoolSize);
+    pools.pools.emplace_back(PoolManager::kCatPool, WithContext(prefabs.bot, fighters), kCatPoolSize);
+    pools.pools.emplace_back(PoolManager::kPiecePool, WithTuning(prefabs.piece, gm.tuning), kPiecePoolSize);
     pools.setPieceColor = prefabs.tintPiece;
     poolObject.SetActive(true);
 

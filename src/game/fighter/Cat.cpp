@@ -22,9 +22,9 @@
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Punch.h"
-#include "game/match/GameManager.h"
 #include "game/match/Hud.h"
 #include "game/persistence/SaveManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skins/SkinController.h"
 #include "game/ui/AudioManager.h"
 
@@ -46,18 +46,16 @@ constexpr SkinRow kSkinRows[] = {
     {85, "witch"},    {90, "A-player"}, {95, "Geisha"},  {100, "Rabbit"},  {105, "yeniceri"},
 };
 
-SkinController* FirstDefaultSkin() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return nullptr;
-    for (SkinController* skin : gm->skinsList)
+SkinController* FirstDefaultSkin(const FighterContext& context) {
+    if (!context.skins) return nullptr;
+    for (SkinController* skin : *context.skins)
         if (skin && skin->isDefaultSkin) return skin;
     return nullptr;
 }
 
-SkinController* SkinNamed(const std::string& name) {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return nullptr;
-    for (SkinController* skin : gm->skinsList)
+SkinController* SkinNamed(const FighterContext& context, const std::string& name) {
+    if (!context.skins) return nullptr;
+    for (SkinController* skin : *context.skins)
         if (skin && skin->skinName == name) return skin;
     return nullptr;
 }
@@ -77,11 +75,21 @@ Cat::Cat() = default;
 
 Vec3 Cat::Position() const { return Object().Position(); }
 
+const FighterContext& Cat::Context() const {
+    static const FighterContext none;
+    return context_ ? *context_ : none;
+}
+
+const MatchTuning& Cat::Tuning() const {
+    static const MatchTuning none;
+    return Context().tuning ? *Context().tuning : none;
+}
+
 engine::EventBus& Cat::Events() const { return GetScene().Events(); }
 
 float Cat::Slot() const {
-    GameManager* gm = GameManager::Instance;
-    return FighterMath::HealthSlot(gm->tuning.catMinHealth, gm->tuning.catStartHealthSlot);
+    const MatchTuning& tuning = Tuning();
+    return FighterMath::HealthSlot(tuning.catMinHealth, tuning.catStartHealthSlot);
 }
 
 const char* Cat::SkinNameForRoll(int roll) {
@@ -105,16 +113,16 @@ void Cat::OnCreate() {
     if (leftHandCollider) leftHandColliderDefaultRadius = leftHandCollider->Radius();
     if (rightHandCollider) rightHandColliderDefaultRadius = rightHandCollider->Radius();
     if (bodyCollider) bodyColliderDefaultRadius = bodyCollider->Radius();
-    if (GameManager::Instance) heartIconDefaultSize = Hud::Size(GameManager::Instance->playerHeartIcon);
+    heartIconDefaultSize = Hud::Size(Context().playerHeartIcon);
     if (handLeftBone) handBonesFirstScale = handLeftBone->LocalScale();
     SetRandomSkin();
     if (IsPlayer()) catId = 0;
 }
 
 void Cat::OnStart() {
-    if (maxLevelScoreTaken_ || !GameManager::Instance) return;
+    if (maxLevelScoreTaken_) return;
     maxLevelScoreTaken_ = true;
-    for (const Level& level : GameManager::Instance->tuning.levels) maxLevelScore += level.limitScore;
+    for (const Level& level : Tuning().levels) maxLevelScore += level.limitScore;
 }
 
 void Cat::OnDisable() {
@@ -148,13 +156,12 @@ void Cat::EnableBot() {
         SetRandomSkin();
     }
     if (equippedSkin) ApplySkinToSkeleton(equippedSkin->skinName);
-    defaultSkin = FirstDefaultSkin();
+    defaultSkin = FirstDefaultSkin(Context());
     ColourFromSkin();
     isFirstUpdate = true;
     if (Random::Range(0, 10) <= 3) gainScore(Random::Range(2.0f, 150.0f), false, false, false, 1);
 
-    GameManager* gm = GameManager::Instance;
-    engine::SceneObject* playerObject = gm ? gm->playerObject : nullptr;
+    engine::SceneObject* playerObject = Context().playerObject;
     Vec3 point = RandomSpawnPoint();
     // A bounded number of redraws keeps a tiny arena from looping forever.
     for (int tries = 0; tries < 1000 && playerObject && playerObject->ActiveInHierarchy(); ++tries) {
@@ -167,8 +174,8 @@ void Cat::EnableBot() {
 }
 
 void Cat::EnablePlayer() {
-    GameManager* gm = GameManager::Instance;
-    defaultSkin = FirstDefaultSkin();
+    const MatchTuning& tuning = Tuning();
+    defaultSkin = FirstDefaultSkin(Context());
     if (playWithRandomSkin) {
         SetRandomSkin();
         if (equippedSkin) ApplySkinToSkeleton(equippedSkin->skinName);
@@ -183,14 +190,14 @@ void Cat::EnablePlayer() {
                 ApplySkinToSkeleton(defaultSkin->skinName);
             }
             int colorId = save ? save->state.defaultSkinColorId : 0;
-            if (gm && colorId >= 0 && colorId < static_cast<int>(gm->tuning.colorList.size())) {
-                catColor = gm->tuning.colorList[static_cast<size_t>(colorId)];
+            if (colorId >= 0 && colorId < static_cast<int>(tuning.colorList.size())) {
+                catColor = tuning.colorList[static_cast<size_t>(colorId)];
                 punchColor = catColor;
             }
             ColourDefaultSkinSlots(catColor);
         } else {
             ApplySkinToSkeleton(*saved);
-            equippedSkin = SkinNamed(*saved);
+            equippedSkin = SkinNamed(Context(), *saved);
             if (equippedSkin) {
                 catColor = equippedSkin->skinColor;
                 punchColor = equippedSkin->punchColor;
@@ -235,35 +242,34 @@ void Cat::PlacePlayer() {
 }
 
 void Cat::DespawnBotsNear(Vec3 point) {
-    GameManager* gm = GameManager::Instance;
     PoolManager* pool = PoolManager::Instance;
-    if (!gm || !pool) return;
-    for (size_t i = 0; i < gm->cats.size(); ++i) {
-        Cat* other = gm->cats[i];
+    if (!pool || !Context().fighters) return;
+    const std::vector<Cat*>& cats = *Context().fighters;
+    for (size_t i = 0; i < cats.size(); ++i) {
+        Cat* other = cats[i];
         if (!other || other == this || !other->Object().ActiveInHierarchy()) continue;
         if (Vec3::Distance(other->Position(), point) < 15) pool->Despawn(other->Object());
     }
 }
 
 void Cat::findClosestNinja(Vec3 candidate) {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || gm->cats.empty()) return;
-    dist = Vec3::Distance(candidate, gm->cats[0]->Position());
-    closestCatToSpawn = &gm->cats[0]->Object();
-    for (size_t i = 1; i < gm->cats.size(); ++i) {
-        float d = Vec3::Distance(candidate, gm->cats[i]->Position());
+    if (!Context().fighters || Context().fighters->empty()) return;
+    const std::vector<Cat*>& cats = *Context().fighters;
+    dist = Vec3::Distance(candidate, cats[0]->Position());
+    closestCatToSpawn = &cats[0]->Object();
+    for (size_t i = 1; i < cats.size(); ++i) {
+        float d = Vec3::Distance(candidate, cats[i]->Position());
         if (d < dist) {
             dist = d;
-            closestCatToSpawn = &gm->cats[i]->Object();
+            closestCatToSpawn = &cats[i]->Object();
         }
     }
 }
 
 Vec3 Cat::RandomSpawnPoint() const {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return {};
-    float x = Random::Range(gm->tuning.min_x_position + 10, gm->tuning.max_x_position - 10);
-    float y = Random::Range(gm->tuning.min_y_position + 10, gm->tuning.max_y_position - 10);
+    const MatchTuning& tuning = Tuning();
+    float x = Random::Range(tuning.min_x_position + 10, tuning.max_x_position - 10);
+    float y = Random::Range(tuning.min_y_position + 10, tuning.max_y_position - 10);
     return {x, y, 0};
 }
 
@@ -274,27 +280,27 @@ void Cat::SetName(const std::string& jellyname) {
 }
 
 void Cat::SetRandomName() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || gm->pNames.empty()) {
+    std::vector<std::string>* names = Context().botNames;
+    if (!names || names->empty()) {
         engine::Log::Debug("no bot name left for " + catName);
         return;
     }
-    int k = Random::Range(0, static_cast<int>(gm->pNames.size()));
-    std::string name = gm->pNames[static_cast<size_t>(k)];
+    int k = Random::Range(0, static_cast<int>(names->size()));
+    std::string name = (*names)[static_cast<size_t>(k)];
     SetName(name);
-    gm->pNames.erase(gm->pNames.begin() + k);
+    names->erase(names->begin() + k);
 }
 
 void Cat::SetRandomSkin() {
     skinId = Random::RangeInclusive(0, 105);
-    GameManager* gm = GameManager::Instance;
     const char* name = SkinNameForRoll(skinId);
     if (!name) {
-        equippedSkin = FirstDefaultSkin();
-        if (gm) catColor = gm->getRandomColor();
+        equippedSkin = FirstDefaultSkin(Context());
+        const std::vector<Color>& palette = Tuning().colorList;
+        if (!palette.empty()) catColor = palette[static_cast<size_t>(Random::Range(0, static_cast<int>(palette.size())))];
         return;
     }
-    equippedSkin = SkinNamed(name);
+    equippedSkin = SkinNamed(Context(), name);
 }
 
 void Cat::ColourFromSkin() {
@@ -341,20 +347,19 @@ void Cat::ShowNextFistGlow() {
 }
 
 int Cat::PieceCountForSkill() const {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return 0;
+    const MatchTuning& tuning = Tuning();
     SkillType type = equippedSkin ? equippedSkin->skillType : SkillType::SPEED;
     switch (type) {
-        case SkillType::HEALTH: return gm->tuning.pieceCountForHealthUltimate;
-        case SkillType::SPIN: return gm->tuning.pieceCountForSpinUltimate;
-        case SkillType::RAGE: return gm->tuning.pieceCountForRageUltimate;
-        case SkillType::DASH: return gm->tuning.pieceCountForDashUltimate;
-        case SkillType::DOUBLE_PUNCH: return gm->tuning.pieceCountForDoublePunchUltimate;
-        case SkillType::ARMOR: return gm->tuning.pieceCountForArmorUltimate;
-        case SkillType::MEGA_PUNCH: return gm->tuning.pieceCountForBigPunchUltimate;
-        case SkillType::INVISIBLE: return gm->tuning.pieceCountForInvisibleUltimate;
-        case SkillType::GROUND_ATTACK: return gm->tuning.pieceCountForGroundAttackUltimate;
-        default: return gm->tuning.pieceCountForSpeedUltimate;
+        case SkillType::HEALTH: return tuning.pieceCountForHealthUltimate;
+        case SkillType::SPIN: return tuning.pieceCountForSpinUltimate;
+        case SkillType::RAGE: return tuning.pieceCountForRageUltimate;
+        case SkillType::DASH: return tuning.pieceCountForDashUltimate;
+        case SkillType::DOUBLE_PUNCH: return tuning.pieceCountForDoublePunchUltimate;
+        case SkillType::ARMOR: return tuning.pieceCountForArmorUltimate;
+        case SkillType::MEGA_PUNCH: return tuning.pieceCountForBigPunchUltimate;
+        case SkillType::INVISIBLE: return tuning.pieceCountForInvisibleUltimate;
+        case SkillType::GROUND_ATTACK: return tuning.pieceCountForGroundAttackUltimate;
+        default: return tuning.pieceCountForSpeedUltimate;
     }
 }
 
@@ -375,7 +380,7 @@ void Cat::PlaceFirstRankCursor() {
 }
 
 void Cat::resetValues() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = Tuning();
     currentLevel = 1;
     score = 0;
     canAttack = canUseUltimate = canTakeDamage = true;
@@ -400,11 +405,11 @@ void Cat::resetValues() {
     }
     if (playerName) playerName->color = Color::White();
 
-    if (gm) {
-        movementSpeed = idleSpeed = gm->tuning.catMovementSpeed;
-        rotationSpeed = gm->tuning.rotationSpeedRatio;
-        bodySize = gm->tuning.minBodySize;
-        maxHealth = health = gm->tuning.catMinHealth;
+    {
+        movementSpeed = idleSpeed = tuning.catMovementSpeed;
+        rotationSpeed = tuning.rotationSpeedRatio;
+        bodySize = tuning.minBodySize;
+        maxHealth = health = tuning.catMinHealth;
     }
     if (body) body->SetLocalScale(1);
     if (healthBarContainer) healthBarContainer->SetActive(true);
@@ -456,13 +461,14 @@ void Cat::ResetEffects() {
 }
 
 void Cat::ResetPlayerDisplay() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = Tuning();
     if (bonusScoreText) bonusScoreText->visible = false;
     if (arrowSprite) arrowSprite->visible = true;
-    if (gm) {
-        Hud::SetInteractable(gm->attackButton, true);
-        Hud::SetColor(gm->attackButton, Hud::GetColor(gm->attackButton).WithAlpha(1));
-        if (gm->gameCamera) gm->gameCamera->SetLocalPosition(gm->tuning.cameraFirstPosition);
+    {
+        engine::SceneObject* attackButton = Context().attackButton;
+        Hud::SetInteractable(attackButton, true);
+        Hud::SetColor(attackButton, Hud::GetColor(attackButton).WithAlpha(1));
+        if (engine::SceneObject* camera = Context().gameCamera) camera->SetLocalPosition(tuning.cameraFirstPosition);
     }
     if (f2dc) f2dc->damping = 0;
     SetLevelLabel(PlayerController::LevelLabel(currentLevel));

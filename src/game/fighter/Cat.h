@@ -12,6 +12,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
+#include "game/fighter/FighterContext.h"
 #include "game/fighter/HandSide.h"
 #include "game/skills/CatSkills.h"
 
@@ -35,7 +36,7 @@ class PlayerController;
 class Punch;
 class SkinController;
 class LoopAnimator;
-class GameManager;
+struct MatchTuning;
 
 class Cat : public engine::Component {
 public:
@@ -208,6 +209,12 @@ public:
     engine::Vec3 nearestPiece{};
     engine::Vec2 pieceDirectionOnFloor{};
 
+    // What the fighter needs of its match; set when it is built, before it is first enabled. A fighter
+    // without one runs on empty tuning and an empty match.
+    void SetContext(const FighterContext& context) { context_ = &context; }
+    const FighterContext& Context() const;
+    const MatchTuning& Tuning() const;
+
     // ---- lifecycle ----
     void OnCreate() override;
     void OnEnable() override;
@@ -313,7 +320,6 @@ private:
     std::string SkeletonSkinName() const;
     std::string CurrentAnimationName() const;
     void PlayerSound(const std::string& logPrefix, const std::string& clip) const;
-    void SurvivalEndCheck();
     void EnableBot();
     void EnablePlayer();
     void ApplySkinToSkeleton(const std::string& skinName);
@@ -345,6 +351,7 @@ private:
     engine::Coroutine pushRoutine_;
     engine::Coroutine nameFadeRoutine_;
     engine::SceneObject* hitEffectHome_ = nullptr;
+    const FighterContext* context_ = nullptr;
     bool maxLevelScoreTaken_ = false;
 };
 

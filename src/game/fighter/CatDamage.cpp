@@ -20,7 +20,7 @@
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/Piece.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/match/Hud.h"
 #include "game/skins/SkinController.h"
 
@@ -37,12 +37,11 @@ void SetWidth(engine::SpriteRenderer* s, float width) {
 }  // namespace
 
 void Cat::HealthStep() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return;
+    const MatchTuning& tuning = Tuning();
     const float slot = Slot();
     if (health < maxHealth) {
         bool still = !rgbd || rgbd->Velocity() == Vec2{};
-        float rate = still ? gm->tuning.healthRegenIdlePointPerSecond : gm->tuning.healthRegenRunPointPerSecond;
+        float rate = still ? tuning.healthRegenIdlePointPerSecond : tuning.healthRegenRunPointPerSecond;
         health = std::min(health + rate * Time::Delta(), maxHealth);
         SetWidth(healthBar, std::trunc(health / slot));
         SetWidth(healthBarBackground, health / slot);
@@ -59,8 +58,6 @@ void Cat::HealthStep() {
 }
 
 void Cat::UpdateHealth() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return;
     const float slot = Slot();
     SetWidth(healthSlot, maxHealth / slot);
     if (maxHealthBarBackground) {
@@ -73,13 +70,13 @@ void Cat::UpdateHealth() {
         for (engine::SpriteRenderer* s : {healthBar, healthBarBackground, maxHealthBarBackground})
             if (s) s->Object().SetLocalPosition({left, y, 0});
     }
-    if (IsPlayer()) gm->playerMaxHealth = maxHealth;
+    Events().Publish(BodyRefreshed{this, bodySize, maxHealth, IsPlayer()});
 }
 
 void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffectConstant, int damageConstant) {
-    GameManager* gm = GameManager::Instance;
-    if (!canTakeDamage || !gm) return;
-    health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, gm->tuning.catTakeDamageSlot);
+    const MatchTuning& tuning = Tuning();
+    if (!canTakeDamage) return;
+    health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, tuning.catTakeDamageSlot);
     if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
     if (health <= 0) {
         health = 0;
@@ -110,11 +107,10 @@ void Cat::StartPushEffect(Vec3 enemyPosition, float enemySize, float pushEffectC
 }
 
 engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffectConstant) {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) co_return;
+    const MatchTuning& tuning = Tuning();
     isPlayingPushEffect = true;
     pushEffectDirection =
-        FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, gm->tuning.pushEffectConstant, bodySize, enemySize);
+        FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, tuning.pushEffectConstant, bodySize, enemySize);
     targetPosition = Position() + pushEffectDirection;
     firstPosition = tempCatPosition = Position();
     pushDistance = Vec3::Distance(Position(), targetPosition);
@@ -132,8 +128,8 @@ engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffe
 }
 
 engine::Task Cat::HitFlash() {
-    GameManager* gm = GameManager::Instance;
-    const float hold = gm ? gm->tuning.changeColorTime : 0.1f;
+    const MatchTuning& tuning = Tuning();
+    const float hold = tuning.changeColorTime;
     if (SkeletonSkinName() == "defaultSkin") {
         for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, changedColor);
         co_await engine::WaitSeconds{hold};
@@ -211,7 +207,6 @@ std::string Cat::KilledByText(const std::string& killerName) {
 }
 
 engine::Task Cat::DeathSequence(std::string killerName) {
-    GameManager* gm = GameManager::Instance;
     if (IsPlayer()) {
         if (IsNamedAsPlayer()) PlayerSound("死亡::", "Die");
         // The arrow's sprite alone is hidden: the reset shows that same sprite again.
@@ -223,34 +218,11 @@ engine::Task Cat::DeathSequence(std::string killerName) {
         co_await engine::WaitSeconds{1};
     }
     co_await engine::WaitSeconds{0.7f};
-    if (IsPlayer()) {
-        if (gm) co_await gm->getDeadSceneCourutine();
-    } else if (PoolManager* pool = PoolManager::Instance) {
-        // Despawning may re-enable this very object at once; nothing below may touch its state.
-        bool survive = gm && gm->gameModel == GameModel::SURVIVE;
-        std::string storedPlayerName = StoredPlayerName();
-        pool->Despawn(Object());
-        if (survive && killerName == storedPlayerName) SurvivalEndCheck();
-    }
-}
-
-void Cat::SurvivalEndCheck() {
-    GameManager* gm = GameManager::Instance;
-    engine::Log::Debug("主角杀死了玩家");
-    engine::SceneObject* roster = GetScene().FindAny(ObjectPool::ContainerName(PoolManager::kCatPool));
-    int count = 0;
-    if (roster)
-        for (size_t i = 0; i + 1 < roster->ChildCount(); ++i)
-            if (roster->Child(i).ActiveInHierarchy()) ++count;
-    if (count > 0) {
-        engine::Log::Debug(std::string("剩余敌人：：：").append(std::to_string(count)));
-        return;
-    }
-    engine::Log::Debug("全部死亡");
-    if (!gm) return;
-    Hud::SetText(gm->gameFailedSceneScoreText,
-                 std::string("本局分数：").append(std::to_string(gm->player ? gm->player->score : 0)));
-    if (engine::SceneObject* failed = GetScene().FindAny("gameFailedScene")) failed->SetActive(true);
+    // The match takes over from here: the player's death screen, a survival match's end check.
+    if (!IsPlayer())
+        if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());
+    // Despawning may have re-enabled this very object as a fresh bot; only the killer's name is passed on.
+    Events().Publish(DeathSequenceEnded{this, killerName, IsPlayer()});
 }
 
 void Cat::fadePlayerName(bool fadeOut, float time) {
@@ -277,10 +249,9 @@ void Cat::ShakeCamera(float seconds, float strength) {
 }
 
 void Cat::PlayHitEffects() {
-    GameManager* gm = GameManager::Instance;
     if (hitPowEffectAnimation) {
         engine::SceneObject* effect = SkeletonObject(hitPowEffectAnimation);
-        if (gm && gm->hitEffectContainer) effect->SetParent(gm->hitEffectContainer, true);
+        if (engine::SceneObject* container = Context().hitEffectContainer) effect->SetParent(container, true);
         ShowSkeleton(hitPowEffectAnimation, true);
         SetSkeletonAnimation(hitPowEffectAnimation, "animation", false);
     }

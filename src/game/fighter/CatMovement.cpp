@@ -8,16 +8,17 @@
 #include "game/ai/Brain.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/LoopAnimator.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace game {
 using engine::Vec3;
 
 void Cat::OnUpdate() {
     if (isDead) return;
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = Tuning();
     if (pController) {
         velocity = pController->velocity;
         lastDirection = pController->lastDirection;
@@ -28,11 +29,10 @@ void Cat::OnUpdate() {
     }
     RunAnimationStep();
     HealthStep();
-    if (!gm) return;
-    movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, gm->tuning.catMovementSpeed, bodySize, gm->tuning.minBodySize,
-                                               gm->tuning.maxBodySize);
+    movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, tuning.catMovementSpeed, bodySize, tuning.minBodySize,
+                                               tuning.maxBodySize);
     LevelStep();
-    bodySize = FighterMath::BodySize(currentLevel, score, thisLevelScore, gm->tuning.levels, gm->tuning.minBodySize, gm->tuning.maxBodySize);
+    bodySize = FighterMath::BodySize(currentLevel, score, thisLevelScore, tuning.levels, tuning.minBodySize, tuning.maxBodySize);
     if (isFirstUpdate) {
         UpdateBody();
         isFirstUpdate = false;
@@ -61,32 +61,29 @@ void Cat::RunAnimationStep() {
 }
 
 void Cat::UpdateBody() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = Tuning();
     if (body) body->SetLocalScale(bodySize);
     for (engine::SceneObject* holder : {leftFistEffects, rightFistEffects})
         if (holder && bodySize > 0) holder->SetLocalScale(1 / bodySize);
-    float fistScale = bodySize * (hasBigPunch && gm ? gm->tuning.bigPunchScaleConstant : 1.0f);
+    float fistScale = bodySize * (hasBigPunch ? tuning.bigPunchScaleConstant : 1.0f);
     for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
         if (p) p->Object().SetLocalScale(fistScale);
     for (engine::ParticleSystem* p : {sprintParticle, healthRegenParticle, armorParticle, armorParticle2, armorHitParticle,
                                       armorHitParticle2, invisibleParticle})
         if (p) p->Object().SetLocalScale(bodySize);
     if (dashParticle) dashParticle->SetLocalScale(bodySize);
-    if (IsPlayer()) {
-        if (gm) gm->playerBodySize = bodySize;
-        if (pController->arrowParent) pController->arrowParent->SetLocalScale(bodySize);
-    }
+    if (IsPlayer() && pController->arrowParent) pController->arrowParent->SetLocalScale(bodySize);
     if (container) {
         Vec3 p = container->LocalPosition();
         container->SetLocalPosition({p.x, (bodySize - 1) / 1.8f, p.z});
     }
+    Events().Publish(BodyRefreshed{this, bodySize, maxHealth, IsPlayer()});
 }
 
 bool Cat::isHitBorder() const {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return false;
-    return FighterMath::OutsideBounds(Position().xy(), gm->tuning.min_x_position, gm->tuning.max_x_position, gm->tuning.min_y_position,
-                                      gm->tuning.max_y_position);
+    const MatchTuning& tuning = Tuning();
+    return FighterMath::OutsideBounds(Position().xy(), tuning.min_x_position, tuning.max_x_position, tuning.min_y_position,
+                                      tuning.max_y_position);
 }
 
 void Cat::ComboTimerStep() {

@@ -9,7 +9,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Punch.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace game {
 using engine::Time;
@@ -39,8 +39,8 @@ void Cat::Attack() {
 
 engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* otherHand, Vec3 startPosition,
                              Vec3 /*attackStartPosition*/, engine::CircleCollider2D* handCollider) {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || !hand || !otherHand) {
+    const MatchTuning& tuning = Tuning();
+    if (!hand || !otherHand) {
         isAttacking = false;
         canAttack = true;
         co_return;
@@ -50,13 +50,13 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     if (handCollider) handCollider->SetEnabled(true);
     breakTime = 0;
     attackSpeedFactor = 1;
-    const float flightTime = gm->tuning.punchAttackTime * punchAttackMultiplier;
-    changeAngleValue = gm->tuning.headTurnAngle / flightTime;
+    const float flightTime = tuning.punchAttackTime * punchAttackMultiplier;
+    changeAngleValue = tuning.headTurnAngle / flightTime;
     if (hasBigPunch)
-        punchEndLocalPosition = left ? gm->tuning.bigPunchLeftEndPosition : gm->tuning.bigPunchRightEndPosition;
+        punchEndLocalPosition = left ? tuning.bigPunchLeftEndPosition : tuning.bigPunchRightEndPosition;
     else
-        punchEndLocalPosition = left ? gm->tuning.punchLeftEndLocalPosition : gm->tuning.punchRightEndLocalPosition;
-    const Vec3 pullout = left ? gm->tuning.rightHandPulloutLocalPosition : gm->tuning.leftHandPulloutLocalPosition;
+        punchEndLocalPosition = left ? tuning.punchLeftEndLocalPosition : tuning.punchRightEndLocalPosition;
+    const Vec3 pullout = left ? tuning.rightHandPulloutLocalPosition : tuning.leftHandPulloutLocalPosition;
     const Vec3 otherRest = left ? rightHandStartLocalPosition : leftHandStartLocalPosition;
     changeBackwardPositionValue = (pullout - otherHand->LocalPosition()) / flightTime;
     if (!isRaging && !isInvisible) {
@@ -74,9 +74,9 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
         if (std::fabs(p.x) > 1000) engine::Log::Error("fist out of range: " + catName);
         attackSpeedFactor *= 1.1f;
         if (left)
-            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, -gm->tuning.headTurnAngle);
+            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, -tuning.headTurnAngle);
         else
-            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, gm->tuning.headTurnAngle);
+            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, tuning.headTurnAngle);
         Vec3 o = otherHand->LocalPosition() + changeBackwardPositionValue * dt;
         if (o.y > pullout.y) o = pullout;
         otherHand->SetLocalPosition(o);
@@ -86,7 +86,7 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     if (handCollider) handCollider->SetEnabled(false);
 
     // Break at full reach.
-    while (breakTime < gm->tuning.punchBreakTime * punchBreakMultiplier) {
+    while (breakTime < tuning.punchBreakTime * punchBreakMultiplier) {
         breakTime += Time::Delta();
         co_await engine::NextFrame();
     }

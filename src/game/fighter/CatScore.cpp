@@ -9,9 +9,8 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/match/Hud.h"
-#include "game/persistence/SaveManager.h"
 
 namespace game {
 using engine::Color;
@@ -20,27 +19,25 @@ using engine::Vec2;
 using engine::Vec3;
 
 void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canShowGainedScore, float enemyBodyFactor) {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = Tuning();
     tempGainedScore = enemySize * 2.5f * enemyBodyFactor;
     const int gained = FighterMath::ScoreGain(enemySize, enemyBodyFactor);
     score += gained;
     int comboBonus = 0;
+    bool newBestCombo = false;
     if (canShowGainedScore && IsPlayer() && bonusScoreText) {
         bonusScoreText->text = std::string("+").append(std::to_string(gained));
         RestartCoroutine(bonusTextRoutine_, bonusScoreTextAnim());
     }
     if (punchScore) {
         ++tempPunchCount;
-        if (gm) comboTimer = gm->tuning.initialComboTimer;
+        comboTimer = tuning.initialComboTimer;
         if (IsPlayer() && tempPunchCount > 1) {
             RestartCoroutine(comboRoutine_, ComboAnim());
             Hud::SetText(pController->combo, std::string("x").append(std::to_string(tempPunchCount)));
             if (tempPunchCount > pController->maxComboCount) {
                 pController->maxComboCount = tempPunchCount;
-                if (gm) {
-                    gm->playerMaxCombo = tempPunchCount;
-                    Hud::SetText(gm->playerboardComboText, std::to_string(tempPunchCount));
-                }
+                newBestCombo = true;
             }
             comboBonus = 10 * tempPunchCount;
             score += comboBonus;
@@ -48,13 +45,7 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
     }
     UpdateBody();
     Events().Publish(ScoreGained{this, gained + comboBonus, comboBonus, punchScore ? tempPunchCount : 0, score,
-                                 punchScore, killScore, IsPlayer()});
-    if (!IsPlayer() || !gm) return;
-    if (killScore) {
-        ++gm->playerKillCount;
-        if (SaveManager* save = SaveManager::Instance()) save->AddTotalKillCount(1);
-    }
-    gm->playerScore = score;
+                                 newBestCombo, punchScore, killScore, IsPlayer()});
 }
 
 engine::Task Cat::bonusScoreTextAnim() {
@@ -80,8 +71,8 @@ engine::Task Cat::bonusScoreTextAnim() {
 }
 
 engine::Task Cat::ComboAnim() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || !pController) co_return;
+    const MatchTuning& tuning = Tuning();
+    if (!pController) co_return;
     engine::SceneObject* comboLabel = pController->combo;
     engine::SceneObject* comboFixed = pController->comboText;
     engine::SceneObject* rect = pController->comboRect ? pController->comboRect : comboLabel;
@@ -93,11 +84,11 @@ engine::Task Cat::ComboAnim() {
         Hud::SetAlpha(comboLabel, 1);
         Hud::SetAlpha(comboFixed, 1);
         tempComboSize = Hud::Size(rect);
-        tempComboSize.y = std::min(tempComboSize.y * 1.15f, gm->tuning.maxComboHeight);
+        tempComboSize.y = std::min(tempComboSize.y * 1.15f, tuning.maxComboHeight);
         tempComboTextSize = Hud::Size(textRect);
         tempComboMidSize = {tempComboSize.x, tempComboSize.y + 30};
         tempComboTextMidSize = {tempComboTextSize.x, tempComboTextSize.y + 30};
-        const float t = gm->tuning.comboTextShakeTime;
+        const float t = tuning.comboTextShakeTime;
         comboSequence = engine::Tweens::CreateSequence();
         comboSequence.Append(Hud::ShakeAnchored(rect, t, 30, 15))
             .Join(Hud::ShakeAnchored(textRect, t, 40, 20))
@@ -112,12 +103,12 @@ engine::Task Cat::ComboAnim() {
         Hud::SetShown(comboFixed, true);
         Vec2 size = Hud::Size(rect);
         Vec2 textSize = Hud::Size(textRect);
-        Hud::SetSize(rect, {size.x, gm->tuning.maxComboHeight});
-        Hud::SetSize(textRect, {textSize.x, gm->tuning.maxComboHeight});
+        Hud::SetSize(rect, {size.x, tuning.maxComboHeight});
+        Hud::SetSize(textRect, {textSize.x, tuning.maxComboHeight});
         tempComboColor.a = 1;
-        tempComboSize = {size.x, gm->tuning.minComboHeight};
-        tempComboTextSize = {textSize.x, gm->tuning.minComboHeight};
-        const float t = gm->tuning.comboTextFadeInTime;
+        tempComboSize = {size.x, tuning.minComboHeight};
+        tempComboTextSize = {textSize.x, tuning.minComboHeight};
+        const float t = tuning.comboTextFadeInTime;
         comboSequence = engine::Tweens::CreateSequence();
         comboSequence.Append(Hud::FadeTo(comboLabel, 1, t))
             .Join(Hud::FadeTo(comboFixed, 1, t))
@@ -126,7 +117,7 @@ engine::Task Cat::ComboAnim() {
     }
     while (comboSequence.IsPlaying()) co_await engine::NextFrame();
     while (comboTimer > 0) {
-        const float alpha = comboTimer / gm->tuning.initialComboTimer;
+        const float alpha = comboTimer / tuning.initialComboTimer;
         Hud::SetAlpha(comboLabel, alpha);
         Hud::SetAlpha(comboFixed, alpha);
         co_await engine::NextFrame();
@@ -136,16 +127,16 @@ engine::Task Cat::ComboAnim() {
 }
 
 void Cat::LevelStep() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || gm->tuning.levels.empty()) return;
+    const MatchTuning& tuning = Tuning();
+    if (tuning.levels.empty()) return;
     const float slot = Slot();
-    const int n = static_cast<int>(gm->tuning.levels.size());
+    const int n = static_cast<int>(tuning.levels.size());
     if (score < maxLevelScore || currentLevel > n) {
         for (int i = currentLevel - 1; i <= n - 1; ++i) {
             int sum = 0;
-            for (int k = 0; k <= i; ++k) sum += gm->tuning.levels[static_cast<size_t>(k)].limitScore;
+            for (int k = 0; k <= i; ++k) sum += tuning.levels[static_cast<size_t>(k)].limitScore;
             tempLevelScore = sum;
-            const int limit = gm->tuning.levels[static_cast<size_t>(i)].limitScore;
+            const int limit = tuning.levels[static_cast<size_t>(i)].limitScore;
             if (score <= sum) {
                 thisLevelScore = sum - limit;
                 if (IsPlayer() && limit != 0)
@@ -156,7 +147,6 @@ void Cat::LevelStep() {
             if (IsPlayer()) {
                 StartCoroutine(HeartAnim());
                 SetLevelLabel(PlayerController::LevelLabel(currentLevel));
-                gm->playerCurrentLevel = currentLevel;
             }
             thisLevelScore = sum - limit;
         }
@@ -166,9 +156,8 @@ void Cat::LevelStep() {
     if (IsPlayer()) {
         SetLevelBarFill(0);
         SetLevelLabel("满级");
-        gm->playerCurrentLevel = currentLevel;
     }
-    thisLevelScore = maxLevelScore - gm->tuning.levels.back().limitScore;
+    thisLevelScore = maxLevelScore - tuning.levels.back().limitScore;
 }
 
 void Cat::LevelUp(float slot) {
@@ -176,8 +165,8 @@ void Cat::LevelUp(float slot) {
     maxHealth += slot;
     health += slot;
     UpdateHealth();
-    GameManager* gm = GameManager::Instance;
-    const bool finalLevel = gm && currentLevel > static_cast<int>(gm->tuning.levels.size());
+    const MatchTuning& tuning = Tuning();
+    const bool finalLevel = currentLevel > static_cast<int>(tuning.levels.size());
     Events().Publish(LeveledUp{this, currentLevel, finalLevel, IsPlayer()});
 }
 
@@ -190,20 +179,19 @@ void Cat::SetLevelLabel(const std::string& text) {
 }
 
 engine::Task Cat::HeartAnim() {
-    GameManager* gm = GameManager::Instance;
     co_await engine::WaitSeconds{0.1f};
-    if (!gm || !gm->playerHeartIcon) co_return;
-    engine::SceneObject* heart = gm->playerHeartIcon;
+    engine::SceneObject* heart = Context().playerHeartIcon;
+    if (!heart) co_return;
     heart->SetActive(true);
-    const float canvasHeight = Hud::Size(gm->canvas).y;
+    const float canvasHeight = Hud::Size(Context().canvas).y;
     const Vec2 grown = heartIconDefaultSize * 1.2f;
     engine::Sequence s = engine::Tweens::CreateSequence();
     s.Append(Hud::MoveAnchored(heart, {0, -0.5f * canvasHeight}, 1))
         .Join(Hud::SizeTo(heart, grown, 1))
         .OnComplete([this, heart] {
-            GameManager* g = GameManager::Instance;
             heart->SetActive(false);
-            if (g) Hud::SetAnchoredPosition(heart, Hud::AnchoredPosition(g->levelBarHeart));
+            if (engine::SceneObject* home = Context().levelBarHeart)
+                Hud::SetAnchoredPosition(heart, Hud::AnchoredPosition(home));
             Hud::SetSize(heart, heartIconDefaultSize);
         });
     s.SetTarget(*heart);

@@ -43,6 +43,7 @@ struct ScoreGained {
     int comboBonus = 0;
     int comboCount = 0;
     int newScore = 0;
+    bool newBestCombo = false;  // the player's combo beat its best of the match
     bool punch = false;
     bool kill = false;
     bool isPlayer = false;
@@ -53,6 +54,22 @@ struct LeveledUp {
     Cat* fighter = nullptr;
     int level = 1;
     bool finalLevel = false;
+    bool isPlayer = false;
+};
+
+// A fighter's body size or maximum health was applied to its display (reset, growth, level-up, heal).
+struct BodyRefreshed {
+    Cat* fighter = nullptr;
+    float bodySize = 0;
+    float maxHealth = 0;
+    bool isPlayer = false;
+};
+
+// A knocked-out fighter's death sequence is over. A bot has already gone back to its pool (and may be
+// out again as a fresh bot); the player's fighter waits for the match to take over.
+struct DeathSequenceEnded {
+    Cat* fighter = nullptr;
+    std::string killerName;
     bool isPlayer = false;
 };
 

@@ -125,6 +125,7 @@ SceneObject& FighterPrefab::BuildCommon(engine::Scene& scene, SceneObject* paren
     SceneObject& root = scene.CreateObject(player ? "Player" : "Cat", parent, false);
     if (!player) root.SetTag("Cat");
     Cat& cat = root.AddComponent<Cat>();
+    if (context) cat.SetContext(*context);
     auto& body2d = root.AddComponent<engine::RigidBody2D>();
     body2d.SetLinearDrag(0);
     PlayerController* input = nullptr;

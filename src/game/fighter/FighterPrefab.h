@@ -18,6 +18,8 @@ class SceneObject;
 
 namespace game {
 
+struct FighterContext;
+
 class FighterPrefab {
 public:
     // Collision categories. The body circle is a trigger that fists, shock waves and pieces touch, so
@@ -25,6 +27,9 @@ public:
     // wall feeler, a circle on the root that meets the arena walls and nothing else.
     static constexpr uint16_t kBodyCategory = 1, kFistCategory = 2, kPieceCategory = 4, kWallCategory = 8,
                               kWallFeelerCategory = 16;
+
+    // Handed to every fighter built (it must outlive them); none leaves the fighter on empty tuning.
+    const FighterContext* context = nullptr;
 
     float bodyRadius = 0.5f;
     // Not scaled with the body: the fighter's centre stops the same distance inside every wall.

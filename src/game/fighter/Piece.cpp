@@ -11,7 +11,7 @@
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/fighter/FighterEvents.h"
 
 namespace game {
@@ -48,10 +48,10 @@ void Piece::OnEnable() {
 }
 
 bool Piece::isHitBorder() const {
-    GameManager* gm = GameManager::Instance;
-    if (!gm) return false;
-    return FighterMath::OutsideBounds(Object().Position().xy(), gm->tuning.min_x_position, gm->tuning.max_x_position,
-                                      gm->tuning.min_y_position, gm->tuning.max_y_position);
+    static const MatchTuning none;
+    const MatchTuning& tuning = tuning_ ? *tuning_ : none;
+    return FighterMath::OutsideBounds(Object().Position().xy(), tuning.min_x_position, tuning.max_x_position,
+                                      tuning.min_y_position, tuning.max_y_position);
 }
 
 void Piece::OnUpdate() {

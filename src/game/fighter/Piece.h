@@ -14,6 +14,7 @@ class RigidBody2D;
 namespace game {
 
 class Cat;
+struct MatchTuning;
 
 class Piece : public engine::Component {
 public:
@@ -27,6 +28,9 @@ public:
     engine::RigidBody2D* rgbd = nullptr;
     Cat* collidedNinja = nullptr;
 
+    // The match tuning whose arena bounds stop a flung piece; set when the piece is built.
+    void SetTuning(const MatchTuning& tuning) { tuning_ = &tuning; }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +43,7 @@ public:
     bool IsMoving() const { return moving_; }
 
 private:
+    const MatchTuning* tuning_ = nullptr;
     static constexpr float kRestSpeed = 0.05f;
     void Pulse();
 

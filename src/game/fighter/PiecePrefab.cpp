@@ -14,6 +14,7 @@ engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObjec
     engine::SceneObject& root = scene.CreateObject("Piece", parent, false);
     root.SetTag("Piece");
     Piece& piece = root.AddComponent<Piece>();
+    if (tuning) piece.SetTuning(*tuning);
     auto& body = root.AddComponent<engine::RigidBody2D>();
     body.SetLinearDrag(linearDrag);
     body.SetBodyType(engine::RigidBody2D::Type::Static);

@@ -12,11 +12,14 @@ class SceneObject;
 
 namespace game {
 
+struct MatchTuning;
+
 class PiecePrefab {
 public:
     float radius = 0.3f;        // pickup circle
     float gemSize = 0.34f;      // drawn size
     float linearDrag = 3.5f;    // how fast a flung piece slows down
+    const MatchTuning* tuning = nullptr;  // handed to every piece built (arena bounds); must outlive them
 
     engine::SceneObject& Build(engine::Scene& scene, engine::SceneObject* parent);
     static ObjectPool::Template PoolTemplate(std::shared_ptr<PiecePrefab> prefab);

@@ -66,6 +66,7 @@ void GameManager::OnCreate() {
         return;
     }
     Instance = this;
+    ListenToFighters();
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
     Hud::SetText(mainSceneInputField, "Mitzkin");

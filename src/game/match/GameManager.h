@@ -8,9 +8,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/EventBus.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Sequence.h"
+#include "game/fighter/FighterContext.h"
 #include "game/match/GameActionEvent.h"
 #include "game/match/GameModel.h"
 #include "game/tuning/Level.h"
@@ -172,6 +174,13 @@ public:
     const SkinRefList* GetSkin(const std::string& skinName) const;
     engine::Color getRandomColor() const;
 
+    // --- The fighters (GameManagerFighters.cpp) ---
+    // What every fighter of this match is handed when it is built: the tuning and the match's lists
+    // and screen parts, filled from the fields above.
+    const FighterContext& FighterContextOfMatch();
+    // A bot knocked out by the player in SURVIVE: counts the bots left and ends the match at none.
+    void SurvivalEndCheck();
+
     // --- Spawning: the bodies live in GameManagerSpawning.cpp, next to the fighter code that owns them ---
     void SpawnCats();
     void SpawnPieces(int spawnCount);
@@ -233,8 +242,13 @@ private:
     void ShowFirstScreen();
     void ZoomByPlayer();
 
+    // The match's own reactions to its fighters: the player's death screen, the survival end check.
+    void ListenToFighters();
+
     engine::Coroutine pieceTimer_;
     engine::Sequence toastSequence_;
+    FighterContext fighterContext_;
+    std::vector<engine::Subscription> fighterEvents_;
 };
 
 }  // namespace game

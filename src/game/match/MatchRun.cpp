@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/match/flows/FlowPilot.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchReferee.h"
 
 namespace game {
 
@@ -23,7 +24,10 @@ void MatchRun::AddOptions(CLI::App& app) {
 
 void MatchRun::Setup(engine::Scene& scene) {
     stats_ = std::make_unique<MatchStats>();
-    stats_->Listen(scene.Events());
+    if (MatchReferee* referee = MatchReferee::Instance())
+        referee->CountStatistics(*stats_);
+    else
+        stats_->Listen(scene.Events());
     started_ = std::chrono::steady_clock::now();
     if (holdStick.size() == 2) endless = true;
     if (!endless && !autoplay) return;

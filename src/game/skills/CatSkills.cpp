@@ -8,7 +8,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/LoopAnimator.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skins/SkinController.h"
 #include "game/ui/AudioManager.h"
 
@@ -70,7 +70,6 @@ void CatSkills::Begin(bool* ownFlag) {
 void CatSkills::Fired(SkillType skill) {
     ++cat_.ultimateClickCount;
     cat_.Events().Publish(SkillFired{&cat_, skill, cat_.IsPlayer()});
-    if (cat_.IsPlayer() && GameManager::Instance) GameManager::Instance->UltimateTextAnim(skill);
 }
 
 void CatSkills::UltimateSpeed() {

@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/fighter/Cat.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
@@ -22,25 +22,25 @@ constexpr float kCameraSettled = 0.0001f;
 }
 
 engine::Task DashSkill::DashUltimateAnim() {
-    const GameManager& gm = *GameManager::Instance;
+    const MatchTuning& t = cat_.Tuning();
     if (!cat_.handRightBone || !cat_.handLeftBone || !cat_.headBone) {
         EndDash();
         co_return;
     }
-    Setup(gm);
-    co_await WindUp(gm);
-    co_await PreAttack(gm);
-    TravelSetup(gm);
-    co_await FirstTravel(gm);
-    co_await SecondTravel(gm);
-    RecoverySetup(gm);
+    Setup(t);
+    co_await WindUp(t);
+    co_await PreAttack(t);
+    TravelSetup(t);
+    co_await FirstTravel(t);
+    co_await SecondTravel(t);
+    RecoverySetup(t);
     co_await Recovery();
     EndDash();
-    if (cat_.IsPlayer()) co_await CameraCatchUp(gm);
+    if (cat_.IsPlayer()) co_await CameraCatchUp(t);
     Finish();
 }
 
-void DashSkill::Setup(const GameManager& gm) {
+void DashSkill::Setup(const MatchTuning& t) {
     rig_.SetHandAnimators(false);
     rig_.UltimateParticleSize();
     SkillRig::Show(cat_.rightHandParticle, true);
@@ -50,31 +50,31 @@ void DashSkill::Setup(const GameManager& gm) {
     SkillRig::Stop(cat_.leftHandParticle);
     SkillRig::Stop(cat_.leftHandTailParticle);
     if (cat_.dashParticle) cat_.dashParticle->SetActive(true);
-    dashRightHandDeltaValue_ = (gm.tuning.dashRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.dashStartTime;
-    dashLeftHandDeltaValue_ = (gm.tuning.dashLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.dashStartTime;
-    dashHeadDeltaValue_ = (gm.tuning.dashHeadStartRotation - cat_.headBone->LocalEulerAngles()) / gm.tuning.dashStartTime;
+    dashRightHandDeltaValue_ = (t.dashRightHandStartPosition - cat_.handRightBone->LocalPosition()) / t.dashStartTime;
+    dashLeftHandDeltaValue_ = (t.dashLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / t.dashStartTime;
+    dashHeadDeltaValue_ = (t.dashHeadStartRotation - cat_.headBone->LocalEulerAngles()) / t.dashStartTime;
 }
 
-engine::Task DashSkill::WindUp(const GameManager& gm) {
-    const Vec3 target = gm.tuning.dashRightHandStartPosition;
+engine::Task DashSkill::WindUp(const MatchTuning& t) {
+    const Vec3 target = t.dashRightHandStartPosition;
     while (SkillRig::LocalY(cat_.handRightBone) + kReachTolerance < target.y) {
         const float dt = Time::Delta();
         MoveFists(dt);
         TurnHead(dt);
         if (SkillRig::LocalY(cat_.handRightBone) > target.y) {
             cat_.handRightBone->SetLocalPosition(target);
-            cat_.handLeftBone->SetLocalPosition(gm.tuning.dashLeftHandStartPosition);
-            SetHead(gm.tuning.dashHeadStartRotation);
+            cat_.handLeftBone->SetLocalPosition(t.dashLeftHandStartPosition);
+            SetHead(t.dashHeadStartRotation);
         }
         co_await engine::NextFrame();
     }
 }
 
-engine::Task DashSkill::PreAttack(const GameManager& gm) {
-    const Vec3 target = gm.tuning.dashRightHandPreAttackPosition;
-    dashRightHandDeltaValue_ = (target - cat_.handRightBone->LocalPosition()) / gm.tuning.dashPreAttackTime;
-    dashLeftHandDeltaValue_ = (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.dashPreAttackTime;
-    dashHeadDeltaValue_ = (Vec3{} - gm.tuning.dashHeadStartRotation) / gm.tuning.dashPreAttackTime;
+engine::Task DashSkill::PreAttack(const MatchTuning& t) {
+    const Vec3 target = t.dashRightHandPreAttackPosition;
+    dashRightHandDeltaValue_ = (target - cat_.handRightBone->LocalPosition()) / t.dashPreAttackTime;
+    dashLeftHandDeltaValue_ = (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / t.dashPreAttackTime;
+    dashHeadDeltaValue_ = (Vec3{} - t.dashHeadStartRotation) / t.dashPreAttackTime;
     while (SkillRig::LocalY(cat_.handRightBone) > target.y + kReachTolerance) {
         const float dt = Time::Delta();
         MoveFists(dt);
@@ -88,25 +88,25 @@ engine::Task DashSkill::PreAttack(const GameManager& gm) {
     }
 }
 
-void DashSkill::TravelSetup(const GameManager& gm) {
+void DashSkill::TravelSetup(const MatchTuning& t) {
     if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
-        fist->SetOffset(gm.tuning.dashRightHandColliderOffset);
-        fist->SetRadius(gm.tuning.dashRightHandColliderRadius);
+        fist->SetOffset(t.dashRightHandColliderOffset);
+        fist->SetRadius(t.dashRightHandColliderRadius);
         fist->SetEnabled(true);
     }
-    if (cat_.IsPlayer() && cat_.f2dc) cat_.f2dc->damping = gm.tuning.dashCameraDamping;
-    dashAttackTime_ = gm.tuning.dashAttackFirstPhaseTime + gm.tuning.dashAttackSecondPhaseTime;
+    if (cat_.IsPlayer() && cat_.f2dc) cat_.f2dc->damping = t.dashCameraDamping;
+    dashAttackTime_ = t.dashAttackFirstPhaseTime + t.dashAttackSecondPhaseTime;
     dashRightHandDeltaValue_ =
-        (gm.tuning.dashRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.dashAttackFirstPhaseTime;
+        (t.dashRightHandLastPosition - cat_.handRightBone->LocalPosition()) / t.dashAttackFirstPhaseTime;
     const Vec3 start = cat_.Position();
-    dashLastPosition_ = Vec3{start.x + cat_.lastDirection.x * gm.tuning.dashDistance,
-                             start.y + cat_.lastDirection.y * gm.tuning.dashDistance, 0};
-    dashPositionDeltaValue_ = gm.tuning.dashDistance / dashAttackTime_;
+    dashLastPosition_ = Vec3{start.x + cat_.lastDirection.x * t.dashDistance,
+                             start.y + cat_.lastDirection.y * t.dashDistance, 0};
+    dashPositionDeltaValue_ = t.dashDistance / dashAttackTime_;
     currentDashDistance_ = 0;
 }
 
-engine::Task DashSkill::FirstTravel(const GameManager& gm) {
-    const Vec3 target = gm.tuning.dashRightHandLastPosition;
+engine::Task DashSkill::FirstTravel(const MatchTuning& t) {
+    const Vec3 target = t.dashRightHandLastPosition;
     while (!cat_.isDashAborted && SkillRig::LocalY(cat_.handRightBone) > target.y + kReachTolerance) {
         const float dt = Time::Delta();
         if (cat_.isHitBorder()) {
@@ -121,29 +121,29 @@ engine::Task DashSkill::FirstTravel(const GameManager& gm) {
     }
 }
 
-engine::Task DashSkill::SecondTravel(const GameManager& gm) {
+engine::Task DashSkill::SecondTravel(const MatchTuning& t) {
     dashAttackSecondPhaseSpeedFactor_ = 1;
     speedTween_.Kill();
     speedTween_ = engine::Tweens::Float([this] { return dashAttackSecondPhaseSpeedFactor_; },
                                         [this](float v) { dashAttackSecondPhaseSpeedFactor_ = v; },
-                                        gm.tuning.dashAttackSecondPhaseEndFactor, gm.tuning.dashAttackSecondPhaseTime);
+                                        t.dashAttackSecondPhaseEndFactor, t.dashAttackSecondPhaseTime);
     speedTween_.SetEase(engine::Ease::InExpo).SetTarget(cat_);
-    while (!cat_.isDashAborted && gm.tuning.dashDistance > currentDashDistance_ + kReachTolerance) {
+    while (!cat_.isDashAborted && t.dashDistance > currentDashDistance_ + kReachTolerance) {
         if (cat_.isHitBorder()) {
             cat_.isDashAborted = true;
             break;
         }
         dashDistanceChange_ = dashPositionDeltaValue_ * dashAttackSecondPhaseSpeedFactor_ * Time::Delta();
         Advance(dashDistanceChange_);
-        if (currentDashDistance_ > gm.tuning.dashDistance) cat_.Object().SetPosition(dashLastPosition_);
+        if (currentDashDistance_ > t.dashDistance) cat_.Object().SetPosition(dashLastPosition_);
         co_await engine::NextFrame();
     }
 }
 
-void DashSkill::RecoverySetup(const GameManager& gm) {
+void DashSkill::RecoverySetup(const MatchTuning& t) {
     if (!cat_.isDashAborted) cat_.Object().SetPosition(dashLastPosition_);
     dashRightHandDeltaValue_ =
-        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.dashFinishTime;
+        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / t.dashFinishTime;
     SkillRig::Stop(cat_.rightHandTailParticle);
     if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
         fist->SetOffset({});
@@ -171,10 +171,10 @@ void DashSkill::EndDash() {
     cat_.isDashAborted = false;
 }
 
-engine::Task DashSkill::CameraCatchUp(const GameManager& gm) {
+engine::Task DashSkill::CameraCatchUp(const MatchTuning& t) {
     engine::FollowCamera2D* camera = cat_.f2dc;
     if (!camera) co_return;
-    const float fadeRate = gm.tuning.dashCameraDamping / gm.tuning.dashCameraDampingReverseTime;
+    const float fadeRate = t.dashCameraDamping / t.dashCameraDampingReverseTime;
     while (camera->damping > kCameraSettled) {
         camera->damping = std::max(camera->damping - fadeRate * Time::Delta(), 0.0f);
         co_await engine::NextFrame();

@@ -9,7 +9,7 @@ namespace game {
 
 class Cat;
 class SkillRig;
-class GameManager;
+struct MatchTuning;
 
 class DashSkill {
 public:
@@ -25,16 +25,16 @@ public:
     float CurrentDashDistance() const { return currentDashDistance_; }
 
 private:
-    void Setup(const GameManager& gm);
-    engine::Task WindUp(const GameManager& gm);
-    engine::Task PreAttack(const GameManager& gm);
-    void TravelSetup(const GameManager& gm);
-    engine::Task FirstTravel(const GameManager& gm);
-    engine::Task SecondTravel(const GameManager& gm);
-    void RecoverySetup(const GameManager& gm);
+    void Setup(const MatchTuning& t);
+    engine::Task WindUp(const MatchTuning& t);
+    engine::Task PreAttack(const MatchTuning& t);
+    void TravelSetup(const MatchTuning& t);
+    engine::Task FirstTravel(const MatchTuning& t);
+    engine::Task SecondTravel(const MatchTuning& t);
+    void RecoverySetup(const MatchTuning& t);
     engine::Task Recovery();
     void EndDash();
-    engine::Task CameraCatchUp(const GameManager& gm);
+    engine::Task CameraCatchUp(const MatchTuning& t);
     void Finish();
 
     void MoveFists(float dt);

@@ -5,7 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/tween/Tweens.h"
 #include "game/fighter/Cat.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
@@ -13,82 +13,82 @@ using engine::Time;
 using engine::Vec3;
 
 engine::Task DoublePunchSkill::DoublePunchUltimateAnim() {
-    const GameManager& gm = *GameManager::Instance;
+    const MatchTuning& t = cat_.Tuning();
     if (!cat_.handRightBone || !cat_.handLeftBone) {
         EndOfSkill();
         co_return;
     }
-    Setup(gm);
-    co_await WindUp(gm);
-    StrikeSetup(gm);
-    co_await Strike(gm);
-    co_await Return(gm);
+    Setup(t);
+    co_await WindUp(t);
+    StrikeSetup(t);
+    co_await Strike(t);
+    co_await Return(t);
     Finish();
 }
 
-void DoublePunchSkill::Setup(const GameManager& gm) {
+void DoublePunchSkill::Setup(const MatchTuning& t) {
     rig_.SetHandAnimators(false);
     rig_.UltimateParticleSize();
     rig_.PlayAllHandEffects();
     doublePunchRightHandDeltaValue_ =
-        (gm.tuning.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.doublePunchStartTime;
+        (t.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / t.doublePunchStartTime;
     doublePunchLeftHandDeltaValue_ =
-        (gm.tuning.doublePunchLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.doublePunchStartTime;
+        (t.doublePunchLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / t.doublePunchStartTime;
 }
 
-engine::Task DoublePunchSkill::WindUp(const GameManager& gm) {
-    const float targetY = gm.tuning.doublePunchRightHandStartPosition.y;
+engine::Task DoublePunchSkill::WindUp(const MatchTuning& t) {
+    const float targetY = t.doublePunchRightHandStartPosition.y;
     bool armed = false;
     while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < targetY) {
         MoveFists(Time::Delta());
         if (SkillRig::LocalY(cat_.handRightBone) > targetY) {
-            SetFists(gm.tuning.doublePunchRightHandStartPosition, gm.tuning.doublePunchLeftHandStartPosition);
-            ArmTrigger(gm);
+            SetFists(t.doublePunchRightHandStartPosition, t.doublePunchLeftHandStartPosition);
+            ArmTrigger(t);
             armed = true;
         }
         co_await engine::NextFrame();
     }
     if (armed) co_return;
-    SetFists(gm.tuning.doublePunchRightHandStartPosition, gm.tuning.doublePunchLeftHandStartPosition);
-    ArmTrigger(gm);
+    SetFists(t.doublePunchRightHandStartPosition, t.doublePunchLeftHandStartPosition);
+    ArmTrigger(t);
 }
 
-void DoublePunchSkill::ArmTrigger(const GameManager& gm) {
+void DoublePunchSkill::ArmTrigger(const MatchTuning& t) {
     engine::CircleCollider2D* fist = cat_.rightHandCollider;
     if (!fist) return;
     fist->SetEnabled(true);
-    fist->SetRadius(gm.tuning.doublePunchColliderRadius);
-    fist->SetOffset(gm.tuning.doublePunchColliderOffset);
+    fist->SetRadius(t.doublePunchColliderRadius);
+    fist->SetOffset(t.doublePunchColliderOffset);
 }
 
-void DoublePunchSkill::StrikeSetup(const GameManager& gm) {
-    doublePunchAttackSpeedFactor_ = gm.tuning.doublePunchAttackSpeedStartFactor;
+void DoublePunchSkill::StrikeSetup(const MatchTuning& t) {
+    doublePunchAttackSpeedFactor_ = t.doublePunchAttackSpeedStartFactor;
     speedTween_.Kill();
     speedTween_ = engine::Tweens::Float([this] { return doublePunchAttackSpeedFactor_; },
                                         [this](float v) { doublePunchAttackSpeedFactor_ = v; }, 1.0f,
-                                        gm.tuning.doublePunchAttackTime);
+                                        t.doublePunchAttackTime);
     speedTween_.SetEase(engine::Ease::InCirc).SetTarget(cat_);
     doublePunchRightHandDeltaValue_ =
-        (gm.tuning.doublePunchRightHandLastPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.doublePunchAttackTime;
+        (t.doublePunchRightHandLastPosition - cat_.handRightBone->LocalPosition()) / t.doublePunchAttackTime;
     doublePunchLeftHandDeltaValue_ =
-        (gm.tuning.doublePunchLeftHandLastPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.doublePunchAttackTime;
+        (t.doublePunchLeftHandLastPosition - cat_.handLeftBone->LocalPosition()) / t.doublePunchAttackTime;
 }
 
-engine::Task DoublePunchSkill::Strike(const GameManager& gm) {
-    const float targetY = gm.tuning.doublePunchRightHandLastPosition.y;
+engine::Task DoublePunchSkill::Strike(const MatchTuning& t) {
+    const float targetY = t.doublePunchRightHandLastPosition.y;
     while (SkillRig::LocalY(cat_.handRightBone) > targetY + kTolerance) {
         MoveFists(doublePunchAttackSpeedFactor_ * Time::Delta());
         if (SkillRig::LocalY(cat_.handRightBone) < targetY)
-            SetFists(gm.tuning.doublePunchRightHandLastPosition, gm.tuning.doublePunchLeftHandLastPosition);
+            SetFists(t.doublePunchRightHandLastPosition, t.doublePunchLeftHandLastPosition);
         co_await engine::NextFrame();
     }
 }
 
-engine::Task DoublePunchSkill::Return(const GameManager& gm) {
+engine::Task DoublePunchSkill::Return(const MatchTuning& t) {
     doublePunchRightHandDeltaValue_ =
-        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / gm.tuning.doublePunchFinishTime;
+        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / t.doublePunchFinishTime;
     doublePunchLeftHandDeltaValue_ =
-        (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / gm.tuning.doublePunchFinishTime;
+        (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / t.doublePunchFinishTime;
     const float restY = cat_.rightHandStartLocalPosition.y;
     bool ended = false;
     while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < restY) {

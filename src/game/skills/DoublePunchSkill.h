@@ -9,7 +9,7 @@ namespace game {
 
 class Cat;
 class SkillRig;
-class GameManager;
+struct MatchTuning;
 
 class DoublePunchSkill {
 public:
@@ -21,12 +21,12 @@ public:
     void Reset();
 
 private:
-    void Setup(const GameManager& gm);
-    engine::Task WindUp(const GameManager& gm);
-    void ArmTrigger(const GameManager& gm);
-    void StrikeSetup(const GameManager& gm);
-    engine::Task Strike(const GameManager& gm);
-    engine::Task Return(const GameManager& gm);
+    void Setup(const MatchTuning& t);
+    engine::Task WindUp(const MatchTuning& t);
+    void ArmTrigger(const MatchTuning& t);
+    void StrikeSetup(const MatchTuning& t);
+    engine::Task Strike(const MatchTuning& t);
+    engine::Task Return(const MatchTuning& t);
     void EndOfSkill();
     void Finish();
 

@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/fighter/Cat.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
@@ -14,25 +14,25 @@ using engine::Tweens;
 using engine::Vec3;
 
 engine::Task GroundAttackSkill::UltimateGroundAttackAnim() {
-    PlaySlam(*GameManager::Instance);
+    PlaySlam(cat_.Tuning());
     co_await engine::WaitSeconds{cat_.growTime * 2};
     StartWave();
     co_await engine::WaitSeconds{kWaveTime};
     EndWave();
 }
 
-void GroundAttackSkill::PlaySlam(const GameManager& gm) {
+void GroundAttackSkill::PlaySlam(const MatchTuning& t) {
     if (!cat_.handLeftBone || !cat_.handRightBone) return;
     engine::SceneObject& left = *cat_.handLeftBone;
     engine::SceneObject& right = *cat_.handRightBone;
-    const float grow = gm.tuning.groundAttackPunchGrowTime;
-    const float scale = gm.tuning.groundAttackGrowScaleConstant;
+    const float grow = t.groundAttackPunchGrowTime;
+    const float scale = t.groundAttackGrowScaleConstant;
     slam_ = Tweens::CreateSequence();
     slam_.Append(Tweens::Scale(left, scale, grow).SetEase(Ease::OutCubic))
         .Join(Tweens::Scale(right, scale, grow).SetEase(Ease::OutCubic))
-        .Join(Tweens::LocalMove(left, Vec3{gm.tuning.groundAttackLeftHandPos.x, gm.tuning.groundAttackLeftHandPos.y, 0}, cat_.growTime)
+        .Join(Tweens::LocalMove(left, Vec3{t.groundAttackLeftHandPos.x, t.groundAttackLeftHandPos.y, 0}, cat_.growTime)
                   .SetEase(Ease::OutCubic))
-        .Join(Tweens::LocalMove(right, Vec3{gm.tuning.groundAttackRightHandPos.x, gm.tuning.groundAttackRightHandPos.y, 0},
+        .Join(Tweens::LocalMove(right, Vec3{t.groundAttackRightHandPos.x, t.groundAttackRightHandPos.y, 0},
                                 cat_.growTime)
                   .SetEase(Ease::OutCubic));
     for (engine::ParticleSystem* effect : rig_.HandEffects())

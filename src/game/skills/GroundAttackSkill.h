@@ -9,7 +9,7 @@ namespace game {
 
 class Cat;
 class SkillRig;
-class GameManager;
+struct MatchTuning;
 
 class GroundAttackSkill {
 public:
@@ -23,7 +23,7 @@ public:
     void Reset();
 
 private:
-    void PlaySlam(const GameManager& gm);
+    void PlaySlam(const MatchTuning& t);
     void StartWave();
     void EndWave();
 

@@ -7,7 +7,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/fighter/Cat.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
@@ -40,10 +40,11 @@ engine::Task InvisibleSkill::UltimateInvisibleAnim() {
         HideBot();
     cat_.invisibleTimer = 0;
     float elapsed = 0;
-    while (elapsed < GameManager::Instance->tuning.invisibleAnimTime) {
+    const float duration = cat_.Tuning().invisibleAnimTime;
+    while (elapsed < duration) {
         elapsed += engine::Time::Delta();
         if (sequence == latestSequence_) cat_.invisibleTimer = elapsed;
-        if (elapsed < GameManager::Instance->tuning.invisibleAnimTime) co_await engine::NextFrame();
+        if (elapsed < duration) co_await engine::NextFrame();
     }
     StopUltimateInvisible();
 }

@@ -4,23 +4,23 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/LoopAnimator.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
 
 engine::Task MegaPunchSkill::UltimateBigPunchAnim() {
-    GameManager* gm = GameManager::Instance;
-    const float scale = gm->tuning.bigPunchScaleConstant;
+    const MatchTuning& tuning = cat_.Tuning();
+    const float scale = tuning.bigPunchScaleConstant;
     SkillRig::ScaleBy(cat_.handLeftBone, scale);
     SkillRig::ScaleBy(cat_.handRightBone, scale);
     ScaleHandEffects(scale);
-    SkillRig::SetLocalPosition(cat_.handLeftBone, gm->tuning.bigPunchLeftStartPosition);
-    SkillRig::SetLocalPosition(cat_.handRightBone, gm->tuning.bigPunchRightStartPosition);
+    SkillRig::SetLocalPosition(cat_.handLeftBone, tuning.bigPunchLeftStartPosition);
+    SkillRig::SetLocalPosition(cat_.handRightBone, tuning.bigPunchRightStartPosition);
     PulseHandAnimators();
     co_await engine::WaitSeconds{kBurstDelay};
-    PlayBigPunchEffects(gm->tuning.bigPunchAnimTime - kBurstDelay);
-    co_await engine::WaitSeconds{gm->tuning.bigPunchAnimTime - kBurstDelay};
+    PlayBigPunchEffects(tuning.bigPunchAnimTime - kBurstDelay);
+    co_await engine::WaitSeconds{tuning.bigPunchAnimTime - kBurstDelay};
     for (engine::SceneObject* bone : {cat_.handLeftBone, cat_.handRightBone})
         if (bone) bone->SetLocalScale(cat_.handBonesFirstScale);
     ScaleHandEffects(1 / scale);

@@ -6,7 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/fighter/Cat.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
@@ -17,20 +17,20 @@ constexpr float kSpinBlurAlpha = 0.35f;
 }
 
 engine::Task SelfBuffSkills::UltimateSpeedAnim() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = cat_.Tuning();
     SkillRig::Play(cat_.sprintParticle);
-    cat_.movementSpeedFactor = gm->tuning.ultimateSpeedFactor;
-    co_await engine::WaitSeconds{gm->tuning.ultimateSpeedTime};
+    cat_.movementSpeedFactor = tuning.ultimateSpeedFactor;
+    co_await engine::WaitSeconds{tuning.ultimateSpeedTime};
     cat_.movementSpeedFactor = 1;
     cat_.isPlayingUltimate = false;
     SkillRig::Stop(cat_.sprintParticle);
 }
 
 void SelfBuffSkills::UltimateHealthAnim() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = cat_.Tuning();
     SkillRig::Play(cat_.healthRegenParticle);
     cat_.isPlayingHealthAnim = true;
-    const float heal = gm->tuning.catMinHealth / static_cast<float>(gm->tuning.catStartHealthSlot) * kHealSlots;
+    const float heal = tuning.catMinHealth / static_cast<float>(tuning.catStartHealthSlot) * kHealSlots;
     const float target = cat_.health + heal > cat_.maxHealth ? cat_.maxHealth : cat_.health + heal;
     Cat* cat = &cat_;
     healTween_.Kill();
@@ -43,12 +43,12 @@ void SelfBuffSkills::UltimateHealthAnim() {
 }
 
 engine::Task SelfBuffSkills::RageCourutine() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = cat_.Tuning();
     rig_.PlayAllHandEffects();
     rig_.UltimateParticleSize();
     SkillRig::Play(RageSteam());
     rig_.SetHandAnimators(false);
-    rageTime_ = gm->tuning.rageDuration;
+    rageTime_ = tuning.rageDuration;
     if (cat_.IsPlayer()) rig_.DimAttackButton();
     cat_.punchAttackMultiplier = kRagePunchAttackMultiplier;
     cat_.punchBreakMultiplier = kRagePunchBreakMultiplier;
@@ -70,7 +70,7 @@ engine::Task SelfBuffSkills::RageCourutine() {
 }
 
 engine::Task SelfBuffSkills::SpinCourutine() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = cat_.Tuning();
     rig_.SetHandAnimators(false);
     rig_.UltimateParticleSize();
     if (cat_.IsPlayer()) rig_.DimAttackButton();
@@ -79,14 +79,14 @@ engine::Task SelfBuffSkills::SpinCourutine() {
     rig_.PlayAllHandEffects();
     if (engine::ParticleSystem* blur = SpinBlur()) blur->startColor = cat_.punchColor.WithAlpha(kSpinBlurAlpha);
     SkillRig::Play(SpinBlur());
-    spinTime_ = gm->tuning.spinDuration;
+    spinTime_ = tuning.spinDuration;
     SkillRig::SetLocalPosition(cat_.handRightBone, cat_.rightHandPos);
     SkillRig::SetLocalPosition(cat_.handLeftBone, cat_.leftHandPos);
     if (cat_.body) tempRotation_ = cat_.body->LocalEulerAngles();
     while (spinTime_ > 0) {
         const float dt = Time::Delta();
         spinTime_ -= dt;
-        tempRotation_.z += dt * gm->tuning.spinSpeed;
+        tempRotation_.z += dt * tuning.spinSpeed;
         if (cat_.body) cat_.body->SetLocalEulerAngles(tempRotation_);
         cat_.spinMovementSpeed = cat_.movementSpeed * kSpinSpeedBoost;
         co_await engine::NextFrame();

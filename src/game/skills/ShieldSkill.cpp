@@ -2,20 +2,20 @@
 
 #include "engine/physics/CircleCollider2D.h"
 #include "game/fighter/Cat.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/skills/SkillRig.h"
 
 namespace game {
 
 engine::Task ShieldSkill::UltimateArmorCourutine() {
-    GameManager* gm = GameManager::Instance;
+    const MatchTuning& tuning = cat_.Tuning();
     if (cat_.bodyCollider) {
-        cat_.bodyCollider->SetRadius(gm->tuning.armorBodyColliderRadius);
-        cat_.bodyCollider->SetOffset(gm->tuning.armorColliderOffsetValues);
+        cat_.bodyCollider->SetRadius(tuning.armorBodyColliderRadius);
+        cat_.bodyCollider->SetOffset(tuning.armorColliderOffsetValues);
     }
     SkillRig::Play(cat_.armorParticle);
     SkillRig::Play(cat_.armorParticle2);
-    co_await engine::WaitSeconds{gm->tuning.ultimateArmorTime - kFadeOutTime};
+    co_await engine::WaitSeconds{tuning.ultimateArmorTime - kFadeOutTime};
     SkillRig::Stop(cat_.armorParticle);
     SkillRig::Stop(cat_.armorParticle2);
     co_await engine::WaitSeconds{kFadeOutTime};

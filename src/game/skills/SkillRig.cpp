@@ -4,7 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/LoopAnimator.h"
-#include "game/match/GameManager.h"
+#include "game/tuning/MatchTuning.h"
 #include "game/match/Hud.h"
 
 namespace game {
@@ -55,20 +55,20 @@ void SkillRig::FistsToRest() {
 }
 
 void SkillRig::DimAttackButton() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || !gm->attackButton) return;
-    lowAlphaColor_ = Hud::GetColor(gm->attackButton);
+    engine::SceneObject* button = cat_.Context().attackButton;
+    if (!button) return;
+    lowAlphaColor_ = Hud::GetColor(button);
     lowAlphaColor_.a = kDimmedAlpha;
-    Hud::SetInteractable(gm->attackButton, false);
-    Hud::SetColor(gm->attackButton, lowAlphaColor_);
+    Hud::SetInteractable(button, false);
+    Hud::SetColor(button, lowAlphaColor_);
 }
 
 void SkillRig::RestoreAttackButton() {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || !gm->attackButton) return;
+    engine::SceneObject* button = cat_.Context().attackButton;
+    if (!button) return;
     lowAlphaColor_.a = 1;
-    Hud::SetInteractable(gm->attackButton, true);
-    Hud::SetColor(gm->attackButton, lowAlphaColor_);
+    Hud::SetInteractable(button, true);
+    Hud::SetColor(button, lowAlphaColor_);
 }
 
 void SkillRig::Play(engine::ParticleSystem* effect) {

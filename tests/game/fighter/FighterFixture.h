@@ -19,8 +19,10 @@
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterPrefab.h"
+#include "game/fighter/Piece.h"
 #include "game/fighter/PiecePrefab.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchReferee.h"
 
 class FighterFixture : public ::testing::Test {
 protected:
@@ -38,6 +40,9 @@ protected:
         engine::SceneObject& ai = scene_->CreateObject("AIManager", nullptr, false);
         ai.AddComponent<game::AIManager>();
         ai.SetActive(true);
+        engine::SceneObject& referee = scene_->CreateObject("MatchReferee", nullptr, false);
+        referee.AddComponent<game::MatchReferee>();
+        referee.SetActive(true);
         engine::SceneObject& object = scene_->CreateObject("GameManager", nullptr, false);
         gm_ = &object.AddComponent<game::GameManager>();
         Tune(*gm_);
@@ -45,6 +50,7 @@ protected:
         game::AIManager::Instance->cats = &gm_->cats;
         scene_->Tick(kDt);  // the controller's first frame, before any fighter exists
         gm_->pNames = {"Ada", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"};
+        prefab_.context = &Context();
     }
     void TearDown() override {
         scene_.reset();
@@ -89,11 +95,14 @@ protected:
     }
 
     engine::Scene& Scene() { return *scene_; }
+    // The match's fighter context, refreshed from the controller's fields.
+    const game::FighterContext& Context() { return gm_->FighterContextOfMatch(); }
     game::GameManager& Gm() { return *gm_; }
 
     // A bot from the real prefab, spawned (its pool-style first enable skipped) and put at `at`.
     game::Cat& AddBot(engine::Vec3 at, const std::string& name = "") {
         engine::SceneObject& o = prefab_.BuildBot(Scene(), nullptr);
+        o.GetComponent<game::Cat>()->SetContext(Context());
         o.SetActive(true);
         o.SetActive(false);
         o.SetActive(true);
@@ -110,6 +119,7 @@ protected:
     game::Cat& AddPlayer(engine::Vec3 at) {
         engine::SceneObject& o = prefab_.BuildPlayer(Scene(), nullptr);
         gm_->playerObject = &o;
+        o.GetComponent<game::Cat>()->SetContext(Context());
         o.SetActive(true);
         game::Cat& cat = *o.GetComponent<game::Cat>();
         gm_->player = &cat;
@@ -123,10 +133,22 @@ protected:
     game::PoolManager& AddPools(int bots, int pieces) {
         engine::SceneObject& o = Scene().CreateObject("PoolManager", nullptr, false);
         auto& pools = o.AddComponent<game::PoolManager>();
+        auto bot = game::FighterPrefab::PoolTemplate(std::make_shared<game::FighterPrefab>());
+        auto piece = game::PiecePrefab::PoolTemplate(std::make_shared<game::PiecePrefab>());
         pools.pools.emplace_back(game::PoolManager::kCatPool,
-                                 game::FighterPrefab::PoolTemplate(std::make_shared<game::FighterPrefab>()), bots);
+                                 [this, bot](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+                                     engine::SceneObject& copy = bot(s, parent);
+                                     copy.GetComponent<game::Cat>()->SetContext(Context());
+                                     return copy;
+                                 },
+                                 bots);
         pools.pools.emplace_back(game::PoolManager::kPiecePool,
-                                 game::PiecePrefab::PoolTemplate(std::make_shared<game::PiecePrefab>()), pieces);
+                                 [this, piece](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+                                     engine::SceneObject& copy = piece(s, parent);
+                                     copy.GetComponent<game::Piece>()->SetTuning(gm_->tuning);
+                                     return copy;
+                                 },
+                                 pieces);
         o.SetActive(true);
         return pools;
     }

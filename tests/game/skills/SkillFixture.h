@@ -64,6 +64,7 @@ protected:
     game::Cat& Bot(engine::Vec3 position, game::SkillType skill, engine::Vec2 facing = {0, 1}) {
         engine::SceneObject& root = prefab_.BuildBot(*scene_, nullptr);
         game::Cat& cat = *root.GetComponent<game::Cat>();
+        cat.SetContext(gm_->FighterContextOfMatch());
         cat.isFirstEnablePassed = true;
         root.SetActive(true);
         cat.brain->SetEnabled(false);
@@ -78,6 +79,7 @@ protected:
     game::Cat& Player(engine::Vec3 position, game::SkillType skill, engine::Vec2 facing = {0, 1}) {
         engine::SceneObject& root = prefab_.BuildPlayer(*scene_, nullptr);
         game::Cat& cat = *root.GetComponent<game::Cat>();
+        cat.SetContext(gm_->FighterContextOfMatch());
         root.SetActive(true);
         engine::SceneObject& rig = scene_->CreateObject("CameraRig");
         cat.f2dc = &rig.AddComponent<engine::FollowCamera2D>();

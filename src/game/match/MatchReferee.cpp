@@ -1,0 +1,54 @@
+#include "game/match/MatchReferee.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "game/fighter/FighterEvents.h"
+#include "game/match/GameManager.h"
+#include "game/match/Hud.h"
+#include "game/persistence/SaveManager.h"
+
+namespace game {
+
+void MatchReferee::OnCreate() {
+    if (!Claim(this)) return;
+    engine::EventBus& bus = GetScene().Events();
+    subscriptions_.push_back(bus.Subscribe<ScoreGained>([this](const ScoreGained& e) {
+        if (e.isPlayer) PlayerScored(e);
+    }));
+    subscriptions_.push_back(bus.Subscribe<LeveledUp>([](const LeveledUp& e) {
+        if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->playerCurrentLevel = e.level;
+    }));
+    subscriptions_.push_back(bus.Subscribe<BodyRefreshed>([](const BodyRefreshed& e) {
+        GameManager* gm = GameManager::Instance;
+        if (!gm || !e.isPlayer) return;
+        gm->playerBodySize = e.bodySize;  // drives the camera zoom
+        gm->playerMaxHealth = e.maxHealth;
+    }));
+    subscriptions_.push_back(bus.Subscribe<SkillFired>([](const SkillFired& e) {
+        if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->UltimateTextAnim(e.skill);
+    }));
+}
+
+void MatchReferee::CountStatistics(MatchStats& stats) { stats.Listen(GetScene().Events()); }
+
+void MatchReferee::OnDestroy() {
+    subscriptions_.clear();
+    Release(this);
+}
+
+void MatchReferee::PlayerScored(const ScoreGained& gain) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    if (gain.newBestCombo) {
+        gm->playerMaxCombo = gain.comboCount;
+        Hud::SetText(gm->playerboardComboText, std::to_string(gain.comboCount));
+    }
+    if (gain.kill) {
+        ++gm->playerKillCount;
+        if (SaveManager* save = SaveManager::Instance()) save->AddTotalKillCount(1);
+    }
+    gm->playerScore = gain.newScore;
+}
+
+}  // namespace game
