@@ -70,7 +70,7 @@ void Cat::UpdateHealth() {
         for (engine::SpriteRenderer* s : {healthBar, healthBarBackground, maxHealthBarBackground})
             if (s) s->Object().SetLocalPosition({left, y, 0});
     }
-    Events().Publish(BodyRefreshed{this, bodySize, maxHealth, IsPlayer()});
+    Events().Publish(HealthRefreshed{this, maxHealth, IsPlayer()});
 }
 
 void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffectConstant, int damageConstant) {

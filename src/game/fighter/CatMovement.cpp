@@ -77,7 +77,7 @@ void Cat::UpdateBody() {
         Vec3 p = container->LocalPosition();
         container->SetLocalPosition({p.x, (bodySize - 1) / 1.8f, p.z});
     }
-    Events().Publish(BodyRefreshed{this, bodySize, maxHealth, IsPlayer()});
+    Events().Publish(BodyRefreshed{this, bodySize, IsPlayer()});
 }
 
 bool Cat::isHitBorder() const {

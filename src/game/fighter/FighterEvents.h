@@ -57,10 +57,16 @@ struct LeveledUp {
     bool isPlayer = false;
 };
 
-// A fighter's body size or maximum health was applied to its display (reset, growth, level-up, heal).
+// A fighter's body size was applied to its visuals (UpdateBody: reset, score gains, first frame).
 struct BodyRefreshed {
     Cat* fighter = nullptr;
     float bodySize = 0;
+    bool isPlayer = false;
+};
+
+// A fighter's maximum health was applied to its health bar (UpdateHealth: reset, hits, level-ups).
+struct HealthRefreshed {
+    Cat* fighter = nullptr;
     float maxHealth = 0;
     bool isPlayer = false;
 };

@@ -20,10 +20,11 @@ void MatchReferee::OnCreate() {
         if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->playerCurrentLevel = e.level;
     }));
     subscriptions_.push_back(bus.Subscribe<BodyRefreshed>([](const BodyRefreshed& e) {
-        GameManager* gm = GameManager::Instance;
-        if (!gm || !e.isPlayer) return;
-        gm->playerBodySize = e.bodySize;  // drives the camera zoom
-        gm->playerMaxHealth = e.maxHealth;
+        // The body size shown drives the camera zoom.
+        if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->playerBodySize = e.bodySize;
+    }));
+    subscriptions_.push_back(bus.Subscribe<HealthRefreshed>([](const HealthRefreshed& e) {
+        if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->playerMaxHealth = e.maxHealth;
     }));
     subscriptions_.push_back(bus.Subscribe<SkillFired>([](const SkillFired& e) {
         if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->UltimateTextAnim(e.skill);
