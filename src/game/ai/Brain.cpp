@@ -146,7 +146,7 @@ void Brain::ApplyVelocity() {
         velocity = {};
     else
         velocity = direction * cat.movementSpeed;
-    if (rb2D_) rb2D_->SetVelocity(velocity);
+    cat.steering.Steer(direction, lastDirection, velocity);
 }
 
 void Brain::UpdateFistSwing() {

@@ -98,7 +98,7 @@ void PlayerController::OnUpdate() {
     if (GameManager* gm = GameManager::Instance) gm->playerDieTime += Time::Delta();
     MovementInput();
     UpdateHeading();
-    if (rb2D) rb2D->SetVelocity(velocity);
+    playerCat->steering.Steer(direction, lastDirection, velocity);
     UpdateFistSwing();
     UpdateUltimateButton();
     HandleActions();

@@ -20,6 +20,7 @@
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/FighterMath.h"
+#include "game/fighter/FighterMovement.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Punch.h"
 #include "game/match/Hud.h"
@@ -104,6 +105,7 @@ void Cat::OnCreate() {
     brain = GetComponent<Brain>();
     pController = GetComponent<PlayerController>();
     rgbd = GetComponent<engine::RigidBody2D>();
+    movement = GetComponent<FighterMovement>();
     if (engine::Camera* cam = engine::Camera::Main())
         if (engine::SceneObject* parent = cam->Object().Parent()) f2dc = parent->GetComponent<engine::FollowCamera2D>();
     FindSkeletonParts();
@@ -480,7 +482,7 @@ void Cat::ConnectionLost() {
     if (isDead) return;
     movementSpeed = 0;
     isDead = true;
-    if (rgbd) rgbd->SetVelocity({});
+    if (movement) movement->Stop();
     if (bodyCollider) {
         bodyCollider->SetEnabled(false);
         bodyCollider->Object().SetActive(false);

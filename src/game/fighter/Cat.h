@@ -14,6 +14,7 @@
 #include "engine/tween/Sequence.h"
 #include "game/fighter/FighterContext.h"
 #include "game/fighter/HandSide.h"
+#include "game/fighter/Steering.h"
 #include "game/skills/CatSkills.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class Slot;
 namespace game {
 
 class Brain;
+class FighterMovement;
 class PlayerController;
 class Punch;
 class SkinController;
@@ -48,6 +50,9 @@ public:
     engine::RigidBody2D* rgbd = nullptr;
     engine::FollowCamera2D* f2dc = nullptr;
     engine::Renderer2D* bodyAnimationRenderer = nullptr;
+    // What the controller steers (written by it every frame) and the component that applies it.
+    Steering steering;
+    FighterMovement* movement = nullptr;
 
     engine::SceneObject* body = nullptr;
     engine::SceneObject* container = nullptr;

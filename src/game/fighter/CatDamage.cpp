@@ -19,6 +19,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
+#include "game/fighter/FighterMovement.h"
 #include "game/fighter/Piece.h"
 #include "game/tuning/MatchTuning.h"
 #include "game/match/Hud.h"
@@ -180,10 +181,8 @@ void Cat::divideIntoPieces(Vec2 divideDirection) {
 void Cat::die(Vec3 /*killerPosition*/, const std::string& killerName) {
     movementSpeed = 0;
     isDead = true;
-    if (rgbd) {
-        rgbd->SetVelocity({});
-        rgbd->SetSimulated(false);
-    }
+    if (movement) movement->Stop();
+    if (rgbd) rgbd->SetSimulated(false);
     if (healthBarContainer) healthBarContainer->SetActive(false);
     if (bodyCollider) {
         bodyCollider->SetEnabled(false);

@@ -13,6 +13,7 @@
 #include "game/ai/Brain.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterMovement.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Punch.h"
 #include "game/skills/SkillEffectsPrefab.h"
@@ -142,6 +143,8 @@ SceneObject& FighterPrefab::BuildCommon(engine::Scene& scene, SceneObject* paren
         bool hunter = std::floor((index + 1) * hunterShare) > std::floor(index * hunterShare);
         brain.difficulty = hunter ? AIDifficulty::Hunter : difficulty;
     }
+    // After the controller, so the steering it writes is applied in the same frame.
+    root.AddComponent<FighterMovement>();
 
     SceneObject& body = Child(scene, root, "Body");
     body.SetTag("Cat");

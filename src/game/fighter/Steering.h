@@ -1,0 +1,23 @@
+#pragma once
+// The steering of a fighter for one frame, written by its controller (the player's input component,
+// driven by the stick or the autopilot, or the bot brain) and applied by the fighter's movement
+// component, the only code that sets the fighter's body velocity.
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct Steering {
+    engine::Vec2 direction{};      // current heading, unit length or zero
+    engine::Vec2 lastDirection{};  // facing: the last non-zero heading
+    engine::Vec2 velocity{};       // what the body should move at
+    bool fresh = false;            // written since the movement component last applied it
+
+    void Steer(engine::Vec2 newDirection, engine::Vec2 newLastDirection, engine::Vec2 newVelocity) {
+        direction = newDirection;
+        lastDirection = newLastDirection;
+        velocity = newVelocity;
+        fresh = true;
+    }
+};
+
+}  // namespace game
