@@ -1,7 +1,8 @@
 #pragma once
 // The engine system that brings the outside world's deliveries into the frame loop: at the start of
 // every frame it hands the Java side's queued messages to the receivers on the scene object they are
-// addressed to, and polls the push service. Everything is delivered on the main thread.
+// addressed to, and polls the player and push services. Everything is delivered on the main thread.
+// Install it after the input system: views of the platform may take a key press of the frame first.
 #include <string>
 
 #include "engine/core/SceneSystem.h"

@@ -131,6 +131,10 @@ bool Input::BackKeyDown() {
     return GetKeyDown(Key::Escape) || GetKeyDown(Key::AndroidBack) || GetKeyDown(Key::PadBack);
 }
 
+void Input::ConsumeKeyDown(Key key) {
+    if (key < Key::Count) g.down[size_t(key)] = false;
+}
+
 const std::vector<PointerEvent>& Input::PointerEvents() { return g.framePointers; }
 
 std::optional<Input::Pointer> Input::GetPointer(int id) {

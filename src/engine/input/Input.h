@@ -53,6 +53,9 @@ public:
     // Pressed this frame by a key or controller button (not by an on-screen button).
     static bool ActionKeyDown(std::string_view action);
     static bool BackKeyDown();
+    // Takes a key press of this frame away from everyone who reads input after this call (a view drawn
+    // over the game took it).
+    static void ConsumeKeyDown(Key key);
 
     // Pointer changes of this frame, in the order they happened.
     static const std::vector<PointerEvent>& PointerEvents();

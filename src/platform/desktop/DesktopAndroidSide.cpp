@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "platform/ConfigSettings.h"
 #include "platform/JavaException.h"
 #include "platform/desktop/DesktopAdLayer.h"
@@ -197,6 +198,7 @@ void DesktopAndroidSide::PostEvent(const std::string& method, const std::string&
 
 void DesktopAndroidSide::Poll(const MessageHandler& handler) {
     Advance(engine::Time::RealDelta());
+    TakeBackKey();
     const int64_t frame = engine::Time::Frame();
     std::vector<Pending> due;
     auto split = std::stable_partition(queue_.begin(), queue_.end(), [frame](const Pending& p) { return p.frame >= frame; });
@@ -211,6 +213,17 @@ void DesktopAndroidSide::Advance(float realSeconds) {
         state_.video->remaining = std::max(0.0f, state_.video->remaining - realSeconds);
         if (state_.video->remaining <= 0) FinishVideo();
     }
+}
+
+// A full-screen ad is an activity of its own: the back key closes it and never reaches the game.
+void DesktopAndroidSide::TakeBackKey() {
+    if ((!state_.video && !state_.interstitialParam) || !engine::Input::BackKeyDown()) return;
+    for (engine::Key key : {engine::Key::Escape, engine::Key::AndroidBack, engine::Key::PadBack})
+        engine::Input::ConsumeKeyDown(key);
+    if (state_.video)
+        CloseVideo();
+    else
+        CloseInterstitial();
 }
 
 bool DesktopAndroidSide::Fills() {

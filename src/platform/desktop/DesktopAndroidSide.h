@@ -7,7 +7,8 @@
 // Fill decides whether a request gets an ad: always, never (every show answers "onAdFailed") or a rate
 // drawn from the game's one random generator. The video mode decides what a rewarded video does: the
 // player watches it (5 s countdown and a close button; closing early gives no reward), or it completes
-// or closes at once through the same events (headless runs and tests).
+// or closes at once through the same events (headless runs and tests). While a video or an interstitial
+// covers the game, the back key closes it and does not reach the game.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -87,6 +88,7 @@ private:
     void ShowPatch(int param);
     void ClosePatchByGame(int param);
     void QuitRequested();
+    void TakeBackKey();
     void Advance(float realSeconds);
     void EnsureLayer();
     static std::string Describe(const std::string& method, const std::vector<JavaValue>& args);

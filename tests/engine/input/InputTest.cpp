@@ -64,6 +64,15 @@ TEST_F(InputTest, KeyDownLastsOneFrameHeldStays) {
     EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
+TEST_F(InputTest, AConsumedPressIsGoneForTheRestOfTheFrameButTheKeyStaysHeld) {
+    Press({Key::Escape, Key::Space});
+    Input::ConsumeKeyDown(Key::Escape);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::BackKeyDown());
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+}
+
 TEST_F(InputTest, ControllerStickHasADeadZoneAndTheKeyboardWins) {
     Input::SetControllerStick({0.1f, -0.15f});
     Input::NewFrame();

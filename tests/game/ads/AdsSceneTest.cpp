@@ -14,6 +14,7 @@ class AdsSceneTest : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
+        scene_ = std::make_unique<engine::Scene>();  // the scene assembly installs the pump after the input
         game::MatchScene::Build(Scene(), game::MatchPrefabs::Placeholders(), game::MatchTuning::Load(),
                                 game::SkinCatalog::Load());
         Tick();
@@ -78,4 +79,23 @@ TEST_F(AdsSceneTest, TheCloseButtonsOfTheDrawnAdsReportToTheJavaSide) {
     RunSeconds(6);
     EXPECT_EQ(rewarded, 0);
     EXPECT_FALSE(video->ActiveSelf());
+}
+
+TEST_F(AdsSceneTest, TheBackKeyClosesAFullScreenAdInsteadOfReachingTheGame) {
+    int rewarded = 0, closed = 0;
+    AdsMgr::ins->RequestRewardVideoAd([&] { ++rewarded; });
+    Tick();
+    engine::LogCapture log;
+    PressBack();
+    EXPECT_FALSE(side_->State().video);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(quits_, 0);
+    EXPECT_FALSE(log.Contains("再按一次返回键退出游戏"));
+
+    AdsMgr::ins->RequestNativeInterstitialAd([&] { ++closed; });
+    Tick();
+    PressBack();
+    EXPECT_FALSE(side_->State().interstitialParam);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(log.Contains("再按一次返回键退出游戏"));
 }
