@@ -161,7 +161,7 @@ void DesktopAdLayer::BuildVideo() {
     UI::Circle(art, "Hill2", {800, 200}, 240, Color{1, 1, 1, 0.12f});
     Icon(art, "Icon", {490, 600}, 440, AdvertAt(0));
     UI::Label(art, "Title", "喵喵星球大冒险", {490, 240}, {900, 90}, 72, Color::White(), true);
-    UI::Label(*video_, "Playing", "▶ 视频广告播放中", {540, 420}, {900, 60}, 40, Color{1, 1, 1, 0.85f});
+    videoPlaying_ = &UI::Label(*video_, "Playing", "▶ 视频广告播放中", {540, 420}, {900, 60}, 40, Color{1, 1, 1, 0.85f});
     UI::Panel(*video_, "ProgressBack", {540, 350}, {900, 26}, Color{1, 1, 1, 0.18f}, 13);
     videoProgress_ = &UI::Panel(*video_, "Progress", {540, 350}, {900, 26}, Color::FromHex("#FFD166"), 13);
     videoHint_ = &UI::Label(*video_, "Hint", "看完视频即可获得奖励", {540, 250}, {900, 56}, 38, Color{1, 1, 1, 0.8f});
@@ -231,6 +231,7 @@ void DesktopAdLayer::Refresh() {
         const float left = state.video->remaining;
         videoCountdown_->text = state.video->watched ? "奖励已获得" : std::to_string(static_cast<int>(std::ceil(left))) + " 秒";
         videoHint_->text = state.video->watched ? "点击左上角关闭" : "看完视频即可获得奖励";
+        videoPlaying_->text = state.video->watched ? "视频播放完毕" : "▶ 视频广告播放中";
         const float done = 1 - left / DesktopAdState::kVideoSeconds;
         auto* bar = videoProgress_->GetRectTransform();
         bar->SetSizeDelta({std::max(26.0f, 900 * done), 26});

@@ -51,6 +51,7 @@ private:
     engine::ui::Text* videoCountdown_ = nullptr;
     engine::ui::Image* videoProgress_ = nullptr;
     engine::ui::Text* videoHint_ = nullptr;
+    engine::ui::Text* videoPlaying_ = nullptr;
     engine::SceneObject* floatIcon_ = nullptr;
     engine::SceneObject* toast_ = nullptr;
     engine::ui::Text* toastText_ = nullptr;
