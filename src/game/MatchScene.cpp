@@ -28,6 +28,7 @@
 #include "game/match/MatchReferee.h"
 #include "game/tuning/MatchTuning.h"
 #include "game/match/flows/MatchFlows.h"
+#include "game/match/flows/MenuFlows.h"
 #include "game/match/screens/MatchScreens.h"
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
@@ -130,6 +131,7 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     refereeObject.SetActive(true);
     auto& canvas = engine::ui::Canvas::Create(scene, "Canvas");
     MatchScreens::Build(canvas, gm, skins);
+    MenuFlows::BuildScreens(canvas, gm, skins);
 
     if (prefabs.player) {
         SceneObject& playerObject = prefabs.player(scene, nullptr);
@@ -145,6 +147,7 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     if (gm.player) gm.player->SetContext(fighters);
     controllerObject.SetActive(true);
     MatchFlows::Build(scene, canvas.Object());
+    MenuFlows::BuildPopups(canvas, gm);
     MatchScreens::BuildToast(canvas, gm);
     rig.SetActive(true);
 

@@ -45,6 +45,8 @@ public:
     // Makes the scene, calls `build` to fill it, runs frames until quit; returns the exit code.
     int Run(const std::function<void(Scene&)>& build);
     void Quit(int exitCode = 0);
+    // Switches between window and fullscreen before the next frame (as F11 does).
+    void RequestFullscreenToggle() { toggleFullscreen_ = true; }
 
     Scene* GetScene() const { return scene_.get(); }
     Renderer* GetRenderer() const { return renderer_; }

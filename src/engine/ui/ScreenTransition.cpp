@@ -83,6 +83,7 @@ void ScreenTransition::Show() {
         }
     }
     sequence_.SetTarget(*this);
+    sequence_.SetUpdate(realTime);
 }
 
 void ScreenTransition::Hide() {
@@ -111,6 +112,7 @@ void ScreenTransition::Hide() {
     }
     sequence_.OnComplete([self] { self->Finish(); });
     sequence_.SetTarget(*this);
+    sequence_.SetUpdate(realTime);
 }
 
 void ScreenTransition::Finish() {

@@ -21,6 +21,7 @@ public:
     Kind kind = Kind::Fade;
     float showSeconds = 0.25f;
     float hideSeconds = 0.18f;
+    bool realTime = false;  // plays with unscaled time (screens shown while the game's clock stands)
 
     void Show();
     void Hide();

@@ -22,6 +22,8 @@
 #include "game/match/SpectatorCamera.h"
 #include "game/match/flows/FlowEvents.h"
 #include "game/match/flows/MatchStartFlow.h"
+#include "game/match/flows/MenusFlow.h"
+#include "game/match/flows/SkinScreenFlow.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
 #include "game/ui/AudioManager.h"
@@ -328,20 +330,33 @@ void GameManager::ShowNextUnlockedSkin() {
     if (unlockedSkinList.empty()) return;
     int index = unlockedSkinList.front();
     unlockedSkinList.erase(unlockedSkinList.begin());
-    if (index >= 0 && static_cast<size_t>(index) < skinsList.size())
-        StartCoroutine(getSkinUnlockScreen(skinsList[static_cast<size_t>(index)]));
+    SkinScreenFlow* skins = SkinScreenFlow::Instance();
+    if (skins && index >= 0 && static_cast<size_t>(index) < skinsList.size())
+        skins->StartUnlockScreen(skinsList[static_cast<size_t>(index)]);
 }
 
 // ---------------------------------------------------------------- hooks of the later flows
 
 void GameManager::printScores() { liveRanking.printScores(*this); }
 void GameManager::UpdateCameraTarget() { SpectatorCamera::Step(*this); }
-void GameManager::SlideScreenshotButtonIn() {}
-void GameManager::RefreshSkinAdCooldown() {}
-void GameManager::ScreenshotFlash() {}
+void GameManager::SlideScreenshotButtonIn() {
+    if (MenusFlow* menus = MenusFlow::Instance()) menus->SlideScreenshotButtonIn();
+}
+void GameManager::RefreshSkinAdCooldown() {
+    if (SkinScreenFlow* skins = SkinScreenFlow::Instance()) skins->RefreshSkinAdCooldown();
+}
+void GameManager::ScreenshotFlash() {
+    if (MenusFlow* menus = MenusFlow::Instance()) menus->ScreenshotFlash(engine::Time::Delta());
+}
 void GameManager::ShowLotteryReward() { GetScene().Events().Publish(LotteryRequested{}); }
-engine::Task GameManager::SetSkinButtonAnimation() { co_return; }
-engine::Task GameManager::getSkinUnlockScreen(SkinController* /*skin*/) { co_return; }
+engine::Task GameManager::SetSkinButtonAnimation() {
+    if (SkinScreenFlow* skins = SkinScreenFlow::Instance()) skins->RefreshSkinButton();
+    co_return;
+}
+engine::Task GameManager::getSkinUnlockScreen(SkinController* skin) {
+    if (SkinScreenFlow* skins = SkinScreenFlow::Instance()) skins->StartUnlockScreen(skin);
+    co_return;
+}
 // The death flow runs the sequence on its own object, so hiding the player at its end cannot cut it short.
 engine::Task GameManager::getDeadSceneCourutine() {
     GetScene().Events().Publish(PlayerDeathSequence{});
@@ -374,15 +389,27 @@ void GameManager::ClickedPlayButton(const std::string& model) {
 void GameManager::PlayWithRandomSkin() {
     if (MatchStartFlow* start = MatchStartFlow::Instance()) start->PlayWithRandomSkin();
 }
-void GameManager::getSkinsScene() {}
-void GameManager::getLeaderboard() {}
-void GameManager::rateGame(bool /*isFromMainMenu*/) {}
+void GameManager::getSkinsScene() {
+    if (SkinScreenFlow* skins = SkinScreenFlow::Instance()) skins->getSkinsScene();
+}
+void GameManager::getLeaderboard() {
+    if (MenusFlow* menus = MenusFlow::Instance()) menus->getLeaderboard();
+}
+void GameManager::rateGame(bool isFromMainMenu) {
+    if (MenusFlow* menus = MenusFlow::Instance()) menus->rateGame(isFromMainMenu);
+}
 void GameManager::UltimateTextAnim(SkillType skillType) { ultimateTextAnim.Play(skillType); }
 void GameManager::InitializeAudio() { AudioManager::GetInstance()->Init(); }
-void GameManager::likeFacebook(int /*clickedFromMainMenu*/) {}
-void GameManager::followTwitter(int /*clickedFromMainMenu*/) {}
-void GameManager::SubscribeToYoutube(int /*clickedFromMainMenu*/) {}
-void GameManager::FollowInstagram(int /*clickedFromMainMenu*/) {}
-void GameManager::GetSkinAdPanel(const std::string& /*skinName*/, int /*watchCount*/, SkinController* /*selectedSkin*/) {}
+void GameManager::likeFacebook(int clickedFromMainMenu) { PressSocial(0, clickedFromMainMenu); }
+void GameManager::followTwitter(int clickedFromMainMenu) { PressSocial(1, clickedFromMainMenu); }
+void GameManager::SubscribeToYoutube(int clickedFromMainMenu) { PressSocial(2, clickedFromMainMenu); }
+void GameManager::FollowInstagram(int clickedFromMainMenu) { PressSocial(3, clickedFromMainMenu); }
+void GameManager::PressSocial(int platform, int clickedFromMainMenu) {
+    if (MenusFlow* menus = MenusFlow::Instance())
+        menus->PressSocial(static_cast<MenusFlow::Social>(platform), clickedFromMainMenu);
+}
+void GameManager::GetSkinAdPanel(const std::string& skinName, int watchCount, SkinController* selectedSkin) {
+    if (SkinScreenFlow* skins = SkinScreenFlow::Instance()) skins->GetSkinAdPanel(skinName, watchCount, selectedSkin);
+}
 
 }  // namespace game

@@ -125,6 +125,9 @@ public:
     engine::SceneObject* LotteryReward = nullptr;
     engine::SceneObject* skinsScene = nullptr;
     engine::SceneObject* toast = nullptr;          // the on-screen toast label
+    engine::SceneObject* ratePopUp = nullptr;
+    engine::SceneObject* rateButton = nullptr;
+    engine::SceneObject* shareGameButton = nullptr;
     engine::SceneObject* skinsButtonNewIcon = nullptr;
     engine::SceneObject* mainSceneInputField = nullptr;
     engine::SceneObject* androidBackground = nullptr;
@@ -222,6 +225,8 @@ public:
     void followTwitter(int clickedFromMainMenu);
     void SubscribeToYoutube(int clickedFromMainMenu);
     void FollowInstagram(int clickedFromMainMenu);
+    // 0 Facebook, 1 Twitter, 2 YouTube, 3 Instagram.
+    void PressSocial(int platform, int clickedFromMainMenu);
     void GetSkinAdPanel(const std::string& skinName, int watchCount, SkinController* selectedSkin);
     void ClickedPlayButton(const std::string& model);
     void PlayWithRandomSkin();

@@ -1,7 +1,6 @@
 #pragma once
-// Builds the match's UI on one canvas: the first-play screen, the home screen with the last and best
-// results, the in-match HUD, the skins screen with one card per skin and the toast, and hands every
-// part to the match controller that drives them. The flows build their own screens (MatchFlows).
+// Builds the match's in-match HUD and the toast on the canvas and hands every part to the match
+// controller that drives them. The flows build their own screens (MatchFlows, MenuFlows).
 #include <cstddef>
 #include <vector>
 
@@ -20,22 +19,14 @@ class SkinController;
 
 class MatchScreens {
 public:
-    // Builds the screens under `canvas` and sets the controller's screen references. The skin cards are
-    // children of the controller's skinsParent, in catalog order.
+    // Builds the in-match HUD under `canvas` and sets the controller's references to it (the menus and
+    // the skin screen are built by their flows, MenuFlows).
     static void Build(engine::ui::Canvas& canvas, GameManager& gm, const SkinCatalog& catalog);
     // The toast, built last so that it shows over every screen.
     static void BuildToast(engine::ui::Canvas& canvas, GameManager& gm);
 
 private:
-    static void BuildFirstPlay(engine::SceneObject& root, GameManager& gm);
-    static void BuildHome(engine::SceneObject& root, GameManager& gm);
-    static void BuildResults(engine::SceneObject& home, GameManager& gm);
-    static void BuildHomeButtons(engine::SceneObject& home, GameManager& gm);
-    static void BuildSocialButtons(engine::SceneObject& parent, GameManager& gm, float x, float y);
     static void BuildHud(engine::SceneObject& root, GameManager& gm);
-    static void BuildSkins(engine::SceneObject& root, GameManager& gm, const SkinCatalog& catalog);
-    static void BuildCard(engine::SceneObject& strip, const SkinCatalog& catalog, std::size_t index);
-    static void BuildColorPanel(engine::SceneObject& card, SkinController& skin);
 };
 
 }  // namespace game
