@@ -215,8 +215,11 @@ void MenusFlow::BuildPopups(SceneObject& canvasRoot, GameManager& gm) {
     if (gm.inGameScene) {
         screenshotHud = LayoutLoader::Load(*gm.inGameScene, "screenshotHud", {{"Take", [this] { takeScreenshot(); }}});
         if (auto* rect = screenshotHud.Get<engine::ui::RectTransform>("takeScreenshotButton")) {
+            // Laid out from the right edge, at the height the layout gives it.
+            float y = rect->AnchoredPosition().y - CanvasSize(gm.inGameScene).y * 0.5f;
             rect->SetAnchors({1, 0.5f}, {1, 0.5f});
             rect->SetPivot({1, 0.5f});
+            rect->SetAnchoredPosition({0, y});
         }
         PlaceScreenshotButton();
     }

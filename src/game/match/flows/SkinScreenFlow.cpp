@@ -99,6 +99,7 @@ void SkinScreenFlow::BuildSkins(SceneObject& canvasRoot, GameManager& gm, const 
     strip = content.GetComponent<engine::ui::RectTransform>();
     strip->SetAnchors({0, 0.5f}, {0, 0.5f});
     strip->SetPivot({0, 0.5f});
+    strip->SetAnchoredPosition({0, 0});
     gm.skinsParent = &content;
     for (size_t i = 0; i < catalog.skins.size(); ++i) BuildCard(catalog, i);
     auto& scroll = viewport.AddComponent<engine::ui::ScrollRect>();
@@ -179,7 +180,7 @@ void SkinScreenFlow::BuildCard(const SkinCatalog& catalog, size_t index) {
                        .Object();
     // Progress skins can also be had for one video, straight from the card.
     if (IsProgressSkin(data)) {
-        auto& reward = K::Button(locked.Object(), "RewardButton", "▶ 视频直接解锁", {210, 225}, {300, 80},
+        auto& reward = K::Button(locked.Object(), "RewardButton", "▶ 视频直接解锁", {210, 290}, {300, 72},
                                  Color::FromHex("#ff9f1c"), 34, {});
         auto& unlock = card.AddComponent<UnlockSkin>();
         unlock.RewardButton = &reward;
@@ -193,16 +194,17 @@ void SkinScreenFlow::BuildCard(const SkinCatalog& catalog, size_t index) {
 }
 
 void SkinScreenFlow::BuildColorPanel(SceneObject& card, SkinController& skin) {
-    auto& panel = K::Panel(card, "ChooseColorPanel", {210, 300}, {380, 110}, Color{0, 0, 0, 0.3f}, 40);
+    // Just under the card, clear of its preview.
+    auto& panel = K::Panel(card, "ChooseColorPanel", {210, -44}, {380, 88}, Color{0, 0, 0, 0.45f}, 44);
     skin.chooseColorPanel = &panel.Object();
     auto& selector = panel.Object().AddComponent<ColorSelector>();
-    selector.bodyColor = &K::Circle(panel.Object(), "Swatch", {190, 55}, 84, Color::White());
+    selector.bodyColor = &K::Circle(panel.Object(), "Swatch", {190, 44}, 70, Color::White());
     selector.bodyColor->outlineColor = Color::White();
     selector.bodyColor->outlineWidth = 6;
     selector.defaultSkinAnim = skin.bodyAnimation;
     ColorSelector* c = &selector;
-    K::Button(panel.Object(), "Prev", "<", {55, 55}, {90, 90}, Color::FromHex("#3a86ff"), 56, [c] { c->getPrevColor(); });
-    K::Button(panel.Object(), "Next", ">", {325, 55}, {90, 90}, Color::FromHex("#3a86ff"), 56, [c] { c->getNextColor(); });
+    K::Button(panel.Object(), "Prev", "<", {50, 44}, {84, 76}, Color::FromHex("#3a86ff"), 52, [c] { c->getPrevColor(); });
+    K::Button(panel.Object(), "Next", ">", {330, 44}, {84, 76}, Color::FromHex("#3a86ff"), 52, [c] { c->getNextColor(); });
 }
 
 void SkinScreenFlow::BuildPopups(SceneObject& canvasRoot, GameManager& /*gm*/) {
