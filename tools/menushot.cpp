@@ -69,7 +69,7 @@ const std::map<std::string, std::function<void()>>& Openers() {
         {"rate", [] {
              GameManager* gm = GameManager::Instance;
              engine::ui::ScreenTransition::Hide(gm->deadScene);
-             MenusFlow::Instance()->ApplyRateOffer(game::FlowEvents::RateOffer::ShowPopup);
+             MenusFlow::Instance()->ApplyRateOffer(game::RateOfferShown::Offer::ShowPopup);
          }},
         {"skins", [] { GameManager::Instance->getSkinsScene(); }},
         {"colour", [] {
@@ -102,7 +102,7 @@ const std::map<std::string, std::function<void()>>& Openers() {
              SkinScreenFlow::Instance()->OpenSkillPopup(Skin("ninja"));
          }},
         {"unlock", [] { SkinScreenFlow::Instance()->StartUnlockScreen(Skin("witch")); }},
-        {"toast", [] { GameManager::Instance->ShowToast(GameManager::Instance->closeToastText); }},
+        {"toast", [] { GameManager::Instance->ShowToast(GameManager::Instance->tuning.closeToastText); }},
     };
     return openers;
 }

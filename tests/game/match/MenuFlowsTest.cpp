@@ -40,8 +40,7 @@ class MenuSceneTest : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
-        game::FlowAds::Reset();
-        game::FlowAds::standInSeconds = 0.1f;
+        ads = &InstallDesktopAds();
         game::SaveState state;
         state.isFirstPlay = false;
         state.totalKillCount = 4;
@@ -55,10 +54,6 @@ protected:
         skins = SkinScreenFlow::Instance();
         skins->clock = [this] { return now; };
     }
-    void TearDown() override {
-        game::FlowAds::Reset();
-        MatchFixture::TearDown();
-    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Scene().Tick(kDt);
     }
@@ -69,6 +64,7 @@ protected:
         return nullptr;
     }
 
+    platform::DesktopAndroidSide* ads = nullptr;
     GameManager* gm = nullptr;
     MenusFlow* menus = nullptr;
     SkinScreenFlow* skins = nullptr;
@@ -109,7 +105,7 @@ TEST_F(MenuSceneTest, TheSkinScreenMarksItsFirstOpeningAndShowsTheColourOnlyOnTh
     EXPECT_TRUE(Shown(gm->skinsScene));
     EXPECT_FALSE(Shown(gm->deadScene));
     EXPECT_FALSE(gm->skinsButtonNewIcon->ActiveSelf());
-    EXPECT_EQ(Settings().GetInt(gm->skinsNewIconPrefId, 0), 1);
+    EXPECT_EQ(Settings().GetInt(gm->tuning.skinsNewIconPrefId, 0), 1);
     Seconds(1.5f);
     EXPECT_LT(skins->StripPosition(), -1000);  // the first opening slides the strip along
     SkinController* def = Skin("defaultSkin");
@@ -176,17 +172,15 @@ TEST_F(MenuSceneTest, AVideoClosedEarlyOrFailingGivesNoReward) {
     gm->getSkinsScene();
     gangsta->doSkinAction();
     Frames(1);
-    game::FlowAds::standIn = game::FlowAds::StandIn::CloseEarly;
+    ads->Settings().videoMode = platform::DesktopAndroidSide::VideoMode::Close;
     skins->WatchSkinAd();
     Seconds(0.3f);
     EXPECT_EQ(Settings().GetInt("AdWatchCountgangsta", 0), 0);
-    game::FlowAds::standIn = game::FlowAds::StandIn::Fail;
-    int toasts = gm->toastCount;
-    skins->WatchSkinAd();
+    ads->Settings().fill = platform::DesktopAndroidSide::Fill::Never;
+    skins->WatchSkinAd();  // the ad manager tells the player "暂无广告资源"
     Seconds(0.3f);
     EXPECT_EQ(Settings().GetInt("AdWatchCountgangsta", 0), 0);
-    EXPECT_EQ(gm->toastCount, toasts + 1);
-    EXPECT_EQ(game::Hud::GetText(gm->toast->FindChild("Text")), "暂无广告资源");
+    EXPECT_EQ(game::SaveManager::Instance()->state.rewardedCount, 0);
 }
 
 TEST_F(MenuSceneTest, AClockSetBackRestartsTheWaitFromNow) {
@@ -276,7 +270,7 @@ TEST_F(MenuSceneTest, TheSkillPopupNamesTheSkinsUltimate) {
 }
 
 TEST_F(MenuSceneTest, RatingStoresTheChoiceAndNoGoesOnWithTheQueue) {
-    menus->ApplyRateOffer(game::FlowEvents::RateOffer::ShowPopup);
+    menus->ApplyRateOffer(game::RateOfferShown::Offer::ShowPopup);
     Frames(1);
     EXPECT_TRUE(Shown(gm->ratePopUp));
     gm->unlockedSkinList = {1};

@@ -1,71 +1,66 @@
 #include "game/match/flows/MenuServices.h"
 
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/image/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "game/analytics/AnalyticManager.h"
+#include "game/social/CaptureScreenshot.h"
+#include "game/social/SocialPlatformsManager.h"
+#include "platform/Platform.h"
+#include "platform/ShareSheet.h"
 
 namespace game {
 
-namespace {
-void Note(const std::string& line) { engine::Log::Debug(line); }
-}  // namespace
-
 void MenuServices::LogUI_PopupEvent(const std::string& screen, const std::string& extra) {
-    Note("popup " + screen + ":" + extra);
+    AnalyticManager::LogUI_PopupEvent(screen, extra);
 }
 
 void MenuServices::LogUI_ButtonEvent(const std::string& screen, const std::string& button, const std::string& adStatus,
                                      int adCount) {
-    Note("ui " + screen + ":" + button + ":" + adStatus + " " + std::to_string(adCount));
+    AnalyticManager::LogUI_ButtonEvent(screen, button, adStatus, adCount);
 }
 
-void MenuServices::SetRewardedUserProperty(int count) { Note("rewarded " + std::to_string(count)); }
+void MenuServices::SetRewardedUserProperty(int count) { AnalyticManager::SetRewardedUserProperty(count); }
 
 void MenuServices::ShowLeaderboard() {
-    ++leaderboardShows;
-    Note("leaderboard shown");
+    if (SocialPlatformsManager::instance)
+        SocialPlatformsManager::instance->ShowLeaderboard();
+    else
+        engine::Log::Debug("no player service for the leaderboard");
 }
 
 void MenuServices::ShowProgressDialog(const std::string& title, const std::string& message) {
-    Note("progress dialog " + title + ": " + message);
+    platform::Platform::Share().ShowProgress(title, message);
 }
 
-void MenuServices::HideProgressDialog() { Note("progress dialog hidden"); }
+void MenuServices::HideProgressDialog() { platform::Platform::Share().HideProgress(); }
 
-void MenuServices::ShareOnFacebook(const std::string& text, bool withImage) {
-    shared.push_back("facebook:" + text);
-    Note("share facebook" + std::string(withImage ? " with image: " : ": ") + text);
+void MenuServices::ShareOnFacebook(const std::string& text, const engine::Image* image) {
+    platform::Platform::Share().Share(platform::ShareSheet::Target::Facebook, text, image);
 }
 
-void MenuServices::ShareOnTwitter(const std::string& text, bool withImage) {
-    shared.push_back("twitter:" + text);
-    Note("share twitter" + std::string(withImage ? " with image: " : ": ") + text);
+void MenuServices::ShareOnTwitter(const std::string& text, const engine::Image* image) {
+    platform::Platform::Share().Share(platform::ShareSheet::Target::Twitter, text, image);
 }
 
 void MenuServices::ShareSheet(const std::string& title, const std::string& text) {
-    shared.push_back("sheet:" + text);
-    Note("share sheet " + title + ": " + text);
+    engine::Log::Debug("share sheet: " + title);
+    platform::Platform::Share().Share(platform::ShareSheet::Target::System, text, nullptr);
 }
 
-void MenuServices::TakeScreenshot(Capture done) {
-    engine::Application* app = engine::Application::Current();
-    engine::Renderer* renderer = app && !app->Headless() ? app->GetRenderer() : nullptr;
-    if (renderer) {
-        renderer->RequestCapture([done](const engine::Image& frame) {
-            done(std::make_shared<const engine::Image>(frame));
-        });
-        return;
+engine::Task MenuServices::CaptureWithLogo(std::shared_ptr<const engine::Image>& out) {
+    out.reset();
+    if (CaptureScreenshot* capture = CaptureScreenshot::instance) {
+        co_await engine::WaitUntil{[capture] { return capture->isDone; }};  // the logo is ready
+        capture->TakeScreenshot();
+        co_await engine::WaitUntil{[capture] { return capture->isDone; }};
+        capture->CreateScreenshotwithLogo();
+        if (const engine::Image* shot = capture->ScreenshotWithLogoTexture())
+            if (!shot->Empty()) out = std::make_shared<const engine::Image>(*shot);
     }
-    // No frames are drawn: a quiet stand-in picture keeps the screenshot steps going.
-    done(std::make_shared<const engine::Image>(engine::Screen::DesignWidth() / 4, engine::Screen::DesignHeight() / 4,
-                                               engine::Rgba8{40, 64, 96, 255}));
-}
-
-void MenuServices::Reset() {
-    shared.clear();
-    leaderboardShows = 0;
+    if (!out)
+        out = std::make_shared<const engine::Image>(engine::Screen::DesignWidth() / 4,
+                                                    engine::Screen::DesignHeight() / 4, engine::Rgba8{40, 64, 96, 255});
 }
 
 }  // namespace game

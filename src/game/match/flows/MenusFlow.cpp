@@ -31,6 +31,7 @@
 #include "game/match/flows/Stored.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
+#include "game/social/CaptureScreenshot.h"
 #include "game/social/Utils.h"
 #include "game/ui/ButtonAnim.h"
 #include "platform/Platform.h"
@@ -237,9 +238,10 @@ void MenusFlow::BuildPopups(SceneObject& canvasRoot, GameManager& gm) {
 
 void MenusFlow::OnCreate() {
     if (!Claim(this)) return;
-    rateOffer_ = FlowEvents::RateOfferShown.Connect([this](FlowEvents::RateOffer offer) { ApplyRateOffer(offer); });
-    buttonSlide_ = FlowEvents::ScreenshotButtonSlide.Connect([this](bool in) { SlideScreenshotButton(in); });
-    tutorialRequest_ = FlowEvents::TutorialRequested.Connect([this] { getTutorialScene(true); });
+    engine::EventBus& events = GetScene().Events();
+    rateOffer_ = events.Subscribe<RateOfferShown>([this](const RateOfferShown& e) { ApplyRateOffer(e.offer); });
+    buttonSlide_ = events.Subscribe<ScreenshotButtonSlide>([this](const ScreenshotButtonSlide& e) { SlideScreenshotButton(e.in); });
+    tutorialRequest_ = events.Subscribe<TutorialRequested>([this](const TutorialRequested&) { getTutorialScene(true); });
     gameEndToken_ = GameManager::OnGameEnd.Subscribe([this] {
         // A match that ended with a screenshot taken goes on through the screenshot popup.
         GameManager* gm = Gm();
@@ -309,7 +311,7 @@ void MenusFlow::getTutorialScene(bool isFirstTuto) {
 void MenusFlow::CloseTutorial() {
     Show(tutorialScreen.root, false);
     if (GameManager* gm = Gm()) Show(gm->deadScene, true);
-    FlowEvents::SkinButtonRefresh.Invoke();
+    GetScene().Events().Publish(SkinButtonRefresh{});
     FlowAds::RequestNativeInterstitialAd();
 }
 
@@ -355,10 +357,10 @@ void MenusFlow::closeRatePopup() {
     gm->ShowNextUnlockedSkin();
 }
 
-void MenusFlow::ApplyRateOffer(FlowEvents::RateOffer offer) {
+void MenusFlow::ApplyRateOffer(RateOfferShown::Offer offer) {
     GameManager* gm = Gm();
     if (!gm) return;
-    using R = FlowEvents::RateOffer;
+    using R = RateOfferShown::Offer;
     Show(gm->ratePopUp, offer == R::ShowPopup);
     Show(gm->rateButton, false);
     Show(gm->shareGameButton, offer == R::ShowShare);
@@ -424,7 +426,7 @@ void MenusFlow::shareScreenShotFacebook() {
     FlowServices::SendEvent("UI_Button_ScreenshotPopup_Facebook");
     FlowServices::LogUI_ButtonEvent("ScreenshotPopup", "Facebook", "");
     MenuServices::ShowProgressDialog("Please Wait", "Loading...");
-    MenuServices::ShareOnFacebook(std::string(kScreenshotFacebook) + Utils::StorePageURL(), true);
+    MenuServices::ShareOnFacebook(std::string(kScreenshotFacebook) + Utils::StorePageURL(), screenshot.get());
     MenuServices::HideProgressDialog();
 }
 
@@ -432,7 +434,7 @@ void MenusFlow::shareScreenShotTwitter() {
     FlowServices::SendEvent("UI_Button_ScreenshotPopup_Twitter");
     FlowServices::LogUI_ButtonEvent("ScreenshotPopup", "Twitter", "");
     MenuServices::ShowProgressDialog("Please Wait", "Loading...");
-    MenuServices::ShareOnTwitter(std::string(kScreenshotTwitter) + Utils::StorePageURL(), true);
+    MenuServices::ShareOnTwitter(std::string(kScreenshotTwitter) + Utils::StorePageURL(), screenshot.get());
     MenuServices::HideProgressDialog();
 }
 
@@ -447,7 +449,7 @@ void MenusFlow::shareSkinOnFacebook() {
     FlowServices::SendEvent("UI_Button_UnlockedSkinPopup_Facebook_" + h);
     FlowServices::LogUI_ButtonEvent("UnlockedSkinPopup", "Facebook", h);
     MenuServices::ShowProgressDialog("Please Wait", "Loading...");
-    MenuServices::ShareOnFacebook(std::string(kShareSkin) + Utils::StorePageURL(), true);
+    MenuServices::ShareOnFacebook(std::string(kShareSkin) + Utils::StorePageURL(), screenshot.get());
     MenuServices::HideProgressDialog();
 }
 
@@ -456,7 +458,7 @@ void MenusFlow::shareSkinOnTwitter() {
     FlowServices::SendEvent("UI_Button_UnlockedSkinPopup_Twitter_" + h);
     FlowServices::LogUI_ButtonEvent("UnlockedSkinPopup", "Twitter", h);
     MenuServices::ShowProgressDialog("Please Wait", "Loading...");
-    MenuServices::ShareOnTwitter(std::string(kShareSkin) + Utils::StorePageURL(), true);
+    MenuServices::ShareOnTwitter(std::string(kShareSkin) + Utils::StorePageURL(), screenshot.get());
     MenuServices::HideProgressDialog();
 }
 
@@ -516,16 +518,13 @@ void MenusFlow::takeScreenshot() {
 engine::Task MenusFlow::TempScreenshotTaker() {
     Hud::SetInteractable(screenshotHud.Find("takeScreenshotButton"), false);
     co_await engine::WaitEndOfFrame{};
-    bool captured = false;
-    MenuServices::TakeScreenshot([this, &captured](std::shared_ptr<const engine::Image> image) {
-        screenshot = std::move(image);
-        captured = true;
-    });
     flashAlpha = 0;
     Hud::SetAlpha(flashScreen.Find("screenshotFlashImage"), 0);
     SetActive(flashScreen.root, true);
     isFlashIncreasing = isFlashing = true;
-    co_await engine::WaitUntil{[&captured] { return captured; }};
+    std::shared_ptr<const engine::Image> shot;
+    co_await MenuServices::CaptureWithLogo(shot);
+    screenshot = shot;
     SceneObject* parent = flashScreen.Find("tempScreenshotParent");
     SceneObject* thumb = flashScreen.Find("screenshotTempImage");
     if (auto* image = thumb ? thumb->GetComponent<engine::ui::Image>() : nullptr) {
@@ -605,6 +604,7 @@ engine::Task MenusFlow::screenshotCloser() {
         FlowServices::SetInterstitialUserProperty(save->state.interstitialCount);
     }
     screenshot.reset();
+    if (CaptureScreenshot::instance) CaptureScreenshot::instance->ClearScreenshots();
     co_await engine::WaitSeconds{0.5f};
     if (revived)
         input->isStartingFromRevive = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/EventBus.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Sequence.h"
@@ -66,7 +67,7 @@ public:
     // Rate.
     void rateGame(bool isFromMainMenu);
     void closeRatePopup();
-    void ApplyRateOffer(FlowEvents::RateOffer offer);
+    void ApplyRateOffer(RateOfferShown::Offer offer);
     // Social buttons: 1 = pressed on a home screen, anything else = on the skin screen.
     enum class Social { Facebook, Twitter, Youtube, Instagram };
     void PressSocial(Social social, int clickedFromMainMenu);
@@ -101,7 +102,7 @@ private:
 
     engine::Coroutine mover_, taker_, closer_;
     engine::Sequence thumbnailSequence_;
-    Connection rateOffer_, buttonSlide_, tutorialRequest_;
+    engine::Subscription rateOffer_, buttonSlide_, tutorialRequest_;
     int gameEndToken_ = 0;
     bool gameEndSubscribed_ = false;
 };

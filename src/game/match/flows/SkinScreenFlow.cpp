@@ -222,7 +222,7 @@ void SkinScreenFlow::BuildPopups(SceneObject& canvasRoot, GameManager& /*gm*/) {
 
 void SkinScreenFlow::OnCreate() {
     if (!Claim(this)) return;
-    refresh_ = FlowEvents::SkinButtonRefresh.Connect([this] { RefreshSkinButton(); });
+    refresh_ = GetScene().Events().Subscribe<SkinButtonRefresh>([this](const SkinButtonRefresh&) { RefreshSkinButton(); });
 }
 
 void SkinScreenFlow::OnDestroy() { Release(this); }
@@ -293,7 +293,7 @@ void SkinScreenFlow::getSkinsScene() {
     FlowAds::RequestNativeInterstitialAd();
     FlowAds::OnUpdateBannerPaused(true);
     if (auto* events = GetScene().GetSystem<engine::ui::EventSystem>()) events->pixelDragThreshold = kDragThresholdSkins;
-    std::string slideKey = "SlideToPosition" + (gm ? gm->skinsNewIconPrefId : std::string("build9")) + "Update";
+    std::string slideKey = "SlideToPosition" + (gm ? gm->tuning.skinsNewIconPrefId : std::string("build9")) + "Update";
     bool slide = Stored::Int(slideKey, 0) == 0;
     if (gm) Show(gm->deadScene, false);
     SetStripPosition(0);
@@ -311,9 +311,9 @@ void SkinScreenFlow::getSkinsScene() {
     }
     FlowServices::SendEvent("UI_Button_MainMenu_Skins");
     FlowServices::LogUI_ButtonEvent("MainMenu", "Skins", "");
-    if (gm && Stored::Int(gm->skinsNewIconPrefId, 0) == 0) {
+    if (gm && Stored::Int(gm->tuning.skinsNewIconPrefId, 0) == 0) {
         SetActive(gm->skinsButtonNewIcon, false);
-        Stored::SetInt(gm->skinsNewIconPrefId, 1);
+        Stored::SetInt(gm->tuning.skinsNewIconPrefId, 1);
     }
     RefreshColorPanel();
 }
@@ -375,14 +375,8 @@ engine::Task SkinScreenFlow::getSkinUnlockScreen(SkinController* skin) {
     MenuServices::LogUI_PopupEvent("UnlockedSkin", skin->header);
     if (SaveManager* save = SaveManager::Instance()) save->AddUnlockedSkinCount();
     // The screenshot with the new skin goes into the announcement (the share buttons send it).
-    bool captured = false;
     std::shared_ptr<const engine::Image> shot;
-    co_await engine::WaitEndOfFrame{};
-    MenuServices::TakeScreenshot([&captured, &shot](std::shared_ptr<const engine::Image> image) {
-        shot = std::move(image);
-        captured = true;
-    });
-    co_await engine::WaitUntil{[&captured] { return captured; }};
+    co_await MenuServices::CaptureWithLogo(shot);
     if (auto* image = unlockScreen.Get<engine::ui::Image>("screenshotImage"))
         image->sprite = shot ? engine::ui::Sprite::FromImage("unlock", shot) : nullptr;
     if (MenusFlow* menus = MenusFlow::Instance()) menus->screenshot = shot;
@@ -424,9 +418,9 @@ engine::Task SkinScreenFlow::SetSkinButtonAnimation() {
     std::string name = save && save->state.equippedSkinName ? *save->state.equippedSkinName : "defaultSkin";
     anim->SetSkin(name);
     anim->SetSlotsToSetupPose();
-    if (name == "defaultSkin" && gm && save && !gm->colorList.empty()) {
+    if (name == "defaultSkin" && gm && save && !gm->tuning.colorList.empty()) {
         size_t id = static_cast<size_t>(std::max(save->state.defaultSkinColorId, 0));
-        Color color = gm->colorList[std::min(id, gm->colorList.size() - 1)];
+        Color color = gm->tuning.colorList[std::min(id, gm->tuning.colorList.size() - 1)];
         for (const char* slotName : kDefaultSkinTintedSlots)
             if (engine::Slot* slot = anim->FindSlot(slotName)) slot->SetColor(color);
     }

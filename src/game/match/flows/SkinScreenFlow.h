@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/EventBus.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/match/SkinAdCooldown.h"
@@ -92,7 +93,7 @@ private:
     engine::ui::ScrollRect* scroll_ = nullptr;
     engine::Coroutine unlock_, preview_, adPreview_;
     float dragStart_ = 0;
-    Connection refresh_;
+    engine::Subscription refresh_;
 };
 
 }  // namespace game
