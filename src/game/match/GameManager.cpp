@@ -285,7 +285,9 @@ void GameManager::UpdateZoom(engine::Camera& camera, float initialZoomFactor, fl
 }
 
 void GameManager::HandleBackKey() {
-    if (engine::Input::BackKeyDown() && !backButtonPressed) {
+    // The controller's B is the back key in the menus; during a match it fires the ultimate.
+    bool back = engine::Input::BackKeyDown() || (engine::Input::GetKeyDown(engine::Key::PadB) && !Shown(inGameScene));
+    if (back && !backButtonPressed) {
         backButtonPressed = true;
         backButtonTimer = 0;
         ShowToast(tuning.closeToastText);

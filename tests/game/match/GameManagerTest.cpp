@@ -424,6 +424,26 @@ protected:
     GameManager* gm_;
 };
 
+TEST_F(BackKeyTest, TheControllersBIsTheBackKeyOnlyOutsideAMatch) {
+    engine::SceneObject& hud = Scene().CreateObject("inGameScene");
+    gm_->inGameScene = &hud;
+    auto press = [this] {
+        engine::Input::QueueKey(engine::Key::PadB, true);
+        engine::Input::NewFrame();
+        Frame(0.1f);
+        gm_->HandleBackKey();
+        engine::Input::QueueKey(engine::Key::PadB, false);
+        engine::Input::NewFrame();
+        Frame(3);
+        gm_->HandleBackKey();
+    };
+    press();
+    EXPECT_EQ(gm_->toastCount, 0);  // the match screen is up: B is the ultimate
+    hud.SetActive(false);
+    press();
+    EXPECT_EQ(gm_->toastCount, 1);
+}
+
 TEST_F(BackKeyTest, TwoPressesWithinTheCooldownShowTheToastOnce) {
     engine::LogCapture log;
     Step(true);
