@@ -81,6 +81,8 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
 
 void InputField::OnUpdate() {
     if (!IsFocused()) {
+        // Text written straight into the text component (not through the field) becomes the field's.
+        if (textComponent && textComponent->text != shown_) SetText(textComponent->text);
         Refresh();
         return;
     }
@@ -164,7 +166,8 @@ std::string InputField::Shown() const {
 }
 
 void InputField::Refresh() {
-    if (textComponent) textComponent->text = Shown();
+    shown_ = Shown();
+    if (textComponent) textComponent->text = shown_;
     if (placeholder)
         placeholder->Object().SetActive(chars_.empty() && composition_.empty() && !IsFocused());
     PlaceCaret();

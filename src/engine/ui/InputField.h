@@ -4,6 +4,7 @@
 // in place, Backspace, Delete, the arrows, Home and End), blinks its caret and asks the input source
 // for text input over its area (the system keyboard on a phone). Enter, a press outside it, or hiding
 // it ends the editing. Control characters never enter the text; `characterLimit` counts code points.
+// Text written into the text component while the field is not being edited becomes the field's text.
 #include <cstdint>
 #include <string>
 
@@ -75,6 +76,7 @@ private:
     std::u32string chars_;
     std::string text_;  // chars_ as UTF-8
     std::string composition_;
+    std::string shown_;  // what the text component was last given
     size_t caret_ = 0;
     float blinkClock_ = 0;
 };

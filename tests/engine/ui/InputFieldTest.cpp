@@ -168,6 +168,15 @@ TEST_F(InputFieldTest, TheCaretFollowsTheTextAndATapPicksTheNearestPlace) {
     EXPECT_EQ(field->CaretPosition(), 2u);
 }
 
+TEST_F(InputFieldTest, TextWrittenIntoTheTextComponentBecomesTheFieldsText) {
+    field->SetText("old");
+    Frame();
+    text->text = "从外面来的名字";
+    Frame();
+    EXPECT_EQ(field->GetText(), "从外面来的名字");
+    EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(InputFieldTest, TheCaretBlinksOnlyWhileFocused) {
     Focus();
     bool sawOff = false;
