@@ -31,6 +31,8 @@ public:
     Vec2 WorldCenter() const;
     float WorldRadius() const;
     bool HasFixture() const { return fixture_ != nullptr; }
+    // Creation order of colliders: a key that is the same in every build, unlike an address.
+    uint64_t Serial() const { return serial_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +54,12 @@ private:
     Vec2 shapeCenter_{};
     float shapeRadius_ = 0;
     bool registered_ = false;
+    uint64_t serial_ = NextSerial();
+
+    static uint64_t NextSerial() {
+        static uint64_t next = 0;
+        return next++;
+    }
 };
 
 }  // namespace engine

@@ -163,6 +163,11 @@ void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
     }
 }
 
+bool PhysicsWorld::BySerial::operator()(const std::pair<CircleCollider2D*, CircleCollider2D*>& l,
+                                        const std::pair<CircleCollider2D*, CircleCollider2D*>& r) const {
+    return std::pair{l.first->Serial(), l.second->Serial()} < std::pair{r.first->Serial(), r.second->Serial()};
+}
+
 void PhysicsWorld::FindKinematicContacts() {
     struct Query : b2QueryCallback {
         b2Fixture* self = nullptr;
@@ -179,7 +184,7 @@ void PhysicsWorld::FindKinematicContacts() {
             return true;
         }
     };
-    std::set<std::pair<CircleCollider2D*, CircleCollider2D*>> touching;
+    TouchingSet touching;
     for (RigidBody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
@@ -190,7 +195,7 @@ void PhysicsWorld::FindKinematicContacts() {
             auto* a = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer);
             for (b2Fixture* g : query.found) {
                 auto* b = reinterpret_cast<CircleCollider2D*>(g->GetUserData().pointer);
-                if (a && b) touching.insert(a < b ? std::pair{a, b} : std::pair{b, a});
+                if (a && b) touching.insert(a->Serial() < b->Serial() ? std::pair{a, b} : std::pair{b, a});
             }
         }
     }

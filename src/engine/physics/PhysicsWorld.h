@@ -57,7 +57,13 @@ private:
     std::vector<RigidBody2D*> bodies_;
     std::vector<CircleCollider2D*> colliders_;
     std::vector<Pair> pending_;
-    std::set<std::pair<CircleCollider2D*, CircleCollider2D*>> kinematicTouching_;
+    // Pairs in creation order of their colliders, so contacts are delivered in the same order in every build.
+    struct BySerial {
+        bool operator()(const std::pair<CircleCollider2D*, CircleCollider2D*>& l,
+                        const std::pair<CircleCollider2D*, CircleCollider2D*>& r) const;
+    };
+    using TouchingSet = std::set<std::pair<CircleCollider2D*, CircleCollider2D*>, BySerial>;
+    TouchingSet kinematicTouching_;
     float accumulator_ = 0;
     int maxSteps_ = 4;
 };
