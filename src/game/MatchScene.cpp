@@ -10,6 +10,8 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/StoredSettings.h"
@@ -35,6 +37,10 @@
 #include "game/persistence/StorageNotice.h"
 #include "game/skins/SkinCatalog.h"
 
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
 namespace game {
 
 using engine::SceneObject;
@@ -59,7 +65,22 @@ ObjectPool::Template WithTuning(ObjectPool::Template build, const MatchTuning& t
 }
 }  // namespace
 
+void MatchScene::CheckSkeletons() {
+    const auto folder = engine::Resources::AssetsDir() / "skeletons";
+    std::vector<std::filesystem::path> files{folder / "cat.json"};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json" && entry.path() != files.front()) files.push_back(entry.path());
+    for (const auto& file : files) {
+        const auto text = engine::Resources::LoadText("skeletons/" + file.filename().string());
+        std::string error = "the file cannot be read";
+        if (text && engine::SkeletonData::Parse(*text, file.stem().string(), &error)) continue;
+        throw std::runtime_error("scene data " + file.string() + " cannot be used: " + error);
+    }
+}
+
 void MatchScene::Build(engine::Scene& scene) {
+    CheckSkeletons();
     MatchTuning tuning = MatchTuning::Load();
     SkinCatalog skins = SkinCatalog::Load();
     Build(scene, MatchPrefabs::Default(), tuning, skins);

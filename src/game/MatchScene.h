@@ -22,8 +22,10 @@ public:
     // The pieces spawned at start plus room for the bursts of knocked-out fighters (up to 8 each).
     static constexpr int kPiecePoolSize = 200 + 26 * 8;
 
-    // Builds with the tuning, skins and builders of the game's assets.
+    // Builds with the tuning, skins and builders of the game's assets. Throws std::runtime_error naming
+    // the file when scene data the game cannot draw is broken (a skeleton that does not read).
     static void Build(engine::Scene& scene);
+    static void CheckSkeletons();
     static void Build(engine::Scene& scene, const MatchPrefabs& prefabs, const MatchTuning& tuning,
                       const SkinCatalog& skins);
 

@@ -426,19 +426,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, s
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view name) {
     auto& cache = Cache();
+    // A skeleton that failed is remembered as nullptr, so its error is logged once, not on every use.
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string path = "skeletons/" + std::string(name) + ".json";
     std::optional<std::string> text = Resources::LoadText(path);
-    if (!text) {
-        Log::Error("Skeleton \"" + std::string(name) + "\": cannot read " + path);
-        return nullptr;
-    }
     std::string error;
-    auto data = Parse(*text, std::string(name), &error);
-    if (!data) {
-        Log::Error("Skeleton \"" + std::string(name) + "\": " + error);
-        return nullptr;
-    }
+    auto data = text ? Parse(*text, std::string(name), &error) : nullptr;
+    if (!text) Log::Error("Skeleton \"" + std::string(name) + "\": cannot read " + path);
+    else if (!data) Log::Error("Skeleton \"" + std::string(name) + "\": " + error);
     cache.emplace(std::string(name), data);
     return data;
 }
