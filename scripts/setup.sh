@@ -11,6 +11,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "game/match/GameManager.h"
+#include "game/match/NickNames.h"
 
 #include <string_view>
 
@@ -152,14 +153,7 @@ void GameManager::EquipSavedSkin() {
 
 void GameManager::OnStart() {
     if (auto text = engine::Resources::LoadText("nickNames")) {
-        std::string_view all = *text;
-        size_t start = 0;
-        while (start <= all.size()) {
-            size_t end = all.find_first_of("\r\n", start);
-            if (end == std::string_view::npos) end = all.size();
-            if (end > start) pNames.emplace_back(all.substr(start, end - start));
-            start = end + 1;
-        }
+        for (std::string& name : NickNames::Split(*text)) pNames.push_back(std::move(name));
     } else {
         engine::Log::Error("text resource \"nickNames\" cannot be read");
     }

@@ -1,10 +1,15 @@
 #include "game/tuning/MatchTuning.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/Resources.h"
+#include "game/tuning/TuningRanges.h"
 
 namespace game {
 
@@ -67,12 +72,33 @@ const std::array kFields = {
 
 float ReadFloat(const json& v, const std::string& field) {
     if (!v.is_number()) Fail(field, "must be a number");
-    return v.get<float>();
+    const double value = v.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) Fail(field, "is out of range");
+    return static_cast<float>(value);
 }
 
 int ReadInt(const json& v, const std::string& field) {
     if (!v.is_number_integer()) Fail(field, "must be a whole number");
-    return v.get<int>();
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()}
+                               : v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     v.get<std::int64_t>() > std::numeric_limits<int>::max())
+        Fail(field, "is out of range");
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+// "line L, column C" of a byte offset into the text (both counted from 1).
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 std::vector<float> ReadNumbers(const json& v, const std::string& field, size_t minCount, size_t maxCount) {
@@ -152,9 +178,18 @@ struct Reader {
 
 std::span<const MatchTuning::Field> MatchTuning::Fields() { return kFields; }
 
-MatchTuning MatchTuning::FromJson(std::string_view text) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw TuningError("tuning text is not a JSON object");
+MatchTuning MatchTuning::FromJson(std::string_view text, const std::string& source) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& error) {
+        // The offset is that of the byte that broke the text (1-based); its place is where reading stopped.
+        const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
+        throw TuningError(source + ": broken JSON at " + LineAndColumn(text, at) + ": " + error.what());
+    } catch (const json::exception& error) {  // a number no type can hold, ...
+        throw TuningError(source + ": broken JSON: " + error.what());
+    }
+    if (!root.is_object()) throw TuningError(source + ": the tuning text is not a JSON object");
     MatchTuning tuning;
     std::string missing;
     for (const Field& f : kFields) {
@@ -163,9 +198,14 @@ MatchTuning MatchTuning::FromJson(std::string_view text) {
             if (!f.hasDefault) missing += missing.empty() ? f.name : std::string(", ") + f.name;
             continue;
         }
-        std::visit(Reader{tuning, *it, f.name}, f.member);
+        try {
+            std::visit(Reader{tuning, *it, f.name}, f.member);
+        } catch (const TuningError& error) {
+            throw TuningError(source + ": " + error.what());
+        }
     }
-    if (!missing.empty()) throw TuningError("tuning values missing: " + missing);
+    if (!missing.empty()) throw TuningError(source + ": tuning values missing: " + missing);
+    TuningRanges::Check(tuning, source);
     return tuning;
 }
 
@@ -174,7 +214,8 @@ MatchTuning MatchTuning::Load(std::string_view resourceName) {
     if (std::filesystem::path(name).extension().empty()) name += ".json";
     auto text = engine::Resources::LoadText(name);
     if (!text) throw TuningError("tuning resource \"" + std::string(resourceName) + "\" cannot be read");
-    return FromJson(*text);
+    const auto file = engine::Resources::Resolve(name, ".json");
+    return FromJson(*text, file ? file->string() : name);
 }
 
 }  // namespace game

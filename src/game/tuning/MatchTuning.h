@@ -121,7 +121,9 @@ struct MatchTuning {
 
     // Reads a tuning text (JSON object keyed by field name). Every value without a default must be
     // present; throws TuningError naming what is missing or malformed.
-    static MatchTuning FromJson(std::string_view text);
+    // Every number must lie in its range (TuningRanges); `source` names the text in the messages, and broken
+    // JSON is reported with its line and column.
+    static MatchTuning FromJson(std::string_view text, const std::string& source = "tuning text");
     // The tuning resource "tuning" of the assets folder.
     static MatchTuning Load(std::string_view resourceName = "tuning");
 
