@@ -39,7 +39,7 @@ std::filesystem::path Resources::AssetsDir() {
 void Resources::SetAssetsDir(const std::filesystem::path& dir) { g_override = dir; }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view name, std::string_view defaultExtension) {
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
     std::filesystem::path relative{std::string(name)};
     if (relative.is_absolute() || relative.has_root_name()) return std::nullopt;
     for (const auto& part : relative)
@@ -50,7 +50,8 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view name, s
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     auto path = Resolve(name, ".txt");
-    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -60,7 +61,8 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
     auto file = Resolve(path, ".wav");
-    if (!file) return nullptr;
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) return nullptr;  // a folder reads as an error
     std::filesystem::path stem{std::string(path)};
     return AudioClip::LoadWav(*file, stem.stem().string());
 }

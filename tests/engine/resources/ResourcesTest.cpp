@@ -55,3 +55,14 @@ TEST(ResourcesSearch, TheProjectAssetsAreFoundAndHoldTheClipList) {
     ASSERT_TRUE(list);
     for (const char* name : {"chuquan", "skill", "Die"}) EXPECT_NE(list->find(name), std::string::npos);
 }
+
+TEST_F(ResourcesTest, FoldersAndNamesWithNulBytesLoadNothingInsteadOfThrowing) {
+    // Found by the audiolist fuzz target: a clip path of NUL bytes named the assets folder itself.
+    std::filesystem::create_directories(dir / "folder.wav");
+    std::filesystem::create_directories(dir / "folder.txt");
+    const std::string withNul("\0\0\0sounds/beep", 14);
+    EXPECT_NO_THROW(EXPECT_FALSE(Resources::LoadAudioClip("folder")));
+    EXPECT_NO_THROW(EXPECT_FALSE(Resources::LoadAudioClip(withNul)));
+    EXPECT_NO_THROW(EXPECT_FALSE(Resources::LoadText("folder")));
+    EXPECT_NO_THROW(EXPECT_FALSE(Resources::LoadText(withNul)));
+}
