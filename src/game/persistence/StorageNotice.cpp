@@ -4,15 +4,6 @@
 #include "game/persistence/SaveManager.h"
 
 namespace game {
-namespace {
-
-// The last part of a storage message ("…: database is locked") is the part a player can read.
-std::string ShortReason(const std::string& problem) {
-    const auto cut = problem.rfind(": ");
-    return cut == std::string::npos ? problem : problem.substr(cut + 2);
-}
-
-}  // namespace
 
 void StorageNotice::OnEnable() { RestartCoroutine(watch_, Watch()); }
 
@@ -36,10 +27,9 @@ void StorageNotice::Collect() {
         damageShown_ = true;
         queue_.push_back(kDamagedText);
     }
-    const std::string& problem = settings.Problem();
-    if (!problem.empty() && problem != shownProblem_ && ShortReason(problem) != ShortReason(shownProblem_))
-        queue_.push_back(kNotSavingText + ShortReason(problem));
-    if (!problem.empty()) shownProblem_ = problem;
+    const bool trouble = !settings.Problem().empty();
+    if (trouble && !troubleShown_) queue_.push_back(kNotSavingText);
+    troubleShown_ = trouble;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// Tells the player on screen, once each, that progress cannot be stored at the moment (a locked,
-// read-only or full settings file) and that damaged stored data was set aside, so a reset looks explained.
+// Tells the player on screen that progress cannot be stored at the moment (a locked, read-only or full
+// settings file; once until storing works again) and, once, that damaged stored data was set aside, so a
+// reset looks explained.
 // The scene assembly hands it the function that shows a toast.
 #include <deque>
 #include <functional>
@@ -12,8 +13,9 @@ namespace game {
 
 class StorageNotice : public engine::Component {
 public:
-    static constexpr const char* kNotSavingText = "Progress is not being saved: ";
-    static constexpr const char* kDamagedText = "Stored progress was damaged; it was set aside and a new record started";
+    // Short enough for the toast; the log line gives the reason.
+    static constexpr const char* kNotSavingText = "Progress is not being saved";
+    static constexpr const char* kDamagedText = "Damaged progress was set aside";
     // Seconds a notice stays before the next one takes its place.
     static constexpr float kNoticeSeconds = 2.5f;
 
@@ -27,7 +29,7 @@ private:
 
     engine::Coroutine watch_;
     std::deque<std::string> queue_;
-    std::string shownProblem_;
+    bool troubleShown_ = false;  // until storing works again
     bool damageShown_ = false;
 };
 
