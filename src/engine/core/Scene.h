@@ -2,7 +2,7 @@
 // The scene: owns every object and engine system and runs the frame loop.
 //
 // Frame order (stable; gameplay relies on "the same frame" and "the next frame"):
-//   1. Input systems.
+//   1. Input systems; the HTTP client advances its transfers and runs the call-backs of finished ones.
 //   2. Every active component: OnStart once, then OnUpdate, in the order the components were added.
 //   3. Timed sequences whose wait is over (frames, scaled and real seconds, conditions, other sequences).
 //   4. Physics fixed steps; trigger contacts delivered after each step.
