@@ -1,19 +1,25 @@
 #include "platform/DeviceInfo.h"
 
-#include <sys/utsname.h>
+#include "platform/DesktopDeviceInfo.h"
 
 namespace platform {
+namespace {
+std::unique_ptr<DeviceInfoProvider>& Installed() {
+    static std::unique_ptr<DeviceInfoProvider> installed;
+    return installed;
+}
+}  // namespace
 
-std::string DeviceInfo::OperatingSystem() {
-    utsname info{};
-    if (uname(&info) != 0) return "Linux";
-    return std::string(info.sysname) + " " + info.release;
+DeviceInfoProvider& DeviceInfo::Provider() {
+    auto& installed = Installed();
+    if (!installed) installed = std::make_unique<DesktopDeviceInfo>();
+    return *installed;
 }
 
-std::string DeviceInfo::Model() {
-    utsname info{};
-    if (uname(&info) != 0) return "desktop";
-    return std::string("desktop ") + info.machine;
+std::unique_ptr<DeviceInfoProvider> DeviceInfo::Install(std::unique_ptr<DeviceInfoProvider> provider) {
+    auto previous = std::move(Installed());
+    Installed() = std::move(provider);
+    return previous;
 }
 
 }  // namespace platform
