@@ -20,6 +20,7 @@
 #include "engine/ui/KeyNavigation.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/GameServices.h"
+#include "game/crosspromo/CrossPromotionPrefab.h"
 #include "game/ai/AIManager.h"
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
@@ -187,6 +188,7 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
 
     if (prefabs.arena) prefabs.arena(scene, tuning);
     GameServices::Build(scene);
+    CrossPromotionPrefab::Build(scene, {gm.mainScene, gm.deadScene});
 }
 
 }  // namespace game

@@ -1,0 +1,56 @@
+#include "game/crosspromo/CrossPromotionSettings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+using game::CrossPromotionSettings;
+
+namespace {
+
+class CrossPromotionSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "crosspromo-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        for (const char* name : kVariables) unsetenv(name);
+    }
+    void TearDown() override {
+        for (const char* name : kVariables) unsetenv(name);
+        std::filesystem::remove_all(dir_);
+    }
+    void WriteConfig(const std::string& text) { std::ofstream(dir_ / "config.json") << text; }
+
+    static constexpr const char* kVariables[] = {CrossPromotionSettings::kUrlVariable, CrossPromotionSettings::kApiKeyVariable,
+                                                 CrossPromotionSettings::kApiSecretVariable,
+                                                 CrossPromotionSettings::kCaFileVariable};
+    std::filesystem::path dir_;
+};
+
+TEST_F(CrossPromotionSettingsTest, EnvironmentThenConfigFileThenEmptyDefaults) {
+    const CrossPromotionSettings none = CrossPromotionSettings::Load(dir_);
+    EXPECT_EQ(none.url, "");
+    EXPECT_EQ(none.apiKey, "");
+    EXPECT_EQ(none.apiSecret, "");
+    EXPECT_EQ(none.caFile, "");
+
+    WriteConfig(R"({"crossPromoUrl": "https://promo.example", "crossPromoApiKey": "k", "crossPromoApiSecret": "s",
+                    "caFile": "/etc/promo-ca.pem"})");
+    const CrossPromotionSettings config = CrossPromotionSettings::Load(dir_);
+    EXPECT_EQ(config.url, "https://promo.example");
+    EXPECT_EQ(config.apiKey, "k");
+    EXPECT_EQ(config.apiSecret, "s");
+    EXPECT_EQ(config.caFile, "/etc/promo-ca.pem");
+
+    setenv(CrossPromotionSettings::kUrlVariable, "https://127.0.0.1:8443", 1);
+    setenv(CrossPromotionSettings::kApiSecretVariable, "from-env", 1);
+    const CrossPromotionSettings env = CrossPromotionSettings::Load(dir_);
+    EXPECT_EQ(env.url, "https://127.0.0.1:8443");
+    EXPECT_EQ(env.apiKey, "k");
+    EXPECT_EQ(env.apiSecret, "from-env");
+}
+
+}  // namespace
