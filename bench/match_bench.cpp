@@ -2,8 +2,9 @@
 // included, all real fighter, brain, piece, pool, skill and physics code (no window, no UI). The bots
 // wear the game's skins, so they fire their ultimates as in a real match (counted as "ultimates").
 //   full match: 25 bots + the player, 200 pieces, the tuned arena   target < 150 us per frame
-//   bigger arenas (scene data only): 250 and 1000 bots, ten pieces per bot, the arena grown with the
-//   square root of the bot count                                     1000 bots: target < 16.7 ms
+//   bigger arenas (scene data only): 250, 1000, 2000 and 4000 bots, ten pieces per bot, the arena grown
+//   with the square root of the bot count              1000 bots: target < 5 ms, 4000 bots: < 16.7 ms
+//   tearing a 1000-bot match down                      target < 5 % of the 180 s match's frames
 // Each run first plays 10 s of game time so that fights, bursts and respawns are under way, then tops
 // the pieces up to the asked count; the time reported per iteration is the time of one frame.
 #include <benchmark/benchmark.h>
@@ -58,7 +59,7 @@ struct Match {
 };
 
 // The match scene without screens: camera rig, controller with the game's tuning, player, pools, arena.
-Match BuildMatch(int bots, int pieces) {
+Match BuildMatch(int bots, int pieces, int warmUpFrames = kWarmUpFrames) {
     engine::Random::Seed(12345);
     Match m;
     m.scene = std::make_unique<engine::Scene>();
@@ -136,7 +137,7 @@ Match BuildMatch(int bots, int pieces) {
             gm.cats.push_back(cat);
         }
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) scene.Tick(kDt);
+    for (int i = 0; i < warmUpFrames; ++i) scene.Tick(kDt);
     // Off-screen pieces are recycled after 10 s and the timer tops up only 20 a second: fill up to the
     // asked count now, and measure less than 10 s of game time.
     int missing = pieces - static_cast<int>(pool->activeList.size());
@@ -160,6 +161,18 @@ void RunMatch(benchmark::State& state, int bots, int pieces) {
 void BM_FullMatch(benchmark::State& state) { RunMatch(state, GameManager::NUMBER_OF_CATS, 200); }
 void BM_Arena250(benchmark::State& state) { RunMatch(state, 250, 2500); }
 void BM_Arena1000(benchmark::State& state) { RunMatch(state, 1000, 10000); }
+void BM_Arena2000(benchmark::State& state) { RunMatch(state, 2000, 20000); }
+void BM_Arena4000(benchmark::State& state) { RunMatch(state, 4000, 40000); }
+
+// The scene's destruction after two seconds of play: every object, component, body and sequence freed.
+void BM_Teardown1000(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Match m = BuildMatch(1000, 10000, 120);
+        state.ResumeTiming();
+        m.scene.reset();
+    }
+}
 
 }  // namespace
 
@@ -167,3 +180,6 @@ void BM_Arena1000(benchmark::State& state) { RunMatch(state, 1000, 10000); }
 BENCHMARK(BM_FullMatch)->Unit(benchmark::kMicrosecond)->Iterations(540)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Arena250)->Unit(benchmark::kMicrosecond)->Iterations(540)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Arena1000)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(2)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Arena2000)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(1);
+BENCHMARK(BM_Arena4000)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(1);
+BENCHMARK(BM_Teardown1000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);

@@ -41,7 +41,7 @@ int GameApp::Main(int argc, char** argv) {
                 DemoScene::Build(scene);
                 return;
             }
-            MatchScene::Build(scene);
+            MatchScene::Build(scene, {run.bots, run.pieces});
             run.Setup(scene);
         });
         if (!run.Finish(engine::Random::CurrentSeed(), app.RunTime()) && code == 0) code = 1;

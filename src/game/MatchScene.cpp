@@ -1,5 +1,7 @@
 #include "game/MatchScene.h"
 
+#include <cmath>
+
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/FollowCamera2D.h"
@@ -80,11 +82,22 @@ void MatchScene::CheckSkeletons() {
     }
 }
 
-void MatchScene::Build(engine::Scene& scene) {
+void MatchScene::Build(engine::Scene& scene, MatchSize size) {
     CheckSkeletons();
-    MatchTuning tuning = MatchTuning::Load();
+    MatchTuning tuning = Grown(MatchTuning::Load(), size.bots);
     SkinCatalog skins = SkinCatalog::Load();
-    Build(scene, MatchPrefabs::Default(), tuning, skins);
+    Build(scene, MatchPrefabs::Default(), tuning, skins, size);
+}
+
+MatchTuning MatchScene::Grown(const MatchTuning& tuning, int bots) {
+    MatchTuning grown = tuning;
+    if (bots <= GameManager::NUMBER_OF_CATS) return grown;
+    float factor = std::sqrt(static_cast<float>(bots) / GameManager::NUMBER_OF_CATS);
+    grown.min_x_position *= factor;
+    grown.max_x_position *= factor;
+    grown.min_y_position *= factor;
+    grown.max_y_position *= factor;
+    return grown;
 }
 
 void MatchScene::OpenStoredSettings() {
@@ -116,7 +129,7 @@ void MatchScene::AddSystems(engine::Scene& scene) {
 }
 
 void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const MatchTuning& tuning,
-                       const SkinCatalog& skins) {
+                       const SkinCatalog& skins, MatchSize size) {
     OpenStoredSettings();
     AddSystems(scene);
     engine::Time::SetFixedStep(1.0f / 60);  // one physics step per frame at the game's 60 frames per second
@@ -145,6 +158,8 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     SceneObject& controllerObject = scene.CreateObject("GameManager", nullptr, false);
     auto& gm = controllerObject.AddComponent<GameManager>();
     gm.tuning = tuning;
+    gm.numberOfCats = size.bots;
+    gm.numberOfSpawningPieces = size.pieces;
     gm.gameCamera = &cameraObject;
     gm.hitEffectContainer = &hitEffects;
     // The referee hears the fighters from their first frame on.

@@ -12,6 +12,7 @@
 #include "engine/skeleton/Slot.h"
 #include "game/MatchScene.h"
 #include "game/control/PoolManager.h"
+#include "game/fighter/Cat.h"
 #include "game/match/Hud.h"
 #include "game/match/StartGameScene.h"
 #include "game/match/flows/DeathFlow.h"
@@ -93,6 +94,28 @@ TEST_F(MatchSceneTest, WithTheGameFightersTheBotsSpawnAndThePlayerComesLast) {
     EXPECT_EQ(gm.cats.back(), gm.player);
     EXPECT_NE(gm.player, nullptr);
     EXPECT_NE(gm.playerController, nullptr);
+}
+
+TEST_F(MatchSceneTest, ABiggerCrowdFillsPoolsAndGrowsTheArena) {
+    game::MatchTuning tuned = game::MatchTuning::Load();
+    game::MatchTuning grown = MatchScene::Grown(tuned, 100);  // four times the bots: twice the width
+    MatchScene::Build(Scene(), game::MatchPrefabs::Default(), grown, game::SkinCatalog::Load(), {100, 500});
+    Scene().Tick(1.0f / 60);
+    GameManager& gm = *GameManager::Instance;
+    EXPECT_FLOAT_EQ(gm.tuning.max_x_position - gm.tuning.min_x_position, 2 * (tuned.max_x_position - tuned.min_x_position));
+    EXPECT_EQ(PoolManager::Instance->GetObjectPool("Cat")->MaximumInstances(), 101);
+    ASSERT_EQ(gm.cats.size(), 101u);
+    EXPECT_EQ(gm.cats.back(), gm.player);
+    for (const game::Cat* cat : gm.cats) {
+        engine::Vec3 p = cat->Object().Position();
+        EXPECT_TRUE(p.x >= gm.tuning.min_x_position && p.x <= gm.tuning.max_x_position &&
+                    p.y >= gm.tuning.min_y_position && p.y <= gm.tuning.max_y_position);
+    }
+    // 500 scattered plus the timer's first two; bots standing on a piece eat it in that first frame.
+    EXPECT_EQ(PoolManager::Instance->GetObjectPool("Piece")->MaximumInstances(), 500 + 101 * 8);
+    EXPECT_GT(PoolManager::Instance->activeList.size(), 450u);
+    EXPECT_LE(PoolManager::Instance->activeList.size(), 502u);
+    EXPECT_EQ(MatchScene::Grown(tuned, 10).max_x_position, tuned.max_x_position);  // never shrunk
 }
 
 TEST_F(MatchSceneTest, TheFirstPlayPressPassesTheTutorialGateAndTheSecondOpensThePreMatchPanel) {

@@ -158,7 +158,7 @@ void GameManager::OnStart() {
         engine::Log::Error("text resource \"nickNames\" cannot be read");
     }
     SpawnCats();
-    SpawnPieces(NUMBER_OF_SPAWNINGPIECES);
+    SpawnPieces(numberOfSpawningPieces);
     pieceTimer_ = StartCoroutine(SpawnPieceTimer(0.1f));
     if (player) cats.push_back(player);
     StoreInt("SessionCount", StoredInt("SessionCount", 0) + 1);

@@ -56,6 +56,8 @@ public:
 
     // --- Mode and limits ---
     GameModel gameModel = GameModel::ENDLESS;
+    int numberOfCats = NUMBER_OF_CATS;                    // bots spawned at match start
+    int numberOfSpawningPieces = NUMBER_OF_SPAWNINGPIECES;  // pieces scattered at match start
     float timer = kMatchTime;
     bool isShowTime = false;
     bool isShowLevel = false;

@@ -20,7 +20,7 @@ constexpr float kPieceInset = 7;
 
 void GameManager::SpawnCats() {
     PoolManager* pool = PoolManager::Instance;
-    for (int i = 0; i < NUMBER_OF_CATS && pool; ++i) {
+    for (int i = 0; i < numberOfCats && pool; ++i) {
         float x = Random::Range(tuning.min_x_position + kBotInset, tuning.max_x_position - kBotInset);
         float y = Random::Range(tuning.min_y_position + kBotInset, tuning.max_y_position - kBotInset);
         engine::SceneObject* bot = pool->Spawn(PoolManager::kCatPool, Vec3{x, y, 0}, 0);

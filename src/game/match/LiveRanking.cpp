@@ -43,7 +43,7 @@ void LiveRanking::printScores(GameManager& gm) {
     SortByScore(gm, playerId);
     if (gm.playerScore == 0 && !gm.firstRankFlag) {
         gm.firstRankFlag = true;
-        gm.playerRank = engine::Random::RangeInclusive(GameManager::NUMBER_OF_CATS - 5, GameManager::NUMBER_OF_CATS);
+        gm.playerRank = engine::Random::RangeInclusive(gm.numberOfCats - 5, gm.numberOfCats);
     }
     bool playerOnTop = false;
     for (size_t i = 0; i < ids.size() && i < 3; ++i) playerOnTop |= ids[i] == playerId;

@@ -20,6 +20,9 @@ void MatchRun::AddOptions(CLI::App& app) {
     app.add_option("--hold-stick", holdStick, "Hold the stick at this tilt (X Y, each -1..1) for the whole run")
         ->expected(2)
         ->check(CLI::Range(-1.0f, 1.0f));
+    app.add_option("--bots", bots, "Bots spawned at match start; more than 25 grow the arena (default 25)")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--pieces", pieces, "Pieces scattered at match start (default 200)")->check(CLI::Range(0, 1000000));
 }
 
 void MatchRun::Setup(engine::Scene& scene) {

@@ -3,7 +3,8 @@
 // pre-match panel, --autoplay lets the autopilot play it and answer every end screen (and implies
 // --endless), --stats-json FILE writes the run's statistics as one JSON object when the run ends (with
 // --headless --seconds T --seed S for balancing, soak and benchmark runs).
-// --hold-stick X Y holds the on-screen stick at that tilt for the whole run (implies --endless).
+// --hold-stick X Y holds the on-screen stick at that tilt for the whole run (implies --endless);
+// --bots N and --pieces M size the arena's crowd for measurements.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     bool autoplay = false;
     std::string statsJson;
     std::vector<float> holdStick;
+    int bots = 25;      // bots spawned at match start
+    int pieces = 200;   // pieces scattered at match start
 
     void AddOptions(CLI::App& app);
     // After the match scene is built: installs the statistics and the match starter.
