@@ -9,6 +9,7 @@ Scene& Component::GetScene() const { return object_->GetScene(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) GetScene().Relist(*this);
     if (!created_ || destroyed_ || !object_->ActiveInHierarchy()) return;
     if (enabled)
         OnEnable();

@@ -1,6 +1,10 @@
 #pragma once
 // Base of every behaviour attached to a scene object, with one virtual per engine call-back. Timed
 // sequences started here belong to the component and end when its object is deactivated or destroyed.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/core/Coroutine.h"
 #include "engine/core/Task.h"
 
@@ -47,14 +51,30 @@ public:
 protected:
     Component() = default;
 
+    // The frame phases a component class takes part in, found from the call-backs it overrides.
+    enum Phases : uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2 };
+    template <class T>
+    static constexpr uint8_t PhasesOf() {
+        return (std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()> ? 0 : kUpdatePhase) |
+               (std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()> ? 0 : kLateUpdatePhase);
+    }
+
 private:
     friend class SceneObject;
     friend class Scene;
+    static constexpr int kPhaseLists = 2;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    uint8_t phases_ = kUpdatePhase | kLateUpdatePhase;
+    // Place in the scene: registration order, index in its registry and its entries in the phase lists.
+    uint64_t order_ = 0;
+    size_t registryIndex_ = 0;
+    int32_t slot_[kPhaseLists] = {-1, -1};   // index in the phase list, -1 while not in it
+    bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
+    bool queued_[kPhaseLists] = {};          // has entries waiting to join
 };
 
 }  // namespace engine

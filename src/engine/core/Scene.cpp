@@ -36,6 +36,7 @@ Scene::~Scene() {
     }
     pendingComponents_.clear();
     pendingObjects_.clear();
+    for (PhaseList& list : lists_) list = {};
     root_.reset();
     systems_.clear();
     if (g_current == this) g_current = previous_;
@@ -67,6 +68,7 @@ void Scene::Destroy(Component& component) {
     if (component.created_ && component.enabled_ && component.object_->ActiveInHierarchy()) component.OnDisable();
     coroutines_.StopAll(&component);
     component.destroyed_ = true;
+    Relist(component);
     pendingComponents_.push_back(&component);
 }
 
@@ -103,12 +105,127 @@ void Scene::FlushDestroyed() {
             if (other != o && o->IsDescendantOf(*other)) insideAnother = true;
         if (!insideAnother) DestroyNow(*o);
     }
-    std::erase(components_, nullptr);
+    // Compacted once holes are half of it: linear over the frames that free components.
+    if (registryHoles_ * 2 > components_.size()) {
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+        registryHoles_ = 0;
+    }
+}
+
+void Scene::Register(Component* component) {
+    component->order_ = nextOrder_++;
+    component->registryIndex_ = components_.size();
+    components_.push_back(component);
 }
 
 void Scene::Unregister(Component* component) {
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) *it = nullptr;
+    size_t i = component->registryIndex_;
+    if (i < components_.size() && components_[i] == component) {
+        components_[i] = nullptr;
+        ++registryHoles_;
+    }
+    if (tearingDown_) return;
+    for (int list = 0; list < Component::kPhaseLists; ++list) {
+        Unlist(*component, list);
+        if (component->queued_[list]) std::erase(lists_[list].added, component);
+        component->queued_[list] = false;
+    }
+}
+
+bool Scene::Wants(const Component& c, int list) const {
+    if (!c.IsActiveAndEnabled()) return false;
+    if (list == kUpdateList) return !c.started_ || (c.phases_ & Component::kUpdatePhase);
+    return c.phases_ & Component::kLateUpdatePhase;
+}
+
+void Scene::Relist(Component& c) {
+    if (tearingDown_) return;
+    for (int list = 0; list < Component::kPhaseLists; ++list) {
+        bool want = Wants(c, list);
+        if (want == c.listed_[list]) continue;
+        if (!want) {
+            Unlist(c, list);
+            continue;
+        }
+        c.listed_[list] = true;
+        lists_[list].added.push_back(&c);
+        c.queued_[list] = true;
+    }
+}
+
+void Scene::Unlist(Component& c, int list) {
+    c.listed_[list] = false;
+    int32_t& slot = c.slot_[list];
+    if (slot < 0) return;
+    lists_[list].items[static_cast<size_t>(slot)] = nullptr;
+    ++lists_[list].holes;
+    slot = -1;
+}
+
+// Joins the waiting components in registration order and closes the holes, in one linear pass.
+void Scene::Merge(PhaseList& list, int index) {
+    if (list.added.empty() && list.holes * 4 <= list.items.size()) return;
+    std::vector<Component*> joining;
+    joining.reserve(list.added.size());
+    for (Component* c : list.added) {
+        c->queued_[index] = false;
+        if (!c->listed_[index] || c->slot_[index] != -1) continue;
+        c->slot_[index] = -2;  // taken once, though it may wait more than once
+        joining.push_back(c);
+    }
+    list.added.clear();
+    std::sort(joining.begin(), joining.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+    std::vector<Component*> merged;
+    merged.reserve(list.items.size() - list.holes + joining.size());
+    auto take = [&](Component* c) {
+        c->slot_[index] = static_cast<int32_t>(merged.size());
+        merged.push_back(c);
+    };
+    size_t j = 0;
+    for (Component* c : list.items) {
+        if (!c) continue;
+        while (j < joining.size() && joining[j]->order_ < c->order_) take(joining[j++]);
+        take(c);
+    }
+    while (j < joining.size()) take(joining[j++]);
+    list.items = std::move(merged);
+    list.holes = 0;
+}
+
+// Visits the list in registration order. Components that join while it runs are visited too when they
+// come after the one running and were registered before the phase began, as a walk over every
+// registered component would do; components registered meanwhile wait for the next frame.
+template <class Visit>
+void Scene::VisitList(int index, Visit visit) {
+    PhaseList& list = lists_[index];
+    Merge(list, index);
+    const uint64_t limit = nextOrder_;
+    uint64_t cursor = 0;
+    size_t i = 0, seen = 0;
+    auto later = [](Component* a, Component* b) { return a->order_ > b->order_; };
+    std::vector<Component*> joined;  // a min-heap by registration order
+    while (true) {
+        for (; seen < list.added.size(); ++seen)
+            if (Component* c = list.added[seen]; c->order_ > cursor && c->order_ < limit) {
+                joined.push_back(c);
+                std::push_heap(joined.begin(), joined.end(), later);
+            }
+        while (i < list.items.size() && !list.items[i]) ++i;
+        Component* next = i < list.items.size() ? list.items[i] : nullptr;
+        if (!joined.empty() && (!next || joined.front()->order_ < next->order_)) {
+            next = joined.front();
+            std::pop_heap(joined.begin(), joined.end(), later);
+            joined.pop_back();
+        } else if (next) {
+            ++i;
+        } else {
+            break;
+        }
+        if (next->order_ <= cursor) continue;  // waited twice
+        cursor = next->order_;
+        visit(*next);
+    }
 }
 
 void Scene::RunPhase(FramePhase phase) {
@@ -117,25 +234,22 @@ void Scene::RunPhase(FramePhase phase) {
 }
 
 void Scene::UpdateComponents() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->OnStart();
-            if (!components_[i] || !c->IsActiveAndEnabled()) continue;
+    VisitList(kUpdateList, [this](Component& c) {
+        if (!c.IsActiveAndEnabled()) return;
+        if (!c.started_) {
+            c.started_ = true;
+            c.OnStart();
+            Relist(c);
+            if (!c.IsActiveAndEnabled()) return;
         }
-        c->OnUpdate();
-    }
+        if (c.phases_ & Component::kUpdatePhase) c.OnUpdate();
+    });
 }
 
 void Scene::LateUpdateComponents() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->OnLateUpdate();
-    }
+    VisitList(kLateUpdateList, [](Component& c) {
+        if (c.started_ && c.IsActiveAndEnabled()) c.OnLateUpdate();
+    });
 }
 
 void Scene::Tick(float realSeconds) {

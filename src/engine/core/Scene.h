@@ -67,12 +67,30 @@ public:
         return nullptr;
     }
 
-    size_t ComponentCount() const { return components_.size(); }
+    size_t ComponentCount() const { return components_.size() - registryHoles_; }
 
 private:
     friend class SceneObject;
-    void Register(Component* component) { components_.push_back(component); }
+    friend class Component;
+    // The components one frame phase visits: only those active, enabled and overriding the phase's
+    // call-back (and, for the update, any not started yet), in registration order. Components that join
+    // wait in `added` until the phase runs; one that leaves leaves a hole.
+    struct PhaseList {
+        std::vector<Component*> items;
+        std::vector<Component*> added;
+        size_t holes = 0;
+    };
+    enum : int { kUpdateList = 0, kLateUpdateList = 1 };
+
+    void Register(Component* component);
     void Unregister(Component* component);
+    // Puts the component into or takes it out of the phase lists after a change of its state.
+    void Relist(Component& component);
+    bool Wants(const Component& component, int list) const;
+    void Unlist(Component& component, int list);
+    void Merge(PhaseList& list, int index);
+    template <class Visit>
+    void VisitList(int index, Visit visit);
     void RunPhase(FramePhase phase);
     void UpdateComponents();
     void LateUpdateComponents();
@@ -83,7 +101,10 @@ private:
     CoroutineScheduler coroutines_;
     std::unique_ptr<SceneObject> root_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::vector<Component*> components_;
+    std::vector<Component*> components_;   // every registered component; holes until compacted
+    size_t registryHoles_ = 0;
+    uint64_t nextOrder_ = 1;
+    PhaseList lists_[2];
     std::vector<SceneObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     bool paused_ = false;

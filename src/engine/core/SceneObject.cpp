@@ -24,6 +24,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::PropagateActivate() {
     activeInHierarchy_ = true;
+    RelistComponents();
     for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;
@@ -41,6 +42,7 @@ void SceneObject::PropagateActivate() {
 
 void SceneObject::PropagateDeactivate() {
     activeInHierarchy_ = false;
+    RelistComponents();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->created_ || c->destroyed_) continue;
@@ -51,6 +53,10 @@ void SceneObject::PropagateDeactivate() {
         SceneObject* child = children_[i].get();
         if (child->activeInHierarchy_) child->PropagateDeactivate();
     }
+}
+
+void SceneObject::RelistComponents() {
+    for (const auto& c : components_) scene_->Relist(*c);
 }
 
 void SceneObject::RefreshHierarchyState() {
@@ -186,6 +192,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     c->object_ = this;
     components_.push_back(std::move(component));
     scene_->Register(c);
+    scene_->Relist(*c);
     if (activeInHierarchy_) {
         c->created_ = true;
         c->OnCreate();

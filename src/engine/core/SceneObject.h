@@ -89,6 +89,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
     void PropagateActivate();
     void PropagateDeactivate();
+    void RelistComponents();
     void RefreshHierarchyState();
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
@@ -110,6 +111,7 @@ template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref.phases_ = Component::PhasesOf<T>();
     AttachComponent(std::move(component));
     return ref;
 }
