@@ -3,7 +3,9 @@
 // sequences started here belong to the component and end when its object is deactivated or destroyed.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Task.h"
@@ -35,6 +37,10 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // This component as a T (its class or a base), or nullptr: what dynamic_cast answers, looked up
+    // once per pair of classes.
+    template <class T>
+    T* As();
 
     // Call-backs, in the order the engine makes them. See Scene.h for the frame order.
     virtual void OnCreate() {}                        // once, when the object is first active
@@ -53,6 +59,12 @@ protected:
 
     // The frame phases a component class takes part in, found from the call-backs it overrides.
     enum Phases : uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2 };
+    // A small number for each component class, given when the first one is added.
+    template <class T>
+    static uint16_t ClassIdOf() {
+        static const uint16_t id = nextClassId_++;
+        return id;
+    }
     template <class T>
     static constexpr uint8_t PhasesOf() {
         return (std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()> ? 0 : kUpdatePhase) |
@@ -63,6 +75,8 @@ private:
     friend class SceneObject;
     friend class Scene;
     static constexpr int kPhaseLists = 2;
+    static inline uint16_t nextClassId_ = 1;
+    uint16_t classId_ = 0;  // 0: not added through AddComponent
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -76,6 +90,27 @@ private:
     bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
     bool queued_[kPhaseLists] = {};          // has entries waiting to join
 };
+
+template <class T>
+T* Component::As() {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return this;
+    } else {
+        // Per class id: the offset from the component to its T part, or a mark for "not a T" or "unknown".
+        constexpr ptrdiff_t kUnknown = std::numeric_limits<ptrdiff_t>::min();
+        constexpr ptrdiff_t kNotA = std::numeric_limits<ptrdiff_t>::max();
+        thread_local std::vector<ptrdiff_t> offsets;
+        if (classId_ == 0) return dynamic_cast<T*>(this);
+        if (classId_ >= offsets.size()) offsets.resize(classId_ + 1u, kUnknown);
+        ptrdiff_t& offset = offsets[classId_];
+        if (offset == kUnknown) {
+            T* t = dynamic_cast<T*>(this);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(this) : kNotA;
+        }
+        if (offset == kNotA) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+    }
+}
 
 }  // namespace engine
 

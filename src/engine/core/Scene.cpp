@@ -38,6 +38,7 @@ Scene::~Scene() {
     pendingObjects_.clear();
     for (PhaseList& list : lists_) list = {};
     root_.reset();
+    systemLookups_.clear();
     systems_.clear();
     if (g_current == this) g_current = previous_;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CoroutineScheduler.h"
@@ -58,13 +60,19 @@ public:
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
         systems_.push_back(std::move(system));
+        systemLookups_.clear();
         return ref;
     }
+    // The first system that is a T, or nullptr; each answer is kept until a system is added.
     template <class T>
     T* GetSystem() const {
+        for (const auto& [type, found] : systemLookups_)
+            if (type == &typeid(T)) return static_cast<T*>(found);
+        T* result = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((result = dynamic_cast<T*>(s.get()))) break;
+        systemLookups_.emplace_back(&typeid(T), result);
+        return result;
     }
 
     size_t ComponentCount() const { return components_.size() - registryHoles_; }
@@ -101,6 +109,7 @@ private:
     CoroutineScheduler coroutines_;
     std::unique_ptr<SceneObject> root_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> systemLookups_;
     std::vector<Component*> components_;   // every registered component; holes until compacted
     size_t registryHoles_ = 0;
     uint64_t nextOrder_ = 1;

@@ -112,6 +112,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     ref.phases_ = Component::PhasesOf<T>();
+    ref.classId_ = Component::ClassIdOf<T>();
     AttachComponent(std::move(component));
     return ref;
 }
@@ -119,7 +120,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        if (T* t = c->template As<T>(); t && !c->IsDestroyed()) return t;
     return nullptr;
 }
 
@@ -127,7 +128,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        if (T* t = c->template As<T>(); t && !c->IsDestroyed()) out.push_back(t);
     return out;
 }
 

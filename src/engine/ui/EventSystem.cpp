@@ -29,7 +29,7 @@ std::vector<T*> HandlersOn(SceneObject* object) {
     std::vector<T*> out;
     if (!object) return out;
     for (const auto& c : object->Components())
-        if (auto* h = dynamic_cast<T*>(c.get()); h && c->IsActiveAndEnabled()) out.push_back(h);
+        if (T* h = c->template As<T>(); h && c->IsActiveAndEnabled()) out.push_back(h);
     return out;
 }
 
