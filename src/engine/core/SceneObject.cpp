@@ -7,7 +7,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { Touch(); }
 
 SceneObject::~SceneObject() = default;
 
@@ -89,6 +89,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     std::unique_ptr<SceneObject> self = parent_->DetachChild(this);
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    Touch();
     if (keepWorldPosition) {
         SetPosition(world);
         SetRotation(worldRotation);
@@ -135,14 +136,23 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
 }
 
 // World transform: parent's world transform applied to this object's translation, z rotation and scale.
-Vec3 SceneObject::Position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+uint64_t SceneObject::TransformStamp() const {
+    uint64_t stamp = stamp_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) stamp = std::max(stamp, o->stamp_);
+    return stamp;
 }
 
-void SceneObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+Vec3 SceneObject::Position() const {
+    if (!parent_) return localPosition_;
+    uint64_t stamp = TransformStamp();
+    if (stamp != positionStamp_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return worldPosition_;
 }
+
+void SceneObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
 float SceneObject::Rotation() const {
     float r = localEuler_.z;
@@ -150,9 +160,7 @@ float SceneObject::Rotation() const {
     return r;
 }
 
-void SceneObject::SetRotation(float worldDegrees) {
-    localEuler_.z = worldDegrees - (parent_ ? parent_->Rotation() : 0.0f);
-}
+void SceneObject::SetRotation(float worldDegrees) { SetLocalRotation(worldDegrees - (parent_ ? parent_->Rotation() : 0.0f)); }
 
 Vec3 SceneObject::LossyScale() const {
     Vec3 s = localScale_;
@@ -160,29 +168,32 @@ Vec3 SceneObject::LossyScale() const {
     return s;
 }
 
+Vec2 SceneObject::Turned(Vec2 v) const {
+    if (trigAngle_ != localEuler_.z) {
+        trigAngle_ = localEuler_.z;
+        cos_ = std::cos(trigAngle_ * kDeg2Rad);
+        sin_ = std::sin(trigAngle_ * kDeg2Rad);
+    }
+    return {v.x * cos_ - v.y * sin_, v.x * sin_ + v.y * cos_};
+}
+
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
     Vec3 p = local;
     for (const SceneObject* o = this; o; o = o->parent_) {
         Vec2 scaled{p.x * o->localScale_.x, p.y * o->localScale_.y};
-        Vec2 turned = o->localEuler_.z != 0 ? scaled.Rotated(o->localEuler_.z) : scaled;
+        Vec2 turned = o->localEuler_.z != 0 ? o->Turned(scaled) : scaled;
         p = {turned.x + o->localPosition_.x, turned.y + o->localPosition_.y, p.z * o->localScale_.z + o->localPosition_.z};
     }
     return p;
 }
 
+// Undoes the chain from the root down to this object.
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = this; o; o = o->parent_) chain.push_back(o);
-    Vec3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const SceneObject* o = *it;
-        Vec2 moved{p.x - o->localPosition_.x, p.y - o->localPosition_.y};
-        Vec2 turned = o->localEuler_.z != 0 ? moved.Rotated(-o->localEuler_.z) : moved;
-        auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 1e-8f : s; };
-        p = {turned.x / safe(o->localScale_.x), turned.y / safe(o->localScale_.y),
-             (p.z - o->localPosition_.z) / safe(o->localScale_.z)};
-    }
-    return p;
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec2 moved{p.x - localPosition_.x, p.y - localPosition_.y};
+    Vec2 turned = localEuler_.z != 0 ? moved.Rotated(-localEuler_.z) : moved;
+    auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 1e-8f : s; };
+    return {turned.x / safe(localScale_.x), turned.y / safe(localScale_.y), (p.z - localPosition_.z) / safe(localScale_.z)};
 }
 
 Vec2 SceneObject::Up() const { return Vec2{0, 1}.Rotated(Rotation()); }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, ordered children, a 2D transform (with the full Euler angles
 // kept) and its components. The scene owns every object; parents own their children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,14 +51,14 @@ public:
 
     // Transform. Angles are degrees; only the z angle turns the object in the plane.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
     Vec3 LocalEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vec3 e) { Assign(localEuler_, e); }
     float LocalRotation() const { return localEuler_.z; }
-    void SetLocalRotation(float degrees) { localEuler_.z = degrees; }
+    void SetLocalRotation(float degrees) { Assign(localEuler_, Vec3{localEuler_.x, localEuler_.y, degrees}); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+    void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
+    void SetLocalScale(float s) { Assign(localScale_, Vec3{s, s, s}); }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -67,6 +68,9 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec2 Up() const;  // the local +y axis in world space
+    // Changes whenever the world transform of this object may have changed (its own or an ancestor's
+    // local transform, or its parent); equal values mean an unchanged world transform.
+    uint64_t TransformStamp() const;
 
     // Components
     template <class T, class... Args>
@@ -102,9 +106,23 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    void Assign(Vec3& field, Vec3 value) {
+        if (field == value) return;
+        field = value;
+        Touch();
+    }
+    void Touch() { stamp_ = ++transformClock_; }
+    Vec2 Turned(Vec2 v) const;  // v turned by the local z angle
+
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    // World position kept with the transform stamp it was worked out at; sine and cosine of the z angle.
+    static inline thread_local uint64_t transformClock_ = 0;
+    uint64_t stamp_ = 0;
+    mutable uint64_t positionStamp_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;
 };
 
 template <class T, class... Args>

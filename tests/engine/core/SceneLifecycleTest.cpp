@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,39 @@ TEST(Transform, WorldPositionFollowsParentRotationAndScale) {
     EXPECT_FLOAT_EQ(child.Rotation(), 90);
     child.SetParent(nullptr);
     EXPECT_NEAR(child.Position().x, 12, 1e-5);
+}
+
+// World positions are kept between changes; every change up the chain must show in the next read.
+TEST(Transform, KeptWorldPositionsFollowEveryChangeUpTheChain) {
+    Scene scene;
+    SceneObject& root = scene.CreateObject("root");
+    SceneObject& mid = scene.CreateObject("mid", &root);
+    SceneObject& leaf = scene.CreateObject("leaf", &mid);
+    leaf.SetLocalPosition({1, 0, 0});
+    const std::vector<std::function<void()>> changes = {
+        [&] { root.SetLocalPosition({5, 0, 0}); },
+        [&] { root.SetLocalRotation(90); },
+        [&] { mid.SetLocalScale(3); },
+        [&] { mid.SetLocalPosition({0, 2, 0}); },
+        [&] { root.SetLocalEulerAngles({0, 0, 45}); },
+        [&] { leaf.SetLocalPosition({0, 1, 0}); },
+        [&] { leaf.SetParent(&root, false); },
+        [&] { leaf.SetParent(&mid, true); },
+        [&] { mid.SetPosition({-4, 4, 0}); },
+    };
+    for (const auto& change : changes) {
+        Vec3 before = leaf.Position();
+        EXPECT_EQ(leaf.Position(), before);  // a second read answers the same
+        change();
+        Vec3 now = leaf.Position();
+        Vec3 fresh = leaf.Parent()->TransformPoint(leaf.LocalPosition());  // a walk of the chain
+        EXPECT_EQ(now, fresh);
+    }
+    uint64_t stamp = leaf.TransformStamp();
+    root.SetLocalPosition(root.LocalPosition());  // no change, same stamp
+    EXPECT_EQ(leaf.TransformStamp(), stamp);
+    root.SetLocalScale(2);
+    EXPECT_NE(leaf.TransformStamp(), stamp);
 }
 
 namespace {
