@@ -44,6 +44,22 @@ void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {
 
 Vec2 CircleCollider2D::WorldCenter() const { return Object().TransformPoint(Vec3{offset_.x, offset_.y, 0}).xy(); }
 
+bool CircleCollider2D::InSync() const {
+    b2Body* body = fixture_->GetBody();
+    if (body != (body_ ? body_->Body() : staticBody_)) return false;
+    b2Vec2 p = body->GetPosition();
+    return syncedStamp_ == Object().TransformStamp() && syncedRadius_ == radius_ && syncedOffset_ == offset_ &&
+           syncedBodyPosition_ == Vec2{p.x, p.y};
+}
+
+void CircleCollider2D::MarkSynced() {
+    b2Vec2 p = fixture_->GetBody()->GetPosition();
+    syncedStamp_ = Object().TransformStamp();
+    syncedRadius_ = radius_;
+    syncedOffset_ = offset_;
+    syncedBodyPosition_ = {p.x, p.y};
+}
+
 float CircleCollider2D::WorldRadius() const {
     Vec3 s = Object().LossyScale();
     return radius_ * std::max(std::fabs(s.x), std::fabs(s.y));

@@ -2,6 +2,7 @@
 // A circle collider or trigger. It may sit on any object of a rigid body's subtree and follows that
 // object's world position (and scale) at every physics step. Contacts reach the components of the
 // objects on both sides after the step, on the main thread.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,9 @@ private:
     friend class PhysicsWorld;
     friend class RigidBody2D;
     PhysicsWorld* World() const;
+    // True while the fixture matches the collider: same body, transform, size, and body position.
+    bool InSync() const;
+    void MarkSynced();
 
     float radius_ = 0.5f;
     Vec2 offset_{};
@@ -54,6 +58,12 @@ private:
     Vec2 shapeCenter_{};
     float shapeRadius_ = 0;
     bool registered_ = false;
+    size_t index_ = SIZE_MAX;  // place in the world's collider list
+    int kinematicPairs_ = 0;   // touching pairs found for kinematic bodies
+    uint64_t syncedStamp_ = 0;
+    float syncedRadius_ = 0;
+    Vec2 syncedOffset_{};
+    Vec2 syncedBodyPosition_{};
     uint64_t serial_ = NextSerial();
 
     static uint64_t NextSerial() {

@@ -33,17 +33,21 @@ private:
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, 0))), contacts_(std::make_unique<ContactQueue>(pending_)) {
     world_->SetAllowSleeping(false);
+    // Discrete collision, as 2D engines do by default: the arena's fighters are slow next to its walls.
+    world_->SetContinuousPhysics(false);
     world_->SetContactListener(contacts_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     for (CircleCollider2D* c : colliders_) {
+        if (!c) continue;
         c->fixture_ = nullptr;
         c->staticBody_ = nullptr;
         c->registered_ = false;
     }
-    for (RigidBody2D* b : bodies_) b->body_ = nullptr;
+    for (RigidBody2D* b : bodies_)
+        if (b) b->body_ = nullptr;
 }
 
 size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
@@ -62,27 +66,49 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    for (RigidBody2D* b : bodies_) b->SyncFromObject();
-    for (size_t i = 0; i < colliders_.size(); ++i) RefreshFixture(*colliders_[i]);
+    Compact(bodies_, bodyHoles_, [](RigidBody2D* b, size_t i) { b->index_ = i; });
+    Compact(colliders_, colliderHoles_, [](CircleCollider2D* c, size_t i) { c->index_ = i; });
+    for (RigidBody2D* b : bodies_)
+        if (b) b->SyncFromObject();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (CircleCollider2D* c = colliders_[i]) RefreshFixture(*c);
     world_->Step(dt, 6, 2);
-    for (RigidBody2D* b : bodies_) b->SyncToObject();
+    for (RigidBody2D* b : bodies_)
+        if (b) b->SyncToObject();
     FindKinematicContacts();
     Deliver();
 }
 
+// Removed entries leave holes that are closed, keeping the order, once they are half of the list.
+template <class T, class Reindex>
+void PhysicsWorld::Compact(std::vector<T*>& list, size_t& holes, Reindex reindex) {
+    if (holes * 2 <= list.size()) return;
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) reindex(list[i], i);
+    holes = 0;
+}
+
 void PhysicsWorld::AddBody(RigidBody2D& body) {
-    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+    if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) return;
+    body.index_ = bodies_.size();
+    bodies_.push_back(&body);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
-    for (CircleCollider2D* c : colliders_)
-        if (c->fixture_ && body.body_ && c->fixture_->GetBody() == body.body_) c->fixture_ = nullptr;
-    std::erase(bodies_, &body);
+    // The body's fixtures go with it; only its own colliders need to know.
+    if (body.body_)
+        for (b2Fixture* f = body.body_->GetFixtureList(); f; f = f->GetNext())
+            if (auto* c = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer)) c->fixture_ = nullptr;
+    if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) {
+        bodies_[body.index_] = nullptr;
+        ++bodyHoles_;
+    }
 }
 
 void PhysicsWorld::AddCollider(CircleCollider2D& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
+    collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
     RefreshFixture(collider);
 }
@@ -94,9 +120,14 @@ void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
         collider.staticBody_ = nullptr;
     }
     collider.registered_ = false;
-    std::erase(colliders_, &collider);
+    if (collider.index_ < colliders_.size() && colliders_[collider.index_] == &collider) {
+        colliders_[collider.index_] = nullptr;
+        ++colliderHoles_;
+    }
     std::erase_if(pending_, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
-    std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == &collider || p.second == &collider; });
+    if (collider.kinematicPairs_ > 0)
+        std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == &collider || p.second == &collider; });
+    collider.kinematicPairs_ = 0;
 }
 
 void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
@@ -120,7 +151,14 @@ b2Body* PhysicsWorld::StaticBodyFor(CircleCollider2D& collider) {
     return collider.staticBody_;
 }
 
+// Only colliders whose transform, size or body moved since their last refresh are worked on.
 void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
+    if (collider.fixture_ && collider.InSync()) return;
+    SyncFixture(collider);
+    if (collider.fixture_) collider.MarkSynced();
+}
+
+void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     RigidBody2D* rb = collider.body_;
     b2Body* body = rb ? rb->body_ : StaticBodyFor(collider);
     if (!body) {
@@ -186,7 +224,7 @@ void PhysicsWorld::FindKinematicContacts() {
     };
     TouchingSet touching;
     for (RigidBody2D* rb : bodies_) {
-        b2Body* body = rb->body_;
+        b2Body* body = rb ? rb->body_ : nullptr;
         if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             Query query;
@@ -201,8 +239,14 @@ void PhysicsWorld::FindKinematicContacts() {
     }
     for (const auto& p : touching)
         if (!kinematicTouching_.contains(p)) pending_.push_back({p.first, p.second, true});
-    for (const auto& p : kinematicTouching_)
+    for (const auto& p : kinematicTouching_) {
         if (!touching.contains(p)) pending_.push_back({p.first, p.second, false});
+        p.first->kinematicPairs_ = p.second->kinematicPairs_ = 0;
+    }
+    for (const auto& p : touching) {
+        ++p.first->kinematicPairs_;
+        ++p.second->kinematicPairs_;
+    }
     kinematicTouching_ = std::move(touching);
 }
 

@@ -47,6 +47,9 @@ private:
     void AddCollider(CircleCollider2D& collider);
     void RemoveCollider(CircleCollider2D& collider);
     void RefreshFixture(CircleCollider2D& collider);
+    void SyncFixture(CircleCollider2D& collider);
+    template <class T, class Reindex>
+    static void Compact(std::vector<T*>& list, size_t& holes, Reindex reindex);
     void DestroyFixture(CircleCollider2D& collider);
     b2Body* StaticBodyFor(CircleCollider2D& collider);
     void FindKinematicContacts();
@@ -54,8 +57,10 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactQueue> contacts_;
+    // In the order they joined; removed ones leave holes until compacted.
     std::vector<RigidBody2D*> bodies_;
     std::vector<CircleCollider2D*> colliders_;
+    size_t bodyHoles_ = 0, colliderHoles_ = 0;
     std::vector<Pair> pending_;
     // Pairs in creation order of their colliders, so contacts are delivered in the same order in every build.
     struct BySerial {

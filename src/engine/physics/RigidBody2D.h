@@ -1,6 +1,7 @@
 #pragma once
 // A 2D rigid body bridged to Box2D. Its object's position follows the simulation after each step; a
 // position written by game code is taken over by the body before the next step.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -48,6 +49,7 @@ private:
     void SyncToObject();     // after a step
 
     b2Body* body_ = nullptr;
+    size_t index_ = SIZE_MAX;  // place in the world's body list
     Type type_ = Type::Dynamic;
     bool simulated_ = true;
     float linearDrag_ = 0;
