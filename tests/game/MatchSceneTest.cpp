@@ -12,6 +12,7 @@
 #include "engine/skeleton/Slot.h"
 #include "game/MatchScene.h"
 #include "game/control/PoolManager.h"
+#include "game/match/FighterLedger.h"
 #include "game/fighter/Cat.h"
 #include "game/match/Hud.h"
 #include "game/match/StartGameScene.h"
@@ -25,7 +26,6 @@
 #include "game/social/SocialPlatformsManager.h"
 #include "game/social/Utils.h"
 #include "game/match/MatchFixture.h"
-#include "game/fighter/Cat.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ChangeScaleForButton.h"
@@ -116,6 +116,21 @@ TEST_F(MatchSceneTest, ABiggerCrowdFillsPoolsAndGrowsTheArena) {
     EXPECT_GT(PoolManager::Instance->activeList.size(), 450u);
     EXPECT_LE(PoolManager::Instance->activeList.size(), 502u);
     EXPECT_EQ(MatchScene::Grown(tuned, 10).max_x_position, tuned.max_x_position);  // never shrunk
+}
+
+TEST_F(MatchSceneTest, TheLedgerHasALifePerFighterWithItsSkinAndEndsThemAtTheEnd) {
+    Build(game::MatchPrefabs::Default());
+    engine::SceneObject& o = Scene().CreateObject("FighterLedger");
+    auto& ledger = o.AddComponent<game::FighterLedger>();
+    for (int i = 0; i < 30; ++i) Scene().Tick(1.0f / 60);
+    const auto& lives = ledger.Close();
+    ASSERT_GE(lives.size(), static_cast<size_t>(GameManager::NUMBER_OF_CATS));
+    for (const auto& life : lives) {
+        EXPECT_FALSE(life.skin.empty());
+        EXPECT_FALSE(life.knockedOut);
+        EXPECT_NEAR(life.end, 0.5, 0.02);
+        EXPECT_LT(life.start, life.end);
+    }
 }
 
 TEST_F(MatchSceneTest, TheFirstPlayPressPassesTheTutorialGateAndTheSecondOpensThePreMatchPanel) {

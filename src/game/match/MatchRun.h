@@ -4,7 +4,8 @@
 // --endless), --stats-json FILE writes the run's statistics as one JSON object when the run ends (with
 // --headless --seconds T --seed S for balancing, soak and benchmark runs).
 // --hold-stick X Y holds the on-screen stick at that tilt for the whole run (implies --endless);
-// --bots N and --pieces M size the arena's crowd for measurements.
+// --bots N and --pieces M size the arena's crowd for measurements; --player-skin and --mode choose the
+// player's skin and the match mode of such runs, and --lives-csv FILE writes one line per fighter life.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ class Scene;
 
 namespace game {
 
+class FighterLedger;
+
 class MatchRun {
 public:
     bool endless = false;
@@ -28,6 +31,9 @@ public:
     std::vector<float> holdStick;
     int bots = 25;      // bots spawned at match start
     int pieces = 200;   // pieces scattered at match start
+    std::string playerSkin;  // empty: the saved one
+    std::string mode = "ENDLESS";
+    std::string livesCsv;
 
     void AddOptions(CLI::App& app);
     // After the match scene is built: installs the statistics and the match starter.
@@ -37,6 +43,7 @@ public:
 
 private:
     std::unique_ptr<MatchStats> stats_;
+    FighterLedger* ledger_ = nullptr;
     std::chrono::steady_clock::time_point started_;
 };
 

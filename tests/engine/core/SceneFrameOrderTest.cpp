@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -68,10 +69,11 @@ TEST_F(FrameOrderTest, SameFrameForLaterComponentsNextFrameForEarlierAndNewOnes)
     Frame();
     early.SetEnabled(false);
     late.SetEnabled(false);
+    bool once = true;
     trigger.onUpdate = [&] {
+        if (!std::exchange(once, false)) return;
         early.SetEnabled(true);   // already passed: next frame
         late.SetEnabled(true);    // still ahead: this frame
-        trigger.onUpdate = nullptr;
         Add("new");               // registered meanwhile: next frame
     };
     g_log.clear();
@@ -114,10 +116,11 @@ TEST_F(FrameOrderTest, ComponentsDestroyedWhileWaitingToJoinAreNeverVisited) {
     Frame();
     SceneObject& pooled = scene.CreateObject("pooled", nullptr, false);
     Updating& b = Add("b", &pooled);
+    bool once = true;
     a.onUpdate = [&] {
+        if (!std::exchange(once, false)) return;
         pooled.SetActive(true);
         scene.Destroy(b);
-        a.onUpdate = nullptr;
     };
     Frame();
     pooled.SetActive(false);
