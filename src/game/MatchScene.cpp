@@ -196,8 +196,8 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
 
     SceneObject& poolObject = scene.CreateObject("PoolManager", nullptr, false);
     auto& pools = poolObject.AddComponent<PoolManager>();
-    pools.pools.emplace_back(PoolManager::kCatPool, WithContext(prefabs.bot, fighters), kCatPoolSize);
-    pools.pools.emplace_back(PoolManager::kPiecePool, WithTuning(prefabs.piece, gm.tuning), kPiecePoolSize);
+    pools.pools.emplace_back(PoolManager::kCatPool, WithContext(prefabs.bot, fighters), CatPoolSize(size.bots));
+    pools.pools.emplace_back(PoolManager::kPiecePool, WithTuning(prefabs.piece, gm.tuning), PiecePoolSize(size.bots, size.pieces));
     pools.setPieceColor = prefabs.tintPiece;
     poolObject.SetActive(true);
 
