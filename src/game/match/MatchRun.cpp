@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/match/flows/FlowPilot.h"
 #include "game/match/FighterLedger.h"
+#include "game/match/flows/ScreenPreview.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchReferee.h"
 #include "game/persistence/SaveManager.h"
@@ -20,6 +21,8 @@ void MatchRun::AddOptions(CLI::App& app) {
     app.add_flag("--autoplay", autoplay,
                  "Let the autopilot play the player's fighter and answer every screen (starts an endless match)");
     app.add_option("--stats-json", statsJson, "Write the run's match statistics to this JSON file at the end");
+    app.add_option("--open-screen", openScreens,
+                   "Open screens by name after the first frames (comma-separated; a leading - hides one)");
     app.add_option("--hold-stick", holdStick, "Hold the stick at this tilt (X Y, each -1..1) for the whole run")
         ->expected(2)
         ->check(CLI::Range(-1.0f, 1.0f));
@@ -51,6 +54,11 @@ void MatchRun::Setup(engine::Scene& scene) {
     }
     // The fighter puts on the saved skin each time it comes into the match.
     if (SaveManager* save = SaveManager::Instance(); save && !playerSkin.empty()) save->state.equippedSkinName = playerSkin;
+    if (!openScreens.empty()) {
+        engine::SceneObject& preview = scene.CreateObject("ScreenPreview", nullptr, false);
+        preview.AddComponent<ScreenPreview>().names = ScreenPreview::Parse(openScreens);
+        preview.SetActive(true);
+    }
     if (holdStick.size() == 2) endless = true;
     if (!endless && !autoplay) return;
     engine::SceneObject& starter = scene.CreateObject("FlowPilot", nullptr, false);

@@ -6,6 +6,7 @@
 // --hold-stick X Y holds the on-screen stick at that tilt for the whole run (implies --endless);
 // --bots N and --pieces M size the arena's crowd for measurements; --player-skin and --mode choose the
 // player's skin and the match mode of such runs, and --lives-csv FILE writes one line per fighter life.
+// --open-screen LIST opens screens by name (screenshots).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ public:
     std::string playerSkin;  // empty: the saved one
     std::string mode = "ENDLESS";
     std::string livesCsv;
+    std::string openScreens;
 
     void AddOptions(CLI::App& app);
     // After the match scene is built: installs the statistics and the match starter.

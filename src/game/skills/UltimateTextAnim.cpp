@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-constexpr engine::Vec2 kTextSize{1040, 220};
-constexpr int kFontSize = 130;
+constexpr engine::Vec2 kTextSize{1040, 180};
+constexpr int kFontSize = 110;
 }  // namespace
 
 void UltimateTextAnim::BuildText(engine::SceneObject& hud) {
@@ -21,7 +21,7 @@ void UltimateTextAnim::BuildText(engine::SceneObject& hud) {
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta(kTextSize);
-    rect.SetAnchoredPosition({0, 0});
+    rect.SetAnchoredPosition(UltimateTextAnim::kStart);
     auto& text = object.AddComponent<engine::ui::Text>();
     text.fontSize = kFontSize;
     text.fontStyle = engine::FontStyle::Bold;
@@ -37,13 +37,13 @@ void UltimateTextAnim::Play(SkillType skill) {
     if (!ultimateText) return;
     ultimateTextSequence.Kill();
     Hud::SetColor(ultimateText, whiteTransparent);
-    Hud::SetAnchoredPosition(ultimateText, {0, 0});
+    Hud::SetAnchoredPosition(ultimateText, UltimateTextAnim::kStart);
     Hud::SetText(ultimateText, SkillLabels::Shared().Title(skill));
     Hud::SetShown(ultimateText, true);
     engine::SceneObject* text = ultimateText;
     ultimateTextSequence = engine::Sequence::Create(&text->GetScene());
     ultimateTextSequence.Append(Hud::FadeTo(text, 1, kFadeInTime))
-        .Append(Hud::MoveAnchored(text, {0, 0.5f * CanvasHeight()}, kRiseTime))
+        .Append(Hud::MoveAnchored(text, UltimateTextAnim::kStart + engine::Vec2{0, 0.5f * CanvasHeight()}, kRiseTime))
         .Join(Hud::FadeTo(text, 0, kRiseTime))
         .OnComplete([text] { Hud::SetShown(text, false); })
         .SetTarget(*text);

@@ -1,6 +1,6 @@
 #pragma once
-// The big name of the skill the player just fired: it fades in at the centre of the screen, then
-// rises half the canvas height while fading out, and hides.
+// The big name of the skill the player just fired: it fades in above the player's fighter, then rises
+// half the canvas height while fading out, and hides.
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "game/skins/SkillType.h"
@@ -15,6 +15,9 @@ class UltimateTextAnim {
 public:
     static constexpr float kFadeInTime = 0.2f;
     static constexpr float kRiseTime = 2;
+    // Where the name starts, from the screen's centre: clear above the player's fighter (which sits a
+    // little below the centre), its name and its health bar.
+    static constexpr engine::Vec2 kStart{0, 400};
 
     engine::SceneObject* ultimateText = nullptr;  // a UI text on its own rectangle
     engine::SceneObject* canvas = nullptr;        // the canvas the text rises in

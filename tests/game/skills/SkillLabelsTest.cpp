@@ -69,13 +69,15 @@ TEST(UltimateText, FadesInThenRisesHalfTheCanvasWhileFadingOutAndHides) {
     EXPECT_EQ(game::Hud::GetColor(text), (engine::Color{1, 1, 1, 0}));
     for (int i = 0; i < 13; ++i) scene.Tick(1.0f / 60);
     EXPECT_NEAR(game::Hud::GetColor(text).a, 1, 0.02f);
-    EXPECT_LT(game::Hud::AnchoredPosition(text).y, 0.05f * canvas.Height());
+    const float start = game::UltimateTextAnim::kStart.y;
+    EXPECT_GT(start, 300) << "the name starts above the player's fighter, not over it";
+    EXPECT_LT(game::Hud::AnchoredPosition(text).y, start + 0.05f * canvas.Height());
     for (int i = 0; i < 60; ++i) scene.Tick(1.0f / 60);
-    EXPECT_GT(game::Hud::AnchoredPosition(text).y, 0);
+    EXPECT_GT(game::Hud::AnchoredPosition(text).y, start);
     EXPECT_LT(game::Hud::GetColor(text).a, 1);
     for (int i = 0; i < 70; ++i) scene.Tick(1.0f / 60);
     EXPECT_FALSE(text->ActiveSelf());
-    EXPECT_FLOAT_EQ(game::Hud::AnchoredPosition(text).y, 0.5f * canvas.Height());
+    EXPECT_FLOAT_EQ(game::Hud::AnchoredPosition(text).y, start + 0.5f * canvas.Height());
     engine::Time::Reset();
 }
 
@@ -90,7 +92,7 @@ TEST(UltimateText, ANewFiringReplacesTheNameStillShowing) {
     anim.Play(SkillType::RAGE);
     for (int i = 0; i < 60; ++i) scene.Tick(1.0f / 60);
     EXPECT_TRUE(anim.ultimateText->ActiveSelf());
-    EXPECT_LT(game::Hud::AnchoredPosition(anim.ultimateText).y, 0.5f * canvas.Height());
+    EXPECT_LT(game::Hud::AnchoredPosition(anim.ultimateText).y, game::UltimateTextAnim::kStart.y + 0.5f * canvas.Height());
     engine::Time::Reset();
 }
 

@@ -13,6 +13,8 @@
 #include "engine/ui/ScreenTransition.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
+#include "game/match/HeightFitText.h"
+#include "game/match/LevelUpFlash.h"
 #include "game/match/screens/ScreenKit.h"
 #include "game/skins/ColorSelector.h"
 #include "game/skins/SkillIcons.h"
@@ -41,6 +43,20 @@ SceneObject& Screen(SceneObject& root, const std::string& name, bool shown) {
     fade.hideSeconds = 0.15f;
     screen.SetActive(shown);
     return screen;
+}
+
+// A heart anchored at the top centre of the HUD, over the level bar's left end.
+SceneObject& Heart(SceneObject& hud, const std::string& name, float size) {
+    SceneObject& heart = K::Node(hud, name, {0, 0}, {size, size});
+    auto* rect = heart.GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect->SetAnchoredPosition({60 - 540, 1540 - 1920});
+    auto& text = K::Label(heart, "Heart", "♥", {size / 2, size / 2}, {size, size}, static_cast<int>(size), Color::FromHex("#ff3b5c"));
+    text.outlineColor = Color::White();
+    text.outlineWidth = 4;
+    text.Object().GetComponent<engine::ui::RectTransform>()->Stretch();
+    text.Object().AddComponent<HeightFitText>().fontPerHeight = 0.95f;
+    return heart;
 }
 
 }  // namespace
@@ -97,9 +113,11 @@ void MatchScreens::BuildHud(SceneObject& root, GameManager& gm) {
     ultimate.action = "Ultimate";
     ultimate.GetComponent<engine::ui::Image>()->shape = engine::ui::Image::Shape::Circle;
     gm.ultimateButton = &ultimate.Object();
-    gm.playerHeartIcon = &K::Circle(hud, "playerHeartIcon", {60, 1540}, 56, Color::FromHex("#ff3b5c")).Object();
+    // The level bar's heart and the one that flies from it to the middle of the screen on a level-up.
+    gm.levelBarHeart = &Heart(hud, "levelBarHeart", 72);
+    gm.playerHeartIcon = &Heart(hud, "playerHeartIcon", 120);
     gm.playerHeartIcon->SetActive(false);
-    gm.levelBarHeart = &K::Circle(hud, "levelBarHeart", {60, 1540}, 56, Color::FromHex("#ff3b5c")).Object();
+    LevelUpFlash::Build(hud);
     gm.ultimateTextAnim.BuildText(hud);
 }
 
