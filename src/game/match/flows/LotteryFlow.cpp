@@ -1,5 +1,7 @@
 #include "game/match/flows/LotteryFlow.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -152,8 +154,34 @@ void LotteryFlow::Announce(int prize) {
 
 void LotteryFlow::ShowPrize(const char* image, int prize) {
     engine::SceneObject* object = screen.Find(image);
+    engine::SceneObject* name = screen.Find(std::string(image) + "Name");
     Hud::SetShown(object, true);
-    if (prize >= 0 && prize < static_cast<int>(players.size())) SetPreviewSkin(object, players[static_cast<size_t>(prize)]);
+    Hud::SetShown(name, true);
+    if (prize >= 0 && prize < static_cast<int>(players.size())) {
+        SetPreviewSkin(object, players[static_cast<size_t>(prize)]);
+        GameManager* gm = Gm();
+        auto k = static_cast<size_t>(kPrizeSkins[static_cast<size_t>(prize)]);
+        if (gm && k < gm->skinsList.size() && gm->skinsList[k]->nameText)
+            Hud::SetText(name, gm->skinsList[k]->nameText->text);
+    }
+    PlacePrizes();
+}
+
+// One prize sits in the middle of the card; two share it.
+void LotteryFlow::PlacePrizes() {
+    const nlohmann::json slots = screen.data.value("prizeSlots", nlohmann::json::object());
+    auto at = [&](const char* key, engine::Vec2 fallback) {
+        const auto& v = slots.value(key, nlohmann::json::array());
+        return v.is_array() && v.size() == 2 ? engine::Vec2{v[0].get<float>(), v[1].get<float>()} : fallback;
+    };
+    const float nameY = slots.value("nameY", 60.0f);
+    const bool two = Hud::Shown(screen.Find("playerReward2"));
+    const engine::Vec2 first = two ? at("first", {250, 260}) : at("alone", {450, 260});
+    const engine::Vec2 second = at("second", {650, 260});
+    Hud::SetAnchoredPosition(screen.Find("playerReward1"), first);
+    Hud::SetAnchoredPosition(screen.Find("playerReward1Name"), {first.x, nameY});
+    Hud::SetAnchoredPosition(screen.Find("playerReward2"), second);
+    Hud::SetAnchoredPosition(screen.Find("playerReward2Name"), {second.x, nameY});
 }
 
 void LotteryFlow::OnLotteryEndHandle(int index) {
@@ -205,6 +233,8 @@ void LotteryFlow::OnEndUIFreeButton() {
     Hud::SetShown(screen.Find("endUIFreeButton"), true);
     Hud::SetShown(screen.Find("endUIVideoButton"), true);
     Hud::SetShown(screen.Find("playerReward2"), false);
+    Hud::SetShown(screen.Find("playerReward2Name"), false);
+    PlacePrizes();
     Hud::SetShown(screen.Find("LotteryRewardEndUI"), false);
     Hud::SetShown(screen.Find("LotteryRewardFirstUI"), true);
     ScreenTransition::Hide(screen.root);

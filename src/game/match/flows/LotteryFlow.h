@@ -42,6 +42,7 @@ public:
 private:
     void BuildWheel();
     void ShowPrize(const char* image, int prize);
+    void PlacePrizes();
     void Announce(int prize);
 
     engine::Subscription requested_;
