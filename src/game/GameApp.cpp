@@ -15,6 +15,7 @@
 #include "engine/render/Font.h"
 #include "game/demo/DemoScene.h"
 #include "game/MatchScene.h"
+#include "game/match/MatchReplay.h"
 #include "game/match/MatchRun.h"
 #include "platform/Platform.h"
 
@@ -30,20 +31,26 @@ int GameApp::Main(int argc, char** argv) {
     run.AddOptions(cli);
     std::vector<std::string> notifications;
     cli.add_option("--notify", notifications, "Deliver this text as a push notification at start (repeatable)");
+    MatchReplay replay;
+    replay.AddOptions(cli);
+    replay.Exclude(cli);
     CLI11_PARSE(cli, argc, argv);
     if (!options.font.empty()) engine::Font::SetDefaultPath(options.font);
     if (!engine::Font::Default()) return 1;  // the reason is logged; a game without text cannot be played
     try {
+        replay.Prepare(options);
         engine::Application app(options);
-        int code = app.Run([demo, &run, &app, &notifications](engine::Scene& scene) {
-            platform::Platform::InstallDesktop(app.Headless(), notifications);
+        int code = app.Run([demo, &run, &app, &notifications, &replay](engine::Scene& scene) {
+            platform::Platform::InstallDesktop(replay.HeadlessServices(app.Headless()), notifications);
             if (demo) {
                 DemoScene::Build(scene);
                 return;
             }
+            replay.Start(app);
             MatchScene::Build(scene, {run.bots, run.pieces});
             run.Setup(scene);
         });
+        if (!replay.Finish() && code == 0) code = 1;
         if (!run.Finish(engine::Random::CurrentSeed(), app.RunTime()) && code == 0) code = 1;
         return code;
     } catch (const std::exception& e) {

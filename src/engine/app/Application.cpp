@@ -90,10 +90,14 @@ int Application::Run(const std::function<void(Scene&)>& build) {
 
 bool Application::TimeUp() const { return options_.seconds && runTime_ >= *options_.seconds - 1e-6; }
 
+std::optional<float> Application::Step(float step) { return stepFilter_ ? stepFilter_(step) : step; }
+
 void Application::RunHeadless() {
     while (!quit_ && !TimeUp()) {
-        scene_->Tick(kHeadlessStep);
-        runTime_ += kHeadlessStep;
+        const std::optional<float> step = Step(kHeadlessStep);
+        if (!step) break;
+        scene_->Tick(*step);
+        runTime_ += *step;
         ++frames_;
     }
 }
@@ -105,7 +109,7 @@ void Application::RunWindowed() {
         PumpEvents();
         if (quit_) break;
         auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        float measured = std::chrono::duration<float>(now - last).count();
         last = now;
         if (scene_->Paused()) {
             if (!minimised_) {  // keep the window's content while it waits
@@ -115,6 +119,9 @@ void Application::RunWindowed() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        const std::optional<float> step = Step(measured);
+        if (!step) break;
+        const float dt = *step;
         bool lastFrame = options_.seconds && runTime_ + std::min(dt, 0.1f) >= *options_.seconds - 1e-6;
         if (lastFrame && !options_.screenshot.empty())
             renderer_->RequestCapture([this](const Image& frame) { SaveScreenshot(frame); });

@@ -61,6 +61,11 @@ public:
     using EventHook = std::function<void(const SDL_Event&)>;
     void AddEventHook(EventHook hook);
 
+    // Decides each frame's time step (recording and replay): called with the step the loop would take,
+    // returns the step to take, or nullopt to end the run before that frame.
+    using StepFilter = std::function<std::optional<float>(float)>;
+    void SetStepFilter(StepFilter filter) { stepFilter_ = std::move(filter); }
+
 private:
     void Setup();
     void OpenWindow();
@@ -70,6 +75,7 @@ private:
     void HandleEvent(const SDL_Event& event);
     void FocusChanged(bool focused);
     bool TimeUp() const;
+    std::optional<float> Step(float step);
     void WriteScreenshot();
     void SaveScreenshot(const Image& frame);
     static int EventWatch(void* self, SDL_Event* event);
@@ -80,6 +86,7 @@ private:
     Renderer* renderer_ = nullptr;
     Window* window_ = nullptr;
     std::vector<EventHook> hooks_;
+    StepFilter stepFilter_;
     double runTime_ = 0;
     int64_t frames_ = 0;
     bool quit_ = false;

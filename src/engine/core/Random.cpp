@@ -35,28 +35,47 @@ Generator& Gen() {
     static Generator g;
     return g;
 }
-}  // namespace
+// The player's sequence starts from the seed with its top bits turned, far from the game's.
+constexpr uint64_t kPlayerStream = 0x9c1a7e5d00000000ULL;
+Generator& PlayerGen() {
+    static Generator g = [] {
+        Generator player;
+        player.Reset(Gen().seed ^ kPlayerStream);
+        return player;
+    }();
+    return g;
+}
 
-void Random::Seed(uint64_t seed) { Gen().Reset(seed); }
-uint64_t Random::CurrentSeed() { return Gen().seed; }
-uint64_t Random::Next() { return Gen().Next(); }
-
-int Random::Range(int minInclusive, int maxExclusive) {
+int IntIn(Generator& g, int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t v;
-    do v = Next(); while (v >= limit);
+    do v = g.Next(); while (v >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(v % span));
 }
 
+// 24 random bits over 2^24, so both 0 and 1 can come out.
+float UnitIn(Generator& g) { return static_cast<float>(g.Next() >> 40) / static_cast<float>((1u << 24) - 1); }
+}  // namespace
+
+void Random::Seed(uint64_t seed) {
+    Gen().Reset(seed);
+    PlayerGen().Reset(seed ^ kPlayerStream);
+}
+uint64_t Random::CurrentSeed() { return Gen().seed; }
+uint64_t Random::Next() { return Gen().Next(); }
+
+int Random::Range(int minInclusive, int maxExclusive) { return IntIn(Gen(), minInclusive, maxExclusive); }
+
 int Random::RangeInclusive(int minInclusive, int maxInclusive) { return Range(minInclusive, maxInclusive + 1); }
 
-float Random::Value() {
-    // 24 random bits over 2^24, so both 0 and 1 can come out.
-    return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
-}
+float Random::Value() { return UnitIn(Gen()); }
 
 float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+int Random::PlayerRange(int minInclusive, int maxExclusive) { return IntIn(PlayerGen(), minInclusive, maxExclusive); }
+
+float Random::PlayerRange(float min, float max) { return min + (max - min) * UnitIn(PlayerGen()); }
 
 }  // namespace engine

@@ -17,6 +17,12 @@ public:
     // Uniform real in [0, 1].
     static float Value();
 
+    // Draws of stand-ins for the player (the autopilot, the screen pilot): a second sequence from the same
+    // seed, so what a pilot chooses never shifts the game's own draws and a recorded match replays from
+    // its input alone.
+    static int PlayerRange(int minInclusive, int maxExclusive);
+    static float PlayerRange(float min, float max);
+
 private:
     static uint64_t Next();
 };

@@ -33,6 +33,18 @@ struct State {
     Vec2 mouse{};
 };
 State g;
+Input::FrameFilter g_filter;
+
+// Hands the queued input to the filter and takes back what it leaves.
+void FilterQueued() {
+    FrameInput frame{std::exchange(g.queuedKeys, {}), std::exchange(g.queuedPointers, {}),
+                     std::exchange(g.queuedText, {}), g.stick};
+    g_filter(frame);
+    g.queuedKeys = std::move(frame.keys);
+    g.queuedPointers = std::move(frame.pointers);
+    g.queuedText = std::move(frame.text);
+    g.stick = frame.stick;
+}
 
 bool Held(Key k) { return g.held[size_t(k)]; }
 float Pair(Key negA, Key negB, Key posA, Key posB) {
@@ -68,7 +80,10 @@ void Input::SetControllerStick(Vec2 stick) { g.stick = stick; }
 void Input::SetVirtualAxis(std::string_view axis, float value) { g.virtualAxes[std::string(axis)] = value; }
 void Input::TriggerAction(std::string_view action) { g.frameActions.emplace_back(action); }
 
+void Input::SetFrameFilter(FrameFilter filter) { g_filter = std::move(filter); }
+
 void Input::NewFrame() {
+    if (g_filter) FilterQueued();
     g.down.fill(false);
     g.up.fill(false);
     for (auto [key, isDown] : std::exchange(g.queuedKeys, {})) {

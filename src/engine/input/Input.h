@@ -8,12 +8,14 @@
 // (WASD and arrows), then a game controller's left stick, then its d-pad.
 // Actions: "Attack" (Space, controller A), "Ultimate" (E, controller B); on-screen buttons bound
 // to an action report it too (see Button::action).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/FrameInput.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/input/TextInputEvent.h"
@@ -40,6 +42,9 @@ public:
     static void TriggerAction(std::string_view action);
     static void NewFrame();
     static void Reset();
+    // Sees (and may replace) each frame's raw input in NewFrame before it takes effect; empty: none.
+    using FrameFilter = std::function<void(FrameInput&)>;
+    static void SetFrameFilter(FrameFilter filter);
 
     // Queries.
     static bool GetKey(Key key);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -302,6 +303,23 @@ std::optional<StoredSettings::Value> StoredSettings::Lookup(const std::string& k
 }
 
 bool StoredSettings::HasKey(const std::string& key) const { return Lookup(key).has_value(); }
+
+std::vector<std::string> StoredSettings::Keys() const {
+    std::set<std::string> keys;
+    if (db_ != nullptr && !pendingDeleteAll_) {
+        try {
+            Statement statement(*this, "SELECT key FROM settings");
+            while (statement.Step()) keys.insert(statement.ColumnText(0));
+        } catch (const StorageError& error) {
+            Log::Error(std::string("The stored settings cannot be listed: ") + error.what());
+        }
+    }
+    for (const auto& [key, change] : pending_) {
+        if (change) keys.insert(key);
+        else keys.erase(key);
+    }
+    return {keys.begin(), keys.end()};
+}
 
 std::string StoredSettings::GetString(const std::string& key, const std::string& defaultValue) const {
     const auto value = Lookup(key);

@@ -51,6 +51,8 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     // The value under key as stored, of whatever kind; nullopt when the key is missing.
     std::optional<Value> GetValue(const std::string& key) const;
+    // Every key there is, stored or kept in memory, in key order.
+    std::vector<std::string> Keys() const;
 
     void SetString(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, int value);

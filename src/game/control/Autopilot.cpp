@@ -82,7 +82,8 @@ Vec2 Autopilot::Decide(const Cat& me) {
     }
     Vec2 piece = me.nearestPiece.xy() - own;
     if (piece.SqrLength() > 0.01f && piece.Length() < 25) return AwayFromWalls(me, piece.Normalized());
-    if (engine::Random::Range(0, 10) < 2) wander_ = Vec2{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f)}.Normalized();
+    if (engine::Random::PlayerRange(0, 10) < 2)
+        wander_ = Vec2{engine::Random::PlayerRange(-1.0f, 1.0f), engine::Random::PlayerRange(-1.0f, 1.0f)}.Normalized();
     return AwayFromWalls(me, wander_);
 }
 

@@ -43,7 +43,7 @@ bool FlowPilot::Visible(const SceneObject* object) {
     return true;
 }
 
-bool FlowPilot::Chance() const { return engine::Random::Range(0, 2) == 0; }
+bool FlowPilot::Chance() const { return engine::Random::PlayerRange(0, 2) == 0; }
 
 void FlowPilot::AttachAutopilot() {
     GameManager* gm = GameManager::Instance;
