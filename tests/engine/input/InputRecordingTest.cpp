@@ -30,7 +30,7 @@ InputRecording Sample() {
     first.stick = {0.25f, -1};
     FrameInput second;  // nothing new: the stick stays where it was
     second.stick = first.stick;
-    FrameInput third;
+    FrameInput third;  // the stick let go
     third.pointers = {{PointerEvent::Type::Cancel, 3, {540, 960}}};
     r.frames = {{1.0f / 60, first}, {0.1234567f, second}, {0, third}};
     return r;
@@ -63,7 +63,6 @@ TEST(InputRecording, EveryFrameComesBackExactly) {
         EXPECT_EQ(back.frames[i].step, original.frames[i].step);
         ExpectSame(back.frames[i].input, original.frames[i].input);
     }
-    EXPECT_EQ(back.frames[2].input.stick, original.frames[1].input.stick);
 }
 
 TEST(InputRecording, RefusesWhatCannotBePlayedSayingWhy) {
