@@ -117,10 +117,12 @@ void MatchReplay::AddOptions(CLI::App& app) {
 void MatchReplay::Exclude(CLI::App& app) {
     CLI::Option* replay = app.get_option("--replay");
     replay->excludes(app.get_option("--record"));
-    for (const char* name : {"--seed", "--data-dir", "--endless", "--autoplay", "--hold-stick", "--demo", "--notify"})
+    for (const char* name : {"--seed", "--data-dir", "--endless", "--autoplay", "--hold-stick", "--demo", "--notify",
+                             "--bots", "--pieces", "--player-skin", "--mode"})
         if (CLI::Option* other = app.get_option_no_throw(name)) replay->excludes(other);
     CLI::Option* record = app.get_option("--record");
-    for (const char* name : {"--hold-stick", "--demo"})
+    // Options that shape the scene itself are not kept in a recording yet.
+    for (const char* name : {"--hold-stick", "--demo", "--bots", "--pieces", "--player-skin", "--mode"})
         if (CLI::Option* other = app.get_option_no_throw(name)) record->excludes(other);
 }
 
