@@ -118,11 +118,11 @@ void MatchReplay::Exclude(CLI::App& app) {
     CLI::Option* replay = app.get_option("--replay");
     replay->excludes(app.get_option("--record"));
     for (const char* name : {"--seed", "--data-dir", "--endless", "--autoplay", "--hold-stick", "--demo", "--notify",
-                             "--bots", "--pieces", "--player-skin", "--mode"})
+                             "--bots", "--pieces", "--player-skin", "--mode", "--open-screen"})
         if (CLI::Option* other = app.get_option_no_throw(name)) replay->excludes(other);
     CLI::Option* record = app.get_option("--record");
     // Options that shape the scene itself are not kept in a recording yet.
-    for (const char* name : {"--hold-stick", "--demo", "--bots", "--pieces", "--player-skin", "--mode"})
+    for (const char* name : {"--hold-stick", "--demo", "--bots", "--pieces", "--player-skin", "--mode", "--open-screen"})
         if (CLI::Option* other = app.get_option_no_throw(name)) record->excludes(other);
 }
 
