@@ -93,6 +93,12 @@ void CheckAfterKill(Folder& folder) {
 TEST(PersistenceKill, ProgressSurvivesTwoHundredKillsMidWrite) {
     constexpr int kFolders = 8;
     constexpr int kKillsPerFolder = 26;
+    // A sanitizer build starts the game several times slower; its kills wait longer to land mid-write.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSlowBuildFactor = 8;
+#else
+    constexpr int kSlowBuildFactor = 1;
+#endif
     game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
     std::string pattern = (fs::temp_directory_path() / "kill-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -114,7 +120,7 @@ TEST(PersistenceKill, ProgressSurvivesTwoHundredKillsMidWrite) {
             folder.running = StartGame(binary, folder.dir, rng());
         }
         // Fresh folders die while the store and the first save are created; growing ones mid-match.
-        const int upTo = round % 3 == 0 ? 60 : 400;
+        const int upTo = (round % 3 == 0 ? 60 : 400) * kSlowBuildFactor;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, upTo)(rng)));
         for (Folder& folder : folders) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 15)(rng)));
