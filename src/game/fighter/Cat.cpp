@@ -217,26 +217,26 @@ void Cat::EnablePlayer() {
 
 void Cat::PlacePlayer() {
     Vec3 candidate = RandomSpawnPoint();
-    tryCount = 0;
+    spawnSearch.tryCount = 0;
     canSpawn = false;
     findClosestNinja(candidate);
     while (!canSpawn) {
-        ++tryCount;
-        if (dist < 12) {
+        ++spawnSearch.tryCount;
+        if (spawnSearch.dist < 12) {
             candidate = RandomSpawnPoint();
             findClosestNinja(candidate);
         } else {
             canSpawn = true;
         }
-        if (tryCount >= 76) {
-            if (dist < 7) {
+        if (spawnSearch.tryCount >= 76) {
+            if (spawnSearch.dist < 7) {
                 candidate = RandomSpawnPoint();
                 findClosestNinja(candidate);
             } else {
                 canSpawn = true;
             }
         }
-        if (tryCount >= 151) canSpawn = true;
+        if (spawnSearch.tryCount >= 151) canSpawn = true;
     }
     Object().SetPosition(candidate);
     newPosition = candidate.xy();
@@ -257,13 +257,13 @@ void Cat::DespawnBotsNear(Vec3 point) {
 void Cat::findClosestNinja(Vec3 candidate) {
     if (!Context().fighters || Context().fighters->empty()) return;
     const std::vector<Cat*>& cats = *Context().fighters;
-    dist = Vec3::Distance(candidate, cats[0]->Position());
-    closestCatToSpawn = &cats[0]->Object();
+    spawnSearch.dist = Vec3::Distance(candidate, cats[0]->Position());
+    spawnSearch.closestCatToSpawn = &cats[0]->Object();
     for (size_t i = 1; i < cats.size(); ++i) {
         float d = Vec3::Distance(candidate, cats[i]->Position());
-        if (d < dist) {
-            dist = d;
-            closestCatToSpawn = &cats[i]->Object();
+        if (d < spawnSearch.dist) {
+            spawnSearch.dist = d;
+            spawnSearch.closestCatToSpawn = &cats[i]->Object();
         }
     }
 }
@@ -427,7 +427,7 @@ void Cat::resetValues() {
     SetSkeletonColor(headAnimation, Color::White());
     movementSpeedFactor = 1;
     tempPunchCount = 0;
-    comboSequence.Kill();
+    textRun.comboSequence.Kill();
     ResetEffects();
     if (IsPlayer()) ResetPlayerDisplay();
     skills.Reset();

@@ -166,10 +166,12 @@ public:
     float invisibleTimer = 0;
     engine::Coroutine ultimateInvisibleAnim;
 
-    // ---- spawn placement ----
-    float dist = 0;
-    int tryCount = 0;
-    engine::SceneObject* closestCatToSpawn = nullptr;
+    // ---- spawn placement search of the player ----
+    struct SpawnSearch {
+        float dist = 0;  // from the candidate point to the nearest fighter
+        int tryCount = 0;
+        engine::SceneObject* closestCatToSpawn = nullptr;
+    } spawnSearch;
 
     // ---- captured on creation ----
     engine::Vec3 leftHandStartLocalPosition{}, rightHandStartLocalPosition{}, hitEffectFirstPosition{};
@@ -186,28 +188,39 @@ public:
     engine::Color changedColor{1, 0, 0, 1};
     float colorFadeOutTime = 0.1f;
 
-    // ---- punch working values ----
+    // ---- punch ----
     HandSide handSide = HandSide::LEFT;
-    engine::Vec3 punchEndLocalPosition{}, changeForwardPositionValue{}, changeBackwardPositionValue{};
-    float attackSpeedFactor = 1, changeAngleValue = 0, breakTime = 0;
-    engine::Vec3 tempEulerAngles{};
+    // The running punch.
+    struct PunchRun {
+        engine::Vec3 punchEndLocalPosition{}, changeForwardPositionValue{}, changeBackwardPositionValue{};
+        float attackSpeedFactor = 1, changeAngleValue = 0, breakTime = 0;
+        engine::Vec3 tempEulerAngles{};
+    } punchRun;
 
-    // ---- damage working values ----
-    engine::Vec3 pushEffectDirection{}, targetPosition{}, firstPosition{}, tempCatPosition{};
-    float pushDistance = 0;
-    int numberOfPieces = 0;
-    std::vector<engine::SceneObject*> pieceList;
-    float baseDegree = 0, degree = 0;
-    engine::Vec3 dragPositionVector{}, tempPiecePosition{};
-    engine::Color tempColor = engine::Color::White();
-    engine::Color tempNameColor = engine::Color::White();
+    // ---- damage ----
+    // The running push-back.
+    struct PushRun {
+        engine::Vec3 pushEffectDirection{}, targetPosition{}, firstPosition{}, tempCatPosition{};
+        float pushDistance = 0;
+    } pushRun;
+    // The pieces of the last knock-out burst.
+    struct Burst {
+        int numberOfPieces = 0;
+        std::vector<engine::SceneObject*> pieceList;
+        float baseDegree = 0, degree = 0;
+        engine::Vec3 dragPositionVector{}, tempPiecePosition{};
+    } burst;
 
-    // ---- combo and bonus text working values ----
-    engine::Color tempComboColor = engine::Color::White();
-    engine::Vec2 tempComboSize{}, tempComboTextSize{}, tempComboMidSize{}, tempComboTextMidSize{};
-    engine::Sequence comboSequence;
-    engine::Vec3 tempBonusTextPos{};
-    engine::Color tempBonusTextColor = engine::Color::White();
+    // ---- text and colour animations: hit flash, name fade, combo label, bonus text ----
+    struct TextRun {
+        engine::Color tempColor = engine::Color::White();
+        engine::Color tempNameColor = engine::Color::White();
+        engine::Color tempComboColor = engine::Color::White();
+        engine::Vec2 tempComboSize{}, tempComboTextSize{}, tempComboMidSize{}, tempComboTextMidSize{};
+        engine::Sequence comboSequence;
+        engine::Vec3 tempBonusTextPos{};
+        engine::Color tempBonusTextColor = engine::Color::White();
+    } textRun;
 
     // ---- target scanning ----
     Cat* nearestCat = nullptr;

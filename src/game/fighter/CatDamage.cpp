@@ -110,17 +110,17 @@ void Cat::StartPushEffect(Vec3 enemyPosition, float enemySize, float pushEffectC
 engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffectConstant) {
     const MatchTuning& tuning = Tuning();
     isPlayingPushEffect = true;
-    pushEffectDirection =
+    pushRun.pushEffectDirection =
         FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, tuning.pushEffectConstant, bodySize, enemySize);
-    targetPosition = Position() + pushEffectDirection;
-    firstPosition = tempCatPosition = Position();
-    pushDistance = Vec3::Distance(Position(), targetPosition);
-    while (Vec3::Distance(Position(), targetPosition) > 1 && !isHitBorder() && !isInDashUltimate) {
-        tempCatPosition = Vec3::Lerp(tempCatPosition, targetPosition, 2 * Time::Delta());
+    pushRun.targetPosition = Position() + pushRun.pushEffectDirection;
+    pushRun.firstPosition = pushRun.tempCatPosition = Position();
+    pushRun.pushDistance = Vec3::Distance(Position(), pushRun.targetPosition);
+    while (Vec3::Distance(Position(), pushRun.targetPosition) > 1 && !isHitBorder() && !isInDashUltimate) {
+        pushRun.tempCatPosition = Vec3::Lerp(pushRun.tempCatPosition, pushRun.targetPosition, 2 * Time::Delta());
         if (rgbd)
-            rgbd->MovePosition(tempCatPosition.xy());
+            rgbd->MovePosition(pushRun.tempCatPosition.xy());
         else
-            Object().SetPosition(tempCatPosition);
+            Object().SetPosition(pushRun.tempCatPosition);
         if (!rgbd)
             if (AIManager* ai = AIManager::Instance) ai->FightersMoved();
         co_await engine::NextFrame();
@@ -134,11 +134,11 @@ engine::Task Cat::HitFlash() {
     if (SkeletonSkinName() == "defaultSkin") {
         for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, changedColor);
         co_await engine::WaitSeconds{hold};
-        tempColor = SlotColor(headSlot);
-        while (tempColor != Color::White()) {
-            tempColor = Color::Lerp(tempColor, Color::White(), colorFadeOutTime);
-            if (std::fabs(tempColor.g - 1) < 0.004f && std::fabs(tempColor.b - 1) < 0.004f) tempColor = Color::White();
-            for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, tempColor);
+        textRun.tempColor = SlotColor(headSlot);
+        while (textRun.tempColor != Color::White()) {
+            textRun.tempColor = Color::Lerp(textRun.tempColor, Color::White(), colorFadeOutTime);
+            if (std::fabs(textRun.tempColor.g - 1) < 0.004f && std::fabs(textRun.tempColor.b - 1) < 0.004f) textRun.tempColor = Color::White();
+            for (engine::Slot* s : {headSlot, hair1Slot, hair2Slot}) TintSlot(s, textRun.tempColor);
             co_await engine::NextFrame();
         }
     } else {
@@ -156,20 +156,20 @@ engine::Task Cat::HitFlash() {
 
 void Cat::divideIntoPieces(Vec2 divideDirection) {
     PoolManager* pool = PoolManager::Instance;
-    numberOfPieces = FighterMath::PiecesForScore(score);
-    baseDegree = static_cast<float>(FighterMath::BaseDegree(numberOfPieces));
-    pieceList.assign(static_cast<size_t>(numberOfPieces), nullptr);
-    for (int i = 0; i < numberOfPieces; ++i) {
+    burst.numberOfPieces = FighterMath::PiecesForScore(score);
+    burst.baseDegree = static_cast<float>(FighterMath::BaseDegree(burst.numberOfPieces));
+    burst.pieceList.assign(static_cast<size_t>(burst.numberOfPieces), nullptr);
+    for (int i = 0; i < burst.numberOfPieces; ++i) {
         engine::SceneObject* piece = pool ? pool->Spawn(PoolManager::kPiecePool, Position(), 0) : nullptr;
         // An exhausted pool leaves this piece out of the burst; the knock-out goes on.
         if (!piece) continue;
-        pieceList[static_cast<size_t>(i)] = piece;
+        burst.pieceList[static_cast<size_t>(i)] = piece;
         Piece* component = piece->GetComponent<Piece>();
         if (component && component->sprt) component->sprt->color = catColor;
-        degree = static_cast<float>(i) * baseDegree;
+        burst.degree = static_cast<float>(i) * burst.baseDegree;
         float sign = i % 2 == 0 ? 1.0f : -1.0f;
-        Vec2 drag = divideDirection.Rotated(degree * sign);
-        dragPositionVector = drag;
+        Vec2 drag = divideDirection.Rotated(burst.degree * sign);
+        burst.dragPositionVector = drag;
         float factor = engine::Random::Range(1.5f, 2.0f);
         if (component)
             component->Fling(drag * 500 * factor);
@@ -233,11 +233,11 @@ void Cat::fadePlayerName(bool fadeOut, float time) {
 }
 
 engine::Task Cat::NameFade(float time) {
-    tempNameColor = nameColor;
+    textRun.tempNameColor = nameColor;
     while (time > 0) {
         time -= Time::Delta();
-        tempNameColor.a -= Time::Delta();
-        if (playerName) playerName->color = tempNameColor;
+        textRun.tempNameColor.a -= Time::Delta();
+        if (playerName) playerName->color = textRun.tempNameColor;
         co_await engine::WaitSeconds{Time::Delta()};
     }
 }

@@ -48,46 +48,46 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     const bool left = hand == handLeftBone;
     SetHandAnimators(false);
     if (handCollider) handCollider->SetEnabled(true);
-    breakTime = 0;
-    attackSpeedFactor = 1;
+    punchRun.breakTime = 0;
+    punchRun.attackSpeedFactor = 1;
     const float flightTime = tuning.punchAttackTime * punchAttackMultiplier;
-    changeAngleValue = tuning.headTurnAngle / flightTime;
+    punchRun.changeAngleValue = tuning.headTurnAngle / flightTime;
     if (hasBigPunch)
-        punchEndLocalPosition = left ? tuning.bigPunchLeftEndPosition : tuning.bigPunchRightEndPosition;
+        punchRun.punchEndLocalPosition = left ? tuning.bigPunchLeftEndPosition : tuning.bigPunchRightEndPosition;
     else
-        punchEndLocalPosition = left ? tuning.punchLeftEndLocalPosition : tuning.punchRightEndLocalPosition;
+        punchRun.punchEndLocalPosition = left ? tuning.punchLeftEndLocalPosition : tuning.punchRightEndLocalPosition;
     const Vec3 pullout = left ? tuning.rightHandPulloutLocalPosition : tuning.leftHandPulloutLocalPosition;
     const Vec3 otherRest = left ? rightHandStartLocalPosition : leftHandStartLocalPosition;
-    changeBackwardPositionValue = (pullout - otherHand->LocalPosition()) / flightTime;
+    punchRun.changeBackwardPositionValue = (pullout - otherHand->LocalPosition()) / flightTime;
     if (!isRaging && !isInvisible) {
         if (engine::ParticleSystem* tail = left ? leftHandTailParticle : rightHandTailParticle) tail->Play();
     }
-    changeForwardPositionValue = (punchEndLocalPosition - startPosition) / flightTime;
-    tempEulerAngles = {};
+    punchRun.changeForwardPositionValue = (punchRun.punchEndLocalPosition - startPosition) / flightTime;
+    punchRun.tempEulerAngles = {};
 
     // Flight.
-    while (hand->LocalPosition().y - punchEndLocalPosition.y > kReachTolerance && isMovingPunch) {
+    while (hand->LocalPosition().y - punchRun.punchEndLocalPosition.y > kReachTolerance && isMovingPunch) {
         const float dt = Time::Delta();
-        Vec3 p = hand->LocalPosition() + changeForwardPositionValue * attackSpeedFactor * dt;
-        if (p.y < punchEndLocalPosition.y) p = punchEndLocalPosition;
+        Vec3 p = hand->LocalPosition() + punchRun.changeForwardPositionValue * punchRun.attackSpeedFactor * dt;
+        if (p.y < punchRun.punchEndLocalPosition.y) p = punchRun.punchEndLocalPosition;
         hand->SetLocalPosition(p);
         if (std::fabs(p.x) > 1000) engine::Log::Error("fist out of range: " + catName);
-        attackSpeedFactor *= 1.1f;
+        punchRun.attackSpeedFactor *= 1.1f;
         if (left)
-            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, -tuning.headTurnAngle);
+            punchRun.tempEulerAngles.z = std::max(punchRun.tempEulerAngles.z - punchRun.changeAngleValue * dt, -tuning.headTurnAngle);
         else
-            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, tuning.headTurnAngle);
-        Vec3 o = otherHand->LocalPosition() + changeBackwardPositionValue * dt;
+            punchRun.tempEulerAngles.z = std::min(punchRun.tempEulerAngles.z + punchRun.changeAngleValue * dt, tuning.headTurnAngle);
+        Vec3 o = otherHand->LocalPosition() + punchRun.changeBackwardPositionValue * dt;
         if (o.y > pullout.y) o = pullout;
         otherHand->SetLocalPosition(o);
-        if (headBone) headBone->SetLocalEulerAngles(tempEulerAngles);
-        if (hand->LocalPosition().y - punchEndLocalPosition.y > kReachTolerance) co_await engine::NextFrame();
+        if (headBone) headBone->SetLocalEulerAngles(punchRun.tempEulerAngles);
+        if (hand->LocalPosition().y - punchRun.punchEndLocalPosition.y > kReachTolerance) co_await engine::NextFrame();
     }
     if (handCollider) handCollider->SetEnabled(false);
 
     // Break at full reach.
-    while (breakTime < tuning.punchBreakTime * punchBreakMultiplier) {
-        breakTime += Time::Delta();
+    while (punchRun.breakTime < tuning.punchBreakTime * punchBreakMultiplier) {
+        punchRun.breakTime += Time::Delta();
         co_await engine::NextFrame();
     }
     ChangeHandSide();
@@ -95,25 +95,25 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     // Return.
     while (true) {
         if (hand->LocalPosition().y >= startPosition.y) {
-            tempEulerAngles.z = 0;
-            if (headBone) headBone->SetLocalEulerAngles(tempEulerAngles);
+            punchRun.tempEulerAngles.z = 0;
+            if (headBone) headBone->SetLocalEulerAngles(punchRun.tempEulerAngles);
             isAttacking = false;
             canAttack = true;
             SetHandAnimators(true);
             co_return;
         }
         const float dt = Time::Delta();
-        Vec3 p = hand->LocalPosition() - changeForwardPositionValue * dt;
+        Vec3 p = hand->LocalPosition() - punchRun.changeForwardPositionValue * dt;
         if (p.y > startPosition.y) p = startPosition;
         hand->SetLocalPosition(p);
         if (left)
-            tempEulerAngles.z = std::min(tempEulerAngles.z + changeAngleValue * dt, 0.0f);
+            punchRun.tempEulerAngles.z = std::min(punchRun.tempEulerAngles.z + punchRun.changeAngleValue * dt, 0.0f);
         else
-            tempEulerAngles.z = std::max(tempEulerAngles.z - changeAngleValue * dt, 0.0f);
-        Vec3 o = otherHand->LocalPosition() - changeBackwardPositionValue * dt;
+            punchRun.tempEulerAngles.z = std::max(punchRun.tempEulerAngles.z - punchRun.changeAngleValue * dt, 0.0f);
+        Vec3 o = otherHand->LocalPosition() - punchRun.changeBackwardPositionValue * dt;
         if (o.y < otherRest.y) o = otherRest;
         otherHand->SetLocalPosition(o);
-        if (headBone) headBone->SetLocalEulerAngles(tempEulerAngles);
+        if (headBone) headBone->SetLocalEulerAngles(punchRun.tempEulerAngles);
         co_await engine::NextFrame();
     }
 }

@@ -51,23 +51,23 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
 engine::Task Cat::bonusScoreTextAnim() {
     if (!bonusScoreText) co_return;
     engine::SceneObject& text = bonusScoreText->Object();
-    tempBonusTextPos = text.LocalPosition();
-    tempBonusTextPos.y = 1;
-    text.SetLocalPosition(tempBonusTextPos);
-    tempBonusTextColor = bonusScoreText->color.WithAlpha(1);
-    bonusScoreText->color = tempBonusTextColor;
+    textRun.tempBonusTextPos = text.LocalPosition();
+    textRun.tempBonusTextPos.y = 1;
+    text.SetLocalPosition(textRun.tempBonusTextPos);
+    textRun.tempBonusTextColor = bonusScoreText->color.WithAlpha(1);
+    bonusScoreText->color = textRun.tempBonusTextColor;
     bonusScoreText->visible = true;
-    while (tempBonusTextColor.a > 0) {
-        tempBonusTextColor.a -= 0.008f;
-        tempBonusTextPos.y += 0.04f;
-        bonusScoreText->color = tempBonusTextColor;
-        text.SetLocalPosition(tempBonusTextPos);
+    while (textRun.tempBonusTextColor.a > 0) {
+        textRun.tempBonusTextColor.a -= 0.008f;
+        textRun.tempBonusTextPos.y += 0.04f;
+        bonusScoreText->color = textRun.tempBonusTextColor;
+        text.SetLocalPosition(textRun.tempBonusTextPos);
         co_await engine::NextFrame();
     }
     bonusScoreText->visible = false;
-    bonusScoreText->color = tempBonusTextColor.WithAlpha(0);
-    tempBonusTextPos.y = 0;
-    text.SetLocalPosition(tempBonusTextPos);
+    bonusScoreText->color = textRun.tempBonusTextColor.WithAlpha(0);
+    textRun.tempBonusTextPos.y = 0;
+    text.SetLocalPosition(textRun.tempBonusTextPos);
 }
 
 engine::Task Cat::ComboAnim() {
@@ -77,25 +77,25 @@ engine::Task Cat::ComboAnim() {
     engine::SceneObject* comboFixed = pController->comboText;
     engine::SceneObject* rect = pController->comboRect ? pController->comboRect : comboLabel;
     engine::SceneObject* textRect = pController->comboTextRect ? pController->comboTextRect : comboFixed;
-    tempComboColor = Hud::GetColor(comboLabel);
-    comboSequence.Kill();
+    textRun.tempComboColor = Hud::GetColor(comboLabel);
+    textRun.comboSequence.Kill();
     if (Hud::Shown(comboLabel)) {
-        tempComboColor.a = 1;
+        textRun.tempComboColor.a = 1;
         Hud::SetAlpha(comboLabel, 1);
         Hud::SetAlpha(comboFixed, 1);
-        tempComboSize = Hud::Size(rect);
-        tempComboSize.y = std::min(tempComboSize.y * 1.15f, tuning.maxComboHeight);
-        tempComboTextSize = Hud::Size(textRect);
-        tempComboMidSize = {tempComboSize.x, tempComboSize.y + 30};
-        tempComboTextMidSize = {tempComboTextSize.x, tempComboTextSize.y + 30};
+        textRun.tempComboSize = Hud::Size(rect);
+        textRun.tempComboSize.y = std::min(textRun.tempComboSize.y * 1.15f, tuning.maxComboHeight);
+        textRun.tempComboTextSize = Hud::Size(textRect);
+        textRun.tempComboMidSize = {textRun.tempComboSize.x, textRun.tempComboSize.y + 30};
+        textRun.tempComboTextMidSize = {textRun.tempComboTextSize.x, textRun.tempComboTextSize.y + 30};
         const float t = tuning.comboTextShakeTime;
-        comboSequence = engine::Tweens::CreateSequence();
-        comboSequence.Append(Hud::ShakeAnchored(rect, t, 30, 15))
+        textRun.comboSequence = engine::Tweens::CreateSequence();
+        textRun.comboSequence.Append(Hud::ShakeAnchored(rect, t, 30, 15))
             .Join(Hud::ShakeAnchored(textRect, t, 40, 20))
-            .Join(Hud::SizeTo(rect, tempComboMidSize, t * 0.5f))
-            .Join(Hud::SizeTo(textRect, tempComboTextMidSize, t * 0.5f))
-            .Append(Hud::SizeTo(rect, tempComboSize, t * 0.5f))
-            .Join(Hud::SizeTo(textRect, tempComboTextSize, t * 0.5f));
+            .Join(Hud::SizeTo(rect, textRun.tempComboMidSize, t * 0.5f))
+            .Join(Hud::SizeTo(textRect, textRun.tempComboTextMidSize, t * 0.5f))
+            .Append(Hud::SizeTo(rect, textRun.tempComboSize, t * 0.5f))
+            .Join(Hud::SizeTo(textRect, textRun.tempComboTextSize, t * 0.5f));
     } else {
         Hud::SetAlpha(comboLabel, 0);
         Hud::SetAlpha(comboFixed, 0);
@@ -105,17 +105,17 @@ engine::Task Cat::ComboAnim() {
         Vec2 textSize = Hud::Size(textRect);
         Hud::SetSize(rect, {size.x, tuning.maxComboHeight});
         Hud::SetSize(textRect, {textSize.x, tuning.maxComboHeight});
-        tempComboColor.a = 1;
-        tempComboSize = {size.x, tuning.minComboHeight};
-        tempComboTextSize = {textSize.x, tuning.minComboHeight};
+        textRun.tempComboColor.a = 1;
+        textRun.tempComboSize = {size.x, tuning.minComboHeight};
+        textRun.tempComboTextSize = {textSize.x, tuning.minComboHeight};
         const float t = tuning.comboTextFadeInTime;
-        comboSequence = engine::Tweens::CreateSequence();
-        comboSequence.Append(Hud::FadeTo(comboLabel, 1, t))
+        textRun.comboSequence = engine::Tweens::CreateSequence();
+        textRun.comboSequence.Append(Hud::FadeTo(comboLabel, 1, t))
             .Join(Hud::FadeTo(comboFixed, 1, t))
-            .Join(Hud::SizeTo(rect, tempComboSize, t))
-            .Join(Hud::SizeTo(textRect, tempComboTextSize, t));
+            .Join(Hud::SizeTo(rect, textRun.tempComboSize, t))
+            .Join(Hud::SizeTo(textRect, textRun.tempComboTextSize, t));
     }
-    while (comboSequence.IsPlaying()) co_await engine::NextFrame();
+    while (textRun.comboSequence.IsPlaying()) co_await engine::NextFrame();
     while (comboTimer > 0) {
         const float alpha = comboTimer / tuning.initialComboTimer;
         Hud::SetAlpha(comboLabel, alpha);

@@ -27,9 +27,9 @@ TEST_F(CatDamageTest, AHitPushesTheVictimAwayFromTheAttacker) {
     Step();
     victim.TakeDamage(&attacker, attacker.catName, 1, 1);
     EXPECT_TRUE(victim.isPlayingPushEffect);
-    EXPECT_GT(victim.pushEffectDirection.x, 0);
-    EXPECT_NEAR(victim.pushEffectDirection.y, 0, 1e-5f);
-    EXPECT_FLOAT_EQ(victim.targetPosition.x, victim.firstPosition.x + 3);
+    EXPECT_GT(victim.pushRun.pushEffectDirection.x, 0);
+    EXPECT_NEAR(victim.pushRun.pushEffectDirection.y, 0, 1e-5f);
+    EXPECT_FLOAT_EQ(victim.pushRun.targetPosition.x, victim.pushRun.firstPosition.x + 3);
     float start = victim.Position().x;
     StepSeconds(1);
     EXPECT_GT(victim.Position().x, start + 1);
@@ -45,7 +45,7 @@ TEST_F(CatDamageTest, APushStopsAtTheArenaBorder) {
     victim.StartPushEffect(attacker.Position(), 1, 3);
     for (int i = 0; i < 120 && victim.isPlayingPushEffect; ++i) Step();
     EXPECT_FALSE(victim.isPlayingPushEffect);
-    EXPECT_LT(victim.Position().x, victim.targetPosition.x - 1);  // stopped early, past the bound
+    EXPECT_LT(victim.Position().x, victim.pushRun.targetPosition.x - 1);  // stopped early, past the bound
 }
 
 TEST_F(CatDamageTest, AMuchBiggerAttackerStillPushesAwayAndBounded) {
@@ -54,8 +54,8 @@ TEST_F(CatDamageTest, AMuchBiggerAttackerStillPushesAwayAndBounded) {
     Step();
     victim.bodySize = 1;
     victim.StartPushEffect({0, 0, 0}, 9, 1);
-    EXPECT_GT(victim.pushEffectDirection.x, 0);
-    EXPECT_FLOAT_EQ(victim.pushEffectDirection.x, Gm().tuning.pushEffectConstant / game::FighterMath::kMinPushDivisor);
+    EXPECT_GT(victim.pushRun.pushEffectDirection.x, 0);
+    EXPECT_FLOAT_EQ(victim.pushRun.pushEffectDirection.x, Gm().tuning.pushEffectConstant / game::FighterMath::kMinPushDivisor);
 }
 
 TEST_F(CatDamageTest, AKnockOutBurstsIntoPiecesAndCreditsTheKiller) {
@@ -75,7 +75,7 @@ TEST_F(CatDamageTest, AKnockOutBurstsIntoPiecesAndCreditsTheKiller) {
     EXPECT_EQ(killer.score, killerScore + game::FighterMath::ScoreGain(victim.bodySize, 2));
     EXPECT_FALSE(victim.bodyCollider->Object().ActiveSelf());
     // A standing killer leaves every piece on the victim's spot.
-    for (engine::SceneObject* piece : victim.pieceList) {
+    for (engine::SceneObject* piece : victim.burst.pieceList) {
         ASSERT_NE(piece, nullptr);
         EXPECT_NEAR(piece->Position().x, spot.x, 1e-4f);
         EXPECT_NEAR(piece->Position().y, spot.y, 1e-4f);
@@ -92,9 +92,9 @@ TEST_F(CatDamageTest, AnExhaustedPiecePoolLeavesPiecesOutAndTheKnockOutCompletes
     victim.health = 10;
     victim.TakeDamage(&killer, "K", 1, 1);
     EXPECT_TRUE(victim.isDead);
-    EXPECT_EQ(victim.numberOfPieces, 8);
+    EXPECT_EQ(victim.burst.numberOfPieces, 8);
     int spawned = 0;
-    for (engine::SceneObject* piece : victim.pieceList) spawned += piece != nullptr;
+    for (engine::SceneObject* piece : victim.burst.pieceList) spawned += piece != nullptr;
     EXPECT_EQ(spawned, 1);
     EXPECT_GT(killer.score, 0);
 }

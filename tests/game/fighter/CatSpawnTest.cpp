@@ -36,7 +36,7 @@ TEST_F(CatSpawnTest, ThePlayerIsPlacedAfterAtMost151TriesEvenOnACrowdedFloor) {
     Gm().tuning.max_x_position = Gm().tuning.max_y_position = 12;
     AddBot({0, 0, 0}, "Blocker");
     Cat& player = AddPlayer({0, 0, 0});
-    EXPECT_EQ(player.tryCount, 151);
+    EXPECT_EQ(player.spawnSearch.tryCount, 151);
     EXPECT_TRUE(player.canSpawn);
     Vec3 p = player.Position();
     EXPECT_LE(std::fabs(p.x), 2.0f + 1e-4f);
@@ -48,9 +48,9 @@ TEST_F(CatSpawnTest, ThePlayerTakesTheFirstCandidateFarFromEveryone) {
     (void)bot;
     Cat& player = AddPlayer({0, 0, 0});
     // The fighter's own earlier position counts too, so the first try only sets canSpawn once far enough.
-    EXPECT_GE(player.tryCount, 1);
-    EXPECT_LT(player.tryCount, 76);
-    EXPECT_GE(player.dist, 12);
+    EXPECT_GE(player.spawnSearch.tryCount, 1);
+    EXPECT_LT(player.spawnSearch.tryCount, 76);
+    EXPECT_GE(player.spawnSearch.dist, 12);
 }
 
 TEST_F(CatSpawnTest, BotsCloseToThePlayersSpawnPointAreMovedAway) {

@@ -113,7 +113,7 @@ TEST_F(SkillFixture, TheMegaPunchGrowsTheFistsForItsWindowOnly) {
     Run(0.2f);
     EXPECT_TRUE(cat.leftBigPunchParticle->IsPlaying());
     cat.Attack();
-    EXPECT_EQ(cat.punchEndLocalPosition, Gm().tuning.bigPunchLeftEndPosition);
+    EXPECT_EQ(cat.punchRun.punchEndLocalPosition, Gm().tuning.bigPunchLeftEndPosition);
     Run(Gm().tuning.bigPunchAnimTime);
     EXPECT_FALSE(cat.hasBigPunch);
     EXPECT_EQ(cat.handLeftBone->LocalScale(), first);
