@@ -1,6 +1,9 @@
 #pragma once
 // The scene-singleton rule: the first instance becomes the one reached through Instance(); a later one
-// destroys itself. Call Claim() first thing in OnCreate and return when it fails.
+// destroys itself (the component, or with `destroyObject` its whole object). Call Claim() first thing
+// in OnCreate and return when it fails; Release() in OnDestroy. A singleton whose callers know it by a
+// static field binds that field to the same slot:
+//     static inline Foo*& Instance = engine::SceneSingleton<Foo>::instance_;
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -12,9 +15,12 @@ public:
 
 protected:
     // Becomes the instance, or destroys `self` (the component only) if another instance exists.
-    bool Claim(T* self) {
+    bool Claim(T* self, bool destroyObject = false) {
         if (instance_ && instance_ != self) {
-            self->GetScene().Destroy(*self);
+            if (destroyObject)
+                self->GetScene().Destroy(self->Object());
+            else
+                self->GetScene().Destroy(*self);
             return false;
         }
         instance_ = self;
@@ -24,7 +30,6 @@ protected:
         if (instance_ == self) instance_ = nullptr;
     }
 
-private:
     static inline T* instance_ = nullptr;
 };
 

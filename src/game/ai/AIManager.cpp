@@ -14,20 +14,12 @@ constexpr float kInvisibleFirstCandidateCap = 100;
 }
 
 void AIManager::OnCreate() {
-    if (Instance && Instance != this) {
-        ownCats_.clear();
-        cats = &ownCats_;
-        GetScene().Destroy(*this);
-        return;
-    }
-    Instance = this;
     ownCats_.clear();
     cats = &ownCats_;
+    Claim(this);
 }
 
-void AIManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void AIManager::OnDestroy() { Release(this); }
 
 void AIManager::RefreshFighters() {
     const std::vector<Cat*>& list = *cats;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -16,9 +17,9 @@ namespace game {
 
 class Cat;
 
-class AIManager : public engine::Component {
+class AIManager : public engine::Component, public engine::SceneSingleton<AIManager> {
 public:
-    static inline AIManager* Instance = nullptr;
+    static inline AIManager*& Instance = engine::SceneSingleton<AIManager>::instance_;
 
     // The fighters; after spawning this is the match controller's own list.
     std::vector<Cat*>* cats = &ownCats_;

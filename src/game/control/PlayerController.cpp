@@ -30,17 +30,11 @@ std::string PlayerController::LevelLabel(int level) { return std::string("等级
 void PlayerController::OnCreate() {
     rb2D = GetComponent<engine::RigidBody2D>();
     if (!playerCat) playerCat = GetComponent<Cat>();
-    if (Instance && Instance != this) {
-        GetScene().Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!Claim(this)) return;
     if (deadText) deadText->sortingOrder = 10;
 }
 
-void PlayerController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PlayerController::OnDestroy() { Release(this); }
 
 void PlayerController::OnEnable() {
     if (deadText) deadText->visible = false;

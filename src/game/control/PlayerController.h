@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -19,9 +20,9 @@ namespace game {
 
 class Cat;
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public engine::SceneSingleton<PlayerController> {
 public:
-    static inline PlayerController* Instance = nullptr;
+    static inline PlayerController*& Instance = engine::SceneSingleton<PlayerController>::instance_;
 
     // Links.
     engine::SceneObject* gameCamera = nullptr;  // the camera object (shaken on hits, zoomed by the match)

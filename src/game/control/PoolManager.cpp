@@ -10,17 +10,11 @@
 namespace game {
 
 void PoolManager::OnCreate() {
-    if (Instance && Instance != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    Instance = this;
+    if (!Claim(this, true)) return;
     for (ObjectPool& pool : pools) pool.InitializePool(GetScene());
 }
 
-void PoolManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PoolManager::OnDestroy() { Release(this); }
 
 ObjectPool* PoolManager::GetObjectPool(const std::string& poolName) {
     for (ObjectPool& pool : pools)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
 #include "game/control/ObjectPool.h"
 
@@ -16,9 +17,9 @@ class SceneObject;
 
 namespace game {
 
-class PoolManager : public engine::Component {
+class PoolManager : public engine::Component, public engine::SceneSingleton<PoolManager> {
 public:
-    static inline PoolManager* Instance = nullptr;
+    static inline PoolManager*& Instance = engine::SceneSingleton<PoolManager>::instance_;
 
     static constexpr const char* kCatPool = "Cat";
     static constexpr const char* kPiecePool = "Piece";

@@ -64,11 +64,7 @@ SaveState* Save() {
 
 void GameManager::OnCreate() {
     InitializeAudio();
-    if (Instance && Instance != this) {
-        GetScene().Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!Claim(this)) return;
     ListenToFighters();
     engine::Time::SetVSyncCount(0);
     engine::Time::SetTargetFrameRate(60);
@@ -85,9 +81,7 @@ void GameManager::OnCreate() {
     Show(iosBorder, false);
 }
 
-void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void GameManager::OnDestroy() { Release(this); }
 
 void GameManager::FindFollowCamera() {
     engine::SceneObject* camera = playerController ? playerController->gameCamera : gameCamera;

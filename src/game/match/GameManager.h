@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Math.h"
@@ -34,13 +35,13 @@ class Cat;
 class PlayerController;
 class SkinController;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public engine::SceneSingleton<GameManager> {
 public:
     using GameModel = game::GameModel;
     using Level = game::Level;
     using SkinRefList = game::SkinRefList;
 
-    static inline GameManager* Instance = nullptr;
+    static inline GameManager*& Instance = engine::SceneSingleton<GameManager>::instance_;
 
     static constexpr int NUMBER_OF_CATS = 25;
     static constexpr int NUMBER_OF_SPAWNINGPIECES = 200;
