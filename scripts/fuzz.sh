@@ -11,7 +11,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARENA_FUZZ=ON \
     -DARENA_BUILD_TESTS=OFF -DARENA_BUILD_BENCH=OFF > /dev/null
 fi
-cmake --build "$BUILD" --target fuzz_all > /dev/null
+cmake --build "$BUILD" --target fuzz_all --parallel "$(nproc)" > /dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
