@@ -76,7 +76,7 @@ engine::Task DeathFlow::getDeadSceneCourutine() {
     }
     Hud::SetText(gm->mainSceneInputField, Stored::String("PlayerName"));
     RecordResults();
-    QueueSkinsUnlockedByMatch(*gm);
+    gm->QueueSkinsUnlockedByMatch();
     PlayerController* input = gm->playerController;
     const bool revived = input && input->isStartingFromRevive;
 
@@ -192,27 +192,6 @@ void DeathFlow::SendMatchAnalytics(const std::string& suffix, const std::string&
     for (const auto& [stat, value] : stats) {
         FlowServices::SendEvent("GD_Player_GameResult_" + stat + suffix + header, value);
         FlowServices::LogGD_PlayerEvent("GameResult", stat, header, value);
-    }
-}
-
-void DeathFlow::QueueSkinsUnlockedByMatch(GameManager& gm) {
-    const int t = static_cast<int>(gm.playerDieTime);
-    const int totalKills = SaveManager::Instance() ? SaveManager::Instance()->state.totalKillCount : 0;
-    for (size_t i = 0; i < gm.skinsList.size(); ++i) {
-        const SkinController& skin = *gm.skinsList[i];
-        if (!skin.isLocked) continue;
-        bool met = false;
-        if (skin.killProgressCount >= 1)
-            met = totalKills >= skin.killProgressCount;
-        else if (skin.oneGameKillCount >= 1)
-            met = gm.playerKillCount >= skin.oneGameKillCount;
-        else if (skin.scoreCount >= 1)
-            met = gm.playerScore > skin.scoreCount;
-        else if (skin.surviveTime >= 1)
-            met = t > skin.surviveTime;
-        else if (skin.maxComboCount >= 1)
-            met = gm.playerMaxCombo > skin.maxComboCount;
-        if (met) gm.unlockedSkinList.push_back(static_cast<int>(i));
     }
 }
 

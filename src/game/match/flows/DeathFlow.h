@@ -32,9 +32,6 @@ public:
     bool RevivePopupShown() const;
     bool Running() const { return sequence_.IsRunning(); }
 
-    // Appends to the unlock queue the locked skins whose goal this match met.
-    static void QueueSkinsUnlockedByMatch(GameManager& gm);
-
 private:
     void RecordResults();
     void SendMatchAnalytics(const std::string& suffix, const std::string& header);

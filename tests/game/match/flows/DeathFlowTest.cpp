@@ -10,6 +10,7 @@
 #include "game/match/flows/LotteryFlow.h"
 #include "game/match/flows/MatchStartFlow.h"
 #include "game/match/flows/ResultsFlow.h"
+#include "game/match/flows/SkinScreenFlow.h"
 
 using engine::ui::ScreenTransition;
 using game::DeathFlow;
@@ -162,7 +163,7 @@ TEST_F(DeathFlowTest, TheRateOfferSkipsReviveAndLotteryWhenItsThresholdsAreMet) 
     EXPECT_FALSE(LotteryShown());
 }
 
-TEST_F(DeathFlowTest, TheGoalRuleAtDeathWantsMoreThanTheScoreGoal) {
+TEST_F(DeathFlowTest, TheDeathQueuesTheSkinsWhoseGoalTheMatchBeatAndNotOnesItOnlyEqualled) {
     game::SkinController* scoreSkin = nullptr;
     for (game::SkinController* skin : gm->skinsList)
         if (skin->isLocked && skin->scoreCount > 0 && skin->killProgressCount == 0 && skin->oneGameKillCount == 0) {
@@ -171,12 +172,19 @@ TEST_F(DeathFlowTest, TheGoalRuleAtDeathWantsMoreThanTheScoreGoal) {
         }
     ASSERT_NE(scoreSkin, nullptr);
     const int index = static_cast<int>(std::find(gm->skinsList.begin(), gm->skinsList.end(), scoreSkin) - gm->skinsList.begin());
-    auto queued = [&] { return std::count(gm->unlockedSkinList.begin(), gm->unlockedSkinList.end(), index); };
-    gm->unlockedSkinList.clear();
-    gm->playerScore = scoreSkin->scoreCount;
-    DeathFlow::QueueSkinsUnlockedByMatch(*gm);
-    EXPECT_EQ(queued(), 0) << "equal to the goal";
-    gm->playerScore = scoreSkin->scoreCount + 1;
-    DeathFlow::QueueSkinsUnlockedByMatch(*gm);
-    EXPECT_EQ(queued(), 1);
+    const struct {
+        int score;
+        bool queued;
+    } cases[] = {{scoreSkin->scoreCount, false}, {scoreSkin->scoreCount + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        RestartIn("EndLess");
+        gm->unlockedSkinList.clear();
+        gm->playerScore = player->score = c.score;
+        ASSERT_TRUE(DieAndSeeTheOffer());
+        const bool queuedOrShown = std::count(gm->unlockedSkinList.begin(), gm->unlockedSkinList.end(), index) > 0 ||
+                                   game::SkinScreenFlow::Instance()->lastUnlockedSkin == scoreSkin;
+        EXPECT_EQ(queuedOrShown, c.queued);
+        if (Death().RevivePopupShown()) Death().CloseGetPreviousLevelPopup();
+    }
 }
