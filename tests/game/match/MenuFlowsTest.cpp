@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/ScreenTransition.h"
 #include "game/match/Hud.h"
 #include "game/match/RunningMatchFixture.h"
@@ -129,6 +130,37 @@ TEST_F(MenuSceneTest, TheSkinScreenMarksItsFirstOpeningAndShowsTheColourOnlyOnTh
     EXPECT_FLOAT_EQ(skins->StripPosition(), 0);  // later openings do not slide
     Seconds(1.5f);
     EXPECT_FLOAT_EQ(skins->StripPosition(), 0);
+}
+
+TEST_F(MenuSceneTest, TheArrowKeysPageThroughTheCardsAndTheStripFollowsAFocusedButton) {
+    ads->Settings().fill = platform::DesktopAndroidSide::Fill::Never;  // no interstitial over the screen
+    Settings().SetInt("SlideToPosition" + gm->tuning.skinsNewIconPrefId + "Update", 1);
+    gm->getSkinsScene();
+    Seconds(0.5f);
+    auto* nav = Scene().GetSystem<engine::ui::KeyNavigation>();
+    ASSERT_NE(nav, nullptr);
+    auto press = [&](engine::Key key) {
+        engine::Input::QueueKey(key, true);
+        Frames(1);
+        engine::Input::QueueKey(key, false);
+        Seconds(0.4f);
+    };
+    const struct {
+        engine::Key key;
+        int card;
+    } steps[] = {{engine::Key::Right, 1}, {engine::Key::Right, 2}, {engine::Key::Left, 1}, {engine::Key::PadDPadRight, 2}};
+    for (const auto& step : steps) {
+        press(step.key);
+        EXPECT_EQ(skins->CenteredCard(), step.card);
+        EXPECT_EQ(nav->FocusedButton(), nullptr) << "paging shows no focus ring";
+    }
+    // A button of the next card takes the focus (as Tab or an arrow gives it): the strip brings it in.
+    nav->SetFocus(gm->skinsList[3]->Object().FindDescendant("RewardButton")->GetComponent<engine::ui::Button>());
+    Seconds(0.4f);
+    EXPECT_EQ(skins->CenteredCard(), 3);
+    press(engine::Key::Left);
+    ASSERT_NE(nav->FocusedButton(), nullptr) << "with a focus the arrows move the focus";
+    EXPECT_EQ(skins->CenteredCard(), 2) << "and the strip follows it to the card it went to";
 }
 
 TEST_F(MenuSceneTest, TwoVideosUnlockAVideoSkinWithADayBetweenThem) {

@@ -229,15 +229,36 @@ void SkinScreenFlow::OnDestroy() { Release(this); }
 
 void SkinScreenFlow::OnUpdate() {
     RefreshColorPanel();
-    if (scroll_ && !scroll_->Dragging() && Shown(skinsScreen.root)) {
-        // Arrow keys and the d-pad page through the cards while the strip is on top.
-        if (engine::ui::KeyNavigation* nav = GetScene().GetSystem<engine::ui::KeyNavigation>(); nav && !nav->FocusedButton()) {
-            if (engine::Input::GetKeyDown(engine::Key::Right) || engine::Input::GetKeyDown(engine::Key::PadDPadRight))
-                SnapToCard(CenteredCard() + 1);
-            if (engine::Input::GetKeyDown(engine::Key::Left) || engine::Input::GetKeyDown(engine::Key::PadDPadLeft))
-                SnapToCard(CenteredCard() - 1);
-        }
+    engine::ui::KeyNavigation* nav = GetScene().GetSystem<engine::ui::KeyNavigation>();
+    if (nav && scroll_ && !scroll_->Dragging() && Shown(skinsScreen.root)) PageWithKeys(*nav);
+    hadFocus_ = nav && nav->FocusedButton();
+}
+
+// The arrow keys and the d-pad page through the cards while no button wears the focus ring. The key
+// navigation reads the keys first and takes such a press for a first focus, so the flow hands it back
+// (it judges by the focus of the frame before). Once a card's button has the focus, the strip follows it.
+void SkinScreenFlow::PageWithKeys(engine::ui::KeyNavigation& nav) {
+    using engine::Input;
+    using engine::Key;
+    const bool right = Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::PadDPadRight);
+    const bool left = Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::PadDPadLeft);
+    if ((left || right) && !hadFocus_) {
+        nav.SetFocus(nullptr);
+        SnapToCard(CenteredCard() + (right ? 1 : 0) - (left ? 1 : 0));
+        focusCard_ = -1;
+        return;
     }
+    const int card = nav.FocusedButton() ? CardOf(nav.FocusedButton()->Object()) : -1;
+    if (card >= 0 && card != focusCard_ && card != CenteredCard()) SnapToCard(card);
+    focusCard_ = card;
+}
+
+// The index of the card an object sits on, or -1 when it is not on the strip.
+int SkinScreenFlow::CardOf(const SceneObject& object) const {
+    if (!strip) return -1;
+    for (const SceneObject* o = &object; o && o->Parent(); o = o->Parent())
+        if (o->Parent() == &strip->Object()) return static_cast<int>(o->SiblingIndex());
+    return -1;
 }
 
 // The mend of the colour selector: it shows while the default skin's card is the equipped one (its

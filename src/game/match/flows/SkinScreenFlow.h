@@ -18,6 +18,7 @@
 namespace engine {
 class SkeletonGraphic;
 namespace ui {
+class KeyNavigation;
 class RectTransform;
 class ScrollRect;
 }  // namespace ui
@@ -88,11 +89,15 @@ private:
     void BuildColorPanel(engine::SceneObject& card, SkinController& skin);
     void RefreshColorPanel();
     void EndDrag(float dragged);
+    void PageWithKeys(engine::ui::KeyNavigation& nav);
+    int CardOf(const engine::SceneObject& object) const;
     void CopyCardLook(SkinController& skin, const ScreenLayout& into, const std::string& prefix);
 
     engine::ui::ScrollRect* scroll_ = nullptr;
     engine::Coroutine unlock_, preview_, adPreview_;
     float dragStart_ = 0;
+    bool hadFocus_ = false;  // a button wore the focus ring at the end of the last frame
+    int focusCard_ = -1;     // the card of the focused button, -1 for none
     engine::Subscription refresh_;
 };
 
