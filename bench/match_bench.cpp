@@ -25,7 +25,7 @@
 #include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 #include "game/fighter/PiecePrefab.h"
 #include "game/match/Arena.h"
 #include "game/match/GameManager.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 #include "game/fighter/Piece.h"
 #include "game/fighter/PiecePrefab.h"
 #include "game/match/Arena.h"

@@ -14,7 +14,7 @@
 #include "game/control/PoolManager.h"
 #include "game/match/FighterLedger.h"
 #include "game/fighter/Cat.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/StartGameScene.h"
 #include "game/match/flows/DeathFlow.h"
 #include "game/match/flows/MatchStartFlow.h"

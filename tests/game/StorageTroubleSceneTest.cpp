@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/MatchScene.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/MatchFixture.h"
 #include "game/persistence/StorageNotice.h"
 #include "game/skins/SkinCatalog.h"

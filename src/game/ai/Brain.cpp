@@ -33,6 +33,7 @@ int SkillBit(SkillType t) { return 1 << static_cast<int>(t); }
 
 void Brain::OnCreate() {
     ownerCat_ = GetComponent<Cat>();
+    if (ownerCat_) ownerCat_->scanListener = this;
     rb2D_ = GetComponent<engine::RigidBody2D>();
     velocity = direction = {};
     lastDirection = {0, 1};
@@ -46,10 +47,35 @@ void Brain::OnEnable() {
     velocity = {};
     angle = 0;
     movementDecisionTimer = movementDecisionRate;
+    if (ownerCat_) ownerCat_->steering.Reset(direction, lastDirection, velocity);
     MovementAI();
 }
 
 void Brain::OnStart() { MovementAI(); }
+
+void Brain::RivalScanned(bool playerInSight) {
+    if (playerInSight) {
+        state = AIState::Targetting;
+        return;
+    }
+    const Cat* rival = ownerCat_ ? ownerCat_->nearestCat : nullptr;
+    if (!rival || !rival->Object().ActiveInHierarchy()) {
+        if (state != AIState::Farming) state = AIState::Idle;
+    } else if (engine::Vec3::Distance(rival->Position(), ownerCat_->Position()) < kSightRange) {
+        state = AIState::Targetting;
+    } else if (state != AIState::Farming) {
+        state = AIState::Idle;
+    }
+}
+
+void Brain::PieceScanned() {
+    if (!ownerCat_ || difficulty == AIDifficulty::Hunter) return;
+    const Vec2 toPiece = ownerCat_->pieceDirectionOnFloor;
+    if (std::fabs(toPiece.x) < kPieceTurnRange && std::fabs(toPiece.y) < kPieceTurnRange) {
+        movementDecisionTimer = 0;
+        newDirection = toPiece.Normalized();
+    }
+}
 
 bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->isAttacking; }
 

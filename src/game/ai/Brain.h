@@ -1,12 +1,13 @@
 #pragma once
 // A bot's brain: decides where the bot goes (wander, chase, flee, head for a piece), when it punches
-// and fires its ultimate, and drives the bot's rigid body. The fighter's target scans feed it the
-// nearest rival and piece and switch its state.
+// and fires its ultimate, and steers the bot. It hears the fighter's target scans and sets its own
+// state from their results (the nearest rival and piece).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "game/ai/AIDifficulty.h"
 #include "game/ai/AIState.h"
+#include "game/fighter/TargetScanListener.h"
 
 namespace engine {
 class RigidBody2D;
@@ -16,10 +17,11 @@ namespace game {
 
 class Cat;
 
-class Brain : public engine::Component {
+class Brain : public engine::Component, public TargetScanListener {
 public:
     static constexpr float kDecisionPeriod = 0.2f;
     static constexpr float kSightRange = 10;
+    static constexpr float kPieceTurnRange = 8;
 
     float angle = 0;
     float movementDecisionRate = 1;
@@ -34,6 +36,11 @@ public:
     void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
+
+    // A rival in sight makes the bot target it; no rival, or one out of sight, lets an idle bot wander.
+    void RivalScanned(bool playerInSight) override;
+    // A piece close by turns a bot that is no hunter towards it.
+    void PieceScanned() override;
 
     void MovementAI();
     void getNewPosition(bool turnBack);

@@ -1,5 +1,7 @@
 #include "game/control/PlayerController.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -7,12 +9,15 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
+#include "game/control/PlayerEvents.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
 #include "game/skins/SkinController.h"
+#include "game/tuning/MatchTuning.h"
+#include "game/ui/Hud.h"
 
 namespace game {
 using engine::Color;
@@ -30,11 +35,61 @@ std::string PlayerController::LevelLabel(int level) { return std::string("等级
 void PlayerController::OnCreate() {
     rb2D = GetComponent<engine::RigidBody2D>();
     if (!playerCat) playerCat = GetComponent<Cat>();
+    ListenToFighter();
     if (!Claim(this)) return;
     if (deadText) deadText->sortingOrder = 10;
 }
 
-void PlayerController::OnDestroy() { Release(this); }
+void PlayerController::OnDestroy() {
+    fighterEvents_.clear();
+    Release(this);
+}
+
+void PlayerController::ListenToFighter() {
+    engine::EventBus& bus = GetScene().Events();
+    auto mine = [this](const Cat* fighter) { return fighter && fighter == playerCat; };
+    fighterEvents_.push_back(bus.Subscribe<ComboCounted>([this, mine](const ComboCounted& e) {
+        if (mine(e.fighter)) ShowCombo(e.comboCount);
+    }));
+    fighterEvents_.push_back(bus.Subscribe<LevelBarChanged>([this, mine](const LevelBarChanged& e) {
+        if (mine(e.fighter)) Hud::SetFill(levelBar, e.fill);
+    }));
+    fighterEvents_.push_back(bus.Subscribe<LevelLabelChanged>([this, mine](const LevelLabelChanged& e) {
+        if (mine(e.fighter)) Hud::SetText(levelText, e.fullLevel ? std::string("满级") : LevelLabel(e.level));
+    }));
+    fighterEvents_.push_back(bus.Subscribe<BodyRefreshed>([this, mine](const BodyRefreshed& e) {
+        if (mine(e.fighter) && arrowParent) arrowParent->SetLocalScale(e.bodySize);
+    }));
+    fighterEvents_.push_back(bus.Subscribe<HealthRegenerating>([this, mine](const HealthRegenerating& e) {
+        if (mine(e.fighter)) WakeHealthButton();
+    }));
+    fighterEvents_.push_back(bus.Subscribe<DeathSequenceStarted>([this, mine](const DeathSequenceStarted& e) {
+        if (!mine(e.fighter) || !deadText) return;
+        deadText->text = Cat::KilledByText(e.killerName);
+        deadText->visible = true;
+    }));
+}
+
+void PlayerController::ShowCombo(int comboCount) {
+    RestartCoroutine(comboRoutine_, ComboAnim());
+    Hud::SetText(combo, std::string("x").append(std::to_string(comboCount)));
+    if (comboCount > maxComboCount) {
+        maxComboCount = comboCount;
+        GetScene().Events().Publish(BestComboBeaten{comboCount});
+    }
+}
+
+// A health skill's button wakes up as soon as health is missing.
+void PlayerController::WakeHealthButton() {
+    Cat& cat = *playerCat;
+    if (!cat.equippedSkin || cat.equippedSkin->skillType != SkillType::HEALTH || Hud::Interactable(ultimateButton))
+        return;
+    Hud::SetInteractable(ultimateButton, true);
+    Hud::SetColor(ultimateButtonImage, Color::White());
+    Hud::SetColor(ultimateCooldownImage, cat.catColor);
+}
+
+void PlayerController::OnDisable() { SetComboLabelsShown(false); }
 
 void PlayerController::OnEnable() {
     if (deadText) deadText->visible = false;
@@ -43,7 +98,15 @@ void PlayerController::OnEnable() {
     cross = {};
     velocity = {};
     angle = 0;
+    comboRun_.comboSequence.Kill();
     SetComboLabelsShown(false);
+    if (playerCat) {
+        // The fighter was reset just before (it is enabled first): show its size and colours.
+        playerCat->steering.Reset(direction, lastDirection, velocity);
+        if (arrowParent) arrowParent->SetLocalScale(playerCat->bodySize);
+        Hud::SetColor(ultimateCooldownImage, playerCat->catColor);
+        Hud::SetColor(ultimateButtonGlowImage, playerCat->glowColor);
+    }
     Hud::SetText(levelText, LevelLabel(1));
     Hud::SetFill(levelBar, 0);
     if (playerCat && playerCat->equippedSkin) {
@@ -64,6 +127,63 @@ void PlayerController::RestartGlowTween() {
     Hud::SetAlpha(ultimateButtonGlowImage, 0);
     ultimateGlowTween = Hud::FadeTo(ultimateButtonGlowImage, 1, kGlowFadeSeconds);
     ultimateGlowTween.SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+engine::Task PlayerController::ComboAnim() {
+    if (!playerCat) co_return;
+    const Cat& cat = *playerCat;
+    const MatchTuning& tuning = cat.Tuning();
+    engine::SceneObject* comboLabel = combo;
+    engine::SceneObject* comboFixed = comboText;
+    engine::SceneObject* rect = comboRect ? comboRect : comboLabel;
+    engine::SceneObject* textRect = comboTextRect ? comboTextRect : comboFixed;
+    ComboRun& run = comboRun_;
+    run.tempComboColor = Hud::GetColor(comboLabel);
+    run.comboSequence.Kill();
+    if (Hud::Shown(comboLabel)) {
+        run.tempComboColor.a = 1;
+        Hud::SetAlpha(comboLabel, 1);
+        Hud::SetAlpha(comboFixed, 1);
+        run.tempComboSize = Hud::Size(rect);
+        run.tempComboSize.y = std::min(run.tempComboSize.y * 1.15f, tuning.maxComboHeight);
+        run.tempComboTextSize = Hud::Size(textRect);
+        run.tempComboMidSize = {run.tempComboSize.x, run.tempComboSize.y + 30};
+        run.tempComboTextMidSize = {run.tempComboTextSize.x, run.tempComboTextSize.y + 30};
+        const float t = tuning.comboTextShakeTime;
+        run.comboSequence = engine::Tweens::CreateSequence();
+        run.comboSequence.Append(Hud::ShakeAnchored(rect, t, 30, 15))
+            .Join(Hud::ShakeAnchored(textRect, t, 40, 20))
+            .Join(Hud::SizeTo(rect, run.tempComboMidSize, t * 0.5f))
+            .Join(Hud::SizeTo(textRect, run.tempComboTextMidSize, t * 0.5f))
+            .Append(Hud::SizeTo(rect, run.tempComboSize, t * 0.5f))
+            .Join(Hud::SizeTo(textRect, run.tempComboTextSize, t * 0.5f));
+    } else {
+        Hud::SetAlpha(comboLabel, 0);
+        Hud::SetAlpha(comboFixed, 0);
+        Hud::SetShown(comboLabel, true);
+        Hud::SetShown(comboFixed, true);
+        Vec2 size = Hud::Size(rect);
+        Vec2 textSize = Hud::Size(textRect);
+        Hud::SetSize(rect, {size.x, tuning.maxComboHeight});
+        Hud::SetSize(textRect, {textSize.x, tuning.maxComboHeight});
+        run.tempComboColor.a = 1;
+        run.tempComboSize = {size.x, tuning.minComboHeight};
+        run.tempComboTextSize = {textSize.x, tuning.minComboHeight};
+        const float t = tuning.comboTextFadeInTime;
+        run.comboSequence = engine::Tweens::CreateSequence();
+        run.comboSequence.Append(Hud::FadeTo(comboLabel, 1, t))
+            .Join(Hud::FadeTo(comboFixed, 1, t))
+            .Join(Hud::SizeTo(rect, run.tempComboSize, t))
+            .Join(Hud::SizeTo(textRect, run.tempComboTextSize, t));
+    }
+    while (run.comboSequence.IsPlaying()) co_await engine::NextFrame();
+    while (cat.comboTimer > 0) {
+        const float alpha = cat.comboTimer / tuning.initialComboTimer;
+        Hud::SetAlpha(comboLabel, alpha);
+        Hud::SetAlpha(comboFixed, alpha);
+        co_await engine::NextFrame();
+    }
+    SetComboLabelsShown(false);
 }
 
 void PlayerController::MovementInput() {

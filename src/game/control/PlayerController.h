@@ -2,12 +2,16 @@
 // The player's input: turns the on-screen joystick (the "Horizontal" and "Vertical" axes) into the
 // player fighter's heading and velocity, passes the attack and ultimate actions to the fighter, and keeps
 // the in-match controls in step with it (direction arrow, fist swing, ultimate button fill and glow,
-// level label).
+// combo labels, level bar and label, the killer's name) by listening to the fighter's events.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/EventBus.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -61,6 +65,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
@@ -70,14 +75,29 @@ public:
     void MovementInput();
     // The level label text for a level ("等级 N").
     static std::string LevelLabel(int level);
+    // The combo label's entrance (fade in, or a shake while it shows), then its fade with the combo
+    // timer of the fighter.
+    engine::Task ComboAnim();
 
 private:
+    void ListenToFighter();
+    void ShowCombo(int comboCount);
+    void WakeHealthButton();
     void UpdateHeading();
     void UpdateFistSwing();
     void UpdateUltimateButton();
     void HandleActions();
     void RestartGlowTween();
     void SetComboLabelsShown(bool shown);
+
+    // The combo label's running animation.
+    struct ComboRun {
+        engine::Color tempComboColor = engine::Color::White();
+        engine::Vec2 tempComboSize{}, tempComboTextSize{}, tempComboMidSize{}, tempComboTextMidSize{};
+        engine::Sequence comboSequence;
+    } comboRun_;
+    engine::Coroutine comboRoutine_;
+    std::vector<engine::Subscription> fighterEvents_;
 };
 
 }  // namespace game

@@ -16,14 +16,12 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Utf8.h"
 #include "game/ai/AIManager.h"
-#include "game/ai/Brain.h"
-#include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/FighterMovement.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/fighter/Punch.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/persistence/SaveManager.h"
 #include "game/tuning/MatchTuning.h"
 #include "game/skins/SkinController.h"
@@ -102,8 +100,6 @@ const char* Cat::SkinNameForRoll(int roll) {
 void Cat::OnCreate() {
     if (playerName) playerName->sortingOrder = 10;
     score = 0;
-    brain = GetComponent<Brain>();
-    pController = GetComponent<PlayerController>();
     rgbd = GetComponent<engine::RigidBody2D>();
     movement = GetComponent<FighterMovement>();
     if (engine::Camera* cam = engine::Camera::Main())
@@ -208,10 +204,6 @@ void Cat::EnablePlayer() {
     }
     if (equippedSkin) glowColor = equippedSkin->glowColor;
     if (arrowSprite) arrowSprite->color = catColor;
-    if (pController) {
-        Hud::SetColor(pController->ultimateCooldownImage, catColor);
-        Hud::SetColor(pController->ultimateButtonGlowImage, glowColor);
-    }
     PlacePlayer();
 }
 
@@ -427,7 +419,6 @@ void Cat::resetValues() {
     SetSkeletonColor(headAnimation, Color::White());
     movementSpeedFactor = 1;
     tempPunchCount = 0;
-    textRun.comboSequence.Kill();
     ResetEffects();
     if (IsPlayer()) ResetPlayerDisplay();
     skills.Reset();
@@ -473,7 +464,7 @@ void Cat::ResetPlayerDisplay() {
         if (engine::SceneObject* camera = Context().gameCamera) camera->SetLocalPosition(tuning.cameraFirstPosition);
     }
     if (f2dc) f2dc->damping = 0;
-    SetLevelLabel(PlayerController::LevelLabel(currentLevel));
+    SetLevelLabel(currentLevel, false);
     for (engine::SpriteRenderer* s : {arrowSprite, healthBar, healthSlot, healthBarBackground, maxHealthBarBackground})
         if (s) s->color = s->color.WithAlpha(1);
 }
@@ -486,11 +477,6 @@ void Cat::ConnectionLost() {
     if (bodyCollider) {
         bodyCollider->SetEnabled(false);
         bodyCollider->Object().SetActive(false);
-    }
-    comboRoutine_.Stop();
-    if (pController) {
-        Hud::SetShown(pController->combo, false);
-        Hud::SetShown(pController->comboText, false);
     }
     Object().SetActive(false);
 }

@@ -2,8 +2,9 @@
 // The fighter: one per cat in the arena, the player's and every bot's. It holds the fighter's state,
 // wires up its parts, resets and places itself on every enable, scales its body with score, throws
 // alternating punches, takes hits, bursts into pieces when knocked out, scores and levels up, and runs
-// the periodic target scans that feed the bot brain. A fighter is the player exactly when pController
-// is set.
+// the periodic target scans that the bot brain hears. A fighter is the player exactly when pController
+// is set. It reaches neither its controller nor the HUD: the controller steers it (Steering) and
+// listens to its events (FighterEvents.h).
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
-#include "engine/tween/Sequence.h"
 #include "game/fighter/FighterContext.h"
 #include "game/fighter/HandSide.h"
 #include "game/fighter/Steering.h"
@@ -38,6 +38,7 @@ class PlayerController;
 class Punch;
 class SkinController;
 class LoopAnimator;
+class TargetScanListener;
 struct MatchTuning;
 
 class Cat : public engine::Component {
@@ -45,8 +46,11 @@ public:
     Cat();
 
     // ---- links and parts ----
+    // The fighter's controller, set when it is built: the player's input or the bot brain.
     PlayerController* pController = nullptr;
     Brain* brain = nullptr;
+    // Hears the target scans (the bot brain).
+    TargetScanListener* scanListener = nullptr;
     engine::RigidBody2D* rgbd = nullptr;
     engine::FollowCamera2D* f2dc = nullptr;
     engine::Renderer2D* bodyAnimationRenderer = nullptr;
@@ -211,13 +215,10 @@ public:
         engine::Vec3 dragPositionVector{}, tempPiecePosition{};
     } burst;
 
-    // ---- text and colour animations: hit flash, name fade, combo label, bonus text ----
+    // ---- text and colour animations: hit flash, name fade, bonus text ----
     struct TextRun {
         engine::Color tempColor = engine::Color::White();
         engine::Color tempNameColor = engine::Color::White();
-        engine::Color tempComboColor = engine::Color::White();
-        engine::Vec2 tempComboSize{}, tempComboTextSize{}, tempComboMidSize{}, tempComboTextMidSize{};
-        engine::Sequence comboSequence;
         engine::Vec3 tempBonusTextPos{};
         engine::Color tempBonusTextColor = engine::Color::White();
     } textRun;
@@ -318,7 +319,6 @@ public:
     engine::Task DeathSequence(std::string killerName);
     engine::Task NameFade(float time);
     engine::Task bonusScoreTextAnim();
-    engine::Task ComboAnim();
     engine::Task HeartAnim();
     engine::Task courutineStarter(float time);
     engine::Task getNearestCat();
@@ -360,12 +360,11 @@ private:
     void ShakeCamera(float seconds, float strength);
     void LevelUp(float slot);
     void SetLevelBarFill(float fill);
-    void SetLevelLabel(const std::string& text);
+    void SetLevelLabel(int level, bool fullLevel);
     float Slot() const;
 
     engine::Coroutine hitFlashRoutine_;
     engine::Coroutine bonusTextRoutine_;
-    engine::Coroutine comboRoutine_;
     engine::Coroutine pushRoutine_;
     engine::Coroutine nameFadeRoutine_;
     engine::SceneObject* hitEffectHome_ = nullptr;

@@ -14,7 +14,6 @@
 #include "engine/render/Utf8.h"
 #include "engine/tween/Tweens.h"
 #include "game/ai/AIManager.h"
-#include "game/control/PlayerController.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
@@ -22,7 +21,6 @@
 #include "game/fighter/FighterMovement.h"
 #include "game/fighter/Piece.h"
 #include "game/tuning/MatchTuning.h"
-#include "game/match/Hud.h"
 #include "game/skins/SkinController.h"
 
 namespace game {
@@ -46,12 +44,7 @@ void Cat::HealthStep() {
         health = std::min(health + rate * Time::Delta(), maxHealth);
         SetWidth(healthBar, std::trunc(health / slot));
         SetWidth(healthBarBackground, health / slot);
-        if (IsPlayer() && equippedSkin && equippedSkin->skillType == SkillType::HEALTH &&
-            !Hud::Interactable(pController->ultimateButton)) {
-            Hud::SetInteractable(pController->ultimateButton, true);
-            Hud::SetColor(pController->ultimateButtonImage, Color::White());
-            Hud::SetColor(pController->ultimateCooldownImage, catColor);
-        }
+        if (IsPlayer()) Events().Publish(HealthRegenerating{this});
     } else {
         SetWidth(healthBarBackground, health / slot);
         SetWidth(healthBar, std::trunc(maxHealth / slot));
@@ -206,14 +199,11 @@ std::string Cat::KilledByText(const std::string& killerName) {
 }
 
 engine::Task Cat::DeathSequence(std::string killerName) {
+    Events().Publish(DeathSequenceStarted{this, killerName, IsPlayer()});
     if (IsPlayer()) {
         if (IsNamedAsPlayer()) PlayerSound("死亡::", "Die");
         // The arrow's sprite alone is hidden: the reset shows that same sprite again.
         if (arrowSprite) arrowSprite->visible = false;
-        if (pController->deadText) {
-            pController->deadText->text = KilledByText(killerName);
-            pController->deadText->visible = true;
-        }
         co_await engine::WaitSeconds{1};
     }
     co_await engine::WaitSeconds{0.7f};
@@ -243,8 +233,9 @@ engine::Task Cat::NameFade(float time) {
 }
 
 void Cat::ShakeCamera(float seconds, float strength) {
-    if (!pController || !pController->gameCamera) return;
-    engine::Tweens::ShakePosition(*pController->gameCamera, seconds, strength, 10, 90, false, true);
+    engine::SceneObject* camera = Context().gameCamera;
+    if (!IsPlayer() || !camera) return;
+    engine::Tweens::ShakePosition(*camera, seconds, strength, 10, 90, false, true);
 }
 
 void Cat::PlayHitEffects() {

@@ -5,8 +5,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/render/Renderer2D.h"
-#include "game/ai/Brain.h"
-#include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
@@ -19,14 +17,9 @@ using engine::Vec3;
 void Cat::OnUpdate() {
     if (isDead) return;
     const MatchTuning& tuning = Tuning();
-    if (pController) {
-        velocity = pController->velocity;
-        lastDirection = pController->lastDirection;
-    } else if (brain) {
-        direction = brain->newDirection;
-        lastDirection = brain->lastDirection;
-        velocity = brain->velocity;
-    }
+    direction = steering.direction;
+    lastDirection = steering.lastDirection;
+    velocity = steering.velocity;
     RunAnimationStep();
     HealthStep();
     movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, tuning.catMovementSpeed, bodySize, tuning.minBodySize,
@@ -72,7 +65,6 @@ void Cat::UpdateBody() {
                                       armorHitParticle2, invisibleParticle})
         if (p) p->Object().SetLocalScale(bodySize);
     if (dashParticle) dashParticle->SetLocalScale(bodySize);
-    if (IsPlayer() && pController->arrowParent) pController->arrowParent->SetLocalScale(bodySize);
     if (container) {
         Vec3 p = container->LocalPosition();
         container->SetLocalPosition({p.x, (bodySize - 1) / 1.8f, p.z});

@@ -3,9 +3,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/ai/AIManager.h"
-#include "game/ai/Brain.h"
-#include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
+#include "game/fighter/TargetScanListener.h"
 
 namespace game {
 using engine::Vec3;
@@ -14,7 +13,6 @@ namespace {
 constexpr float kRivalScanPeriod = 0.1f;
 constexpr float kPieceScanPeriod = 1.25f;
 constexpr float kPlayerSightRange = 10;
-constexpr float kPieceTurnRange = 8;
 }  // namespace
 
 engine::Task Cat::courutineStarter(float time) {
@@ -30,23 +28,16 @@ void Cat::ScanNearestRival() {
         if (ai) nearestCat = ai->requestClosestCat(Position(), catName, true);
         return;
     }
-    PlayerController* player = PlayerController::Instance;
-    Cat* playerCat = player ? player->playerCat : nullptr;
-    if (player && player->Object().ActiveInHierarchy() && playerCat && !playerCat->isDead && !playerCat->isInvisible &&
+    engine::SceneObject* playerObject = Context().playerObject;
+    Cat* playerCat = playerObject ? playerObject->GetComponent<Cat>() : nullptr;
+    if (playerObject && playerObject->ActiveInHierarchy() && playerCat && !playerCat->isDead && !playerCat->isInvisible &&
         Vec3::Distance(playerCat->Position(), Position()) <= kPlayerSightRange) {
         nearestCat = playerCat;
-        if (brain) brain->state = AIState::Targetting;
+        if (scanListener) scanListener->RivalScanned(true);
         return;
     }
     nearestCat = ai ? ai->requestClosestCat(Position(), catName, true) : nullptr;
-    if (!brain) return;
-    if (!nearestCat || !nearestCat->Object().ActiveInHierarchy()) {
-        if (brain->state != AIState::Farming) brain->state = AIState::Idle;
-    } else if (Vec3::Distance(nearestCat->Position(), Position()) < kPlayerSightRange) {
-        brain->state = AIState::Targetting;
-    } else if (brain->state != AIState::Farming) {
-        brain->state = AIState::Idle;
-    }
+    if (scanListener) scanListener->RivalScanned(false);
 }
 
 void Cat::ScanNearestPiece() {
@@ -55,11 +46,7 @@ void Cat::ScanNearestPiece() {
     Vec3 own = Position();
     nearestPiece = ai->requestClosestBoostPiece(own);
     pieceDirectionOnFloor = {nearestPiece.x - own.x, nearestPiece.y - own.y};
-    if (std::fabs(pieceDirectionOnFloor.x) < kPieceTurnRange && std::fabs(pieceDirectionOnFloor.y) < kPieceTurnRange &&
-        !IsPlayer() && brain && brain->difficulty != AIDifficulty::Hunter) {
-        brain->movementDecisionTimer = 0;
-        brain->newDirection = pieceDirectionOnFloor.Normalized();
-    }
+    if (!IsPlayer() && scanListener) scanListener->PieceScanned();
 }
 
 engine::Task Cat::getNearestCat() {

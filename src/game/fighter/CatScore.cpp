@@ -1,16 +1,15 @@
-// Score, the combo and its label, the bonus text, and levelling with its bar and heart.
+// Score, the combo, the bonus text, and levelling with its heart (the HUD hears the rest as events).
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
-#include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
 #include "game/tuning/MatchTuning.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 
 namespace game {
 using engine::Color;
@@ -24,7 +23,6 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
     const int gained = FighterMath::ScoreGain(enemySize, enemyBodyFactor);
     score += gained;
     int comboBonus = 0;
-    bool newBestCombo = false;
     if (canShowGainedScore && IsPlayer() && bonusScoreText) {
         bonusScoreText->text = std::string("+").append(std::to_string(gained));
         RestartCoroutine(bonusTextRoutine_, bonusScoreTextAnim());
@@ -33,19 +31,14 @@ void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canSh
         ++tempPunchCount;
         comboTimer = tuning.initialComboTimer;
         if (IsPlayer() && tempPunchCount > 1) {
-            RestartCoroutine(comboRoutine_, ComboAnim());
-            Hud::SetText(pController->combo, std::string("x").append(std::to_string(tempPunchCount)));
-            if (tempPunchCount > pController->maxComboCount) {
-                pController->maxComboCount = tempPunchCount;
-                newBestCombo = true;
-            }
+            Events().Publish(ComboCounted{this, tempPunchCount});
             comboBonus = 10 * tempPunchCount;
             score += comboBonus;
         }
     }
     UpdateBody();
     Events().Publish(ScoreGained{this, gained + comboBonus, comboBonus, punchScore ? tempPunchCount : 0, score,
-                                 newBestCombo, punchScore, killScore, IsPlayer()});
+                                 punchScore, killScore, IsPlayer()});
 }
 
 engine::Task Cat::bonusScoreTextAnim() {
@@ -70,62 +63,6 @@ engine::Task Cat::bonusScoreTextAnim() {
     text.SetLocalPosition(textRun.tempBonusTextPos);
 }
 
-engine::Task Cat::ComboAnim() {
-    const MatchTuning& tuning = Tuning();
-    if (!pController) co_return;
-    engine::SceneObject* comboLabel = pController->combo;
-    engine::SceneObject* comboFixed = pController->comboText;
-    engine::SceneObject* rect = pController->comboRect ? pController->comboRect : comboLabel;
-    engine::SceneObject* textRect = pController->comboTextRect ? pController->comboTextRect : comboFixed;
-    textRun.tempComboColor = Hud::GetColor(comboLabel);
-    textRun.comboSequence.Kill();
-    if (Hud::Shown(comboLabel)) {
-        textRun.tempComboColor.a = 1;
-        Hud::SetAlpha(comboLabel, 1);
-        Hud::SetAlpha(comboFixed, 1);
-        textRun.tempComboSize = Hud::Size(rect);
-        textRun.tempComboSize.y = std::min(textRun.tempComboSize.y * 1.15f, tuning.maxComboHeight);
-        textRun.tempComboTextSize = Hud::Size(textRect);
-        textRun.tempComboMidSize = {textRun.tempComboSize.x, textRun.tempComboSize.y + 30};
-        textRun.tempComboTextMidSize = {textRun.tempComboTextSize.x, textRun.tempComboTextSize.y + 30};
-        const float t = tuning.comboTextShakeTime;
-        textRun.comboSequence = engine::Tweens::CreateSequence();
-        textRun.comboSequence.Append(Hud::ShakeAnchored(rect, t, 30, 15))
-            .Join(Hud::ShakeAnchored(textRect, t, 40, 20))
-            .Join(Hud::SizeTo(rect, textRun.tempComboMidSize, t * 0.5f))
-            .Join(Hud::SizeTo(textRect, textRun.tempComboTextMidSize, t * 0.5f))
-            .Append(Hud::SizeTo(rect, textRun.tempComboSize, t * 0.5f))
-            .Join(Hud::SizeTo(textRect, textRun.tempComboTextSize, t * 0.5f));
-    } else {
-        Hud::SetAlpha(comboLabel, 0);
-        Hud::SetAlpha(comboFixed, 0);
-        Hud::SetShown(comboLabel, true);
-        Hud::SetShown(comboFixed, true);
-        Vec2 size = Hud::Size(rect);
-        Vec2 textSize = Hud::Size(textRect);
-        Hud::SetSize(rect, {size.x, tuning.maxComboHeight});
-        Hud::SetSize(textRect, {textSize.x, tuning.maxComboHeight});
-        textRun.tempComboColor.a = 1;
-        textRun.tempComboSize = {size.x, tuning.minComboHeight};
-        textRun.tempComboTextSize = {textSize.x, tuning.minComboHeight};
-        const float t = tuning.comboTextFadeInTime;
-        textRun.comboSequence = engine::Tweens::CreateSequence();
-        textRun.comboSequence.Append(Hud::FadeTo(comboLabel, 1, t))
-            .Join(Hud::FadeTo(comboFixed, 1, t))
-            .Join(Hud::SizeTo(rect, textRun.tempComboSize, t))
-            .Join(Hud::SizeTo(textRect, textRun.tempComboTextSize, t));
-    }
-    while (textRun.comboSequence.IsPlaying()) co_await engine::NextFrame();
-    while (comboTimer > 0) {
-        const float alpha = comboTimer / tuning.initialComboTimer;
-        Hud::SetAlpha(comboLabel, alpha);
-        Hud::SetAlpha(comboFixed, alpha);
-        co_await engine::NextFrame();
-    }
-    Hud::SetShown(comboLabel, false);
-    Hud::SetShown(comboFixed, false);
-}
-
 void Cat::LevelStep() {
     const MatchTuning& tuning = Tuning();
     if (tuning.levels.empty()) return;
@@ -146,7 +83,7 @@ void Cat::LevelStep() {
             LevelUp(slot);
             if (IsPlayer()) {
                 StartCoroutine(HeartAnim());
-                SetLevelLabel(PlayerController::LevelLabel(currentLevel));
+                SetLevelLabel(currentLevel, false);
             }
             thisLevelScore = sum - limit;
         }
@@ -155,7 +92,7 @@ void Cat::LevelStep() {
     LevelUp(slot);
     if (IsPlayer()) {
         SetLevelBarFill(0);
-        SetLevelLabel("满级");
+        SetLevelLabel(currentLevel, true);
     }
     thisLevelScore = maxLevelScore - tuning.levels.back().limitScore;
 }
@@ -171,11 +108,11 @@ void Cat::LevelUp(float slot) {
 }
 
 void Cat::SetLevelBarFill(float fill) {
-    if (pController) Hud::SetFill(pController->levelBar, fill);
+    if (IsPlayer()) Events().Publish(LevelBarChanged{this, fill});
 }
 
-void Cat::SetLevelLabel(const std::string& text) {
-    if (pController) Hud::SetText(pController->levelText, text);
+void Cat::SetLevelLabel(int level, bool fullLevel) {
+    if (IsPlayer()) Events().Publish(LevelLabelChanged{this, level, fullLevel});
 }
 
 engine::Task Cat::HeartAnim() {

@@ -43,7 +43,6 @@ struct ScoreGained {
     int comboBonus = 0;
     int comboCount = 0;
     int newScore = 0;
-    bool newBestCombo = false;  // the player's combo beat its best of the match
     bool punch = false;
     bool kill = false;
     bool isPlayer = false;
@@ -71,6 +70,14 @@ struct HealthRefreshed {
     bool isPlayer = false;
 };
 
+// A knocked-out fighter's death sequence began (the player's screen names the killer). Published as
+// the death begins, before KnockedOut.
+struct DeathSequenceStarted {
+    Cat* fighter = nullptr;
+    std::string killerName;
+    bool isPlayer = false;
+};
+
 // A knocked-out fighter's death sequence is over. A bot has already gone back to its pool (and may be
 // out again as a fresh bot); the player's fighter waits for the match to take over.
 struct DeathSequenceEnded {
@@ -90,6 +97,33 @@ struct SkillFired {
     Cat* fighter = nullptr;
     SkillType skill = SkillType::SPEED;
     bool isPlayer = false;
+};
+
+// The player's HUD follows these; only the player's fighter publishes them, and the player's input
+// component listens (PlayerController).
+
+// A landed punch carried the player's combo past one punch: the combo label shows "x" + comboCount.
+struct ComboCounted {
+    Cat* fighter = nullptr;
+    int comboCount = 0;
+};
+
+// The player's progress through its current level, 0..1 (every frame of the level step).
+struct LevelBarChanged {
+    Cat* fighter = nullptr;
+    float fill = 0;
+};
+
+// The player's level label changes: the level's number, or the full-level text past the last row.
+struct LevelLabelChanged {
+    Cat* fighter = nullptr;
+    int level = 1;
+    bool fullLevel = false;
+};
+
+// The player's health grows back (every frame while it is below the maximum).
+struct HealthRegenerating {
+    Cat* fighter = nullptr;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/fighter/CollisionCategories.h"
 #include "game/fighter/Piece.h"
 
 namespace game {
@@ -21,7 +21,7 @@ engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObjec
     auto& trigger = root.AddComponent<engine::CircleCollider2D>();
     trigger.SetRadius(radius);
     trigger.SetTrigger(true);
-    trigger.SetFilter(FighterPrefab::kPieceCategory, FighterPrefab::kBodyCategory);
+    trigger.SetFilter(CollisionCategories::kPiece, CollisionCategories::kBody);
 
     auto& sprite = root.AddComponent<engine::SpriteRenderer>();
     sprite.shape = (built_ % 3 == 0) ? engine::SpriteRenderer::Shape::Diamond : engine::SpriteRenderer::Shape::Circle;

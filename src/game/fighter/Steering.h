@@ -18,6 +18,12 @@ struct Steering {
         velocity = newVelocity;
         fresh = true;
     }
+    // The controller's values after it was reset (enabled); nothing new for the body to apply.
+    void Reset(engine::Vec2 newDirection, engine::Vec2 newLastDirection, engine::Vec2 newVelocity) {
+        direction = newDirection;
+        lastDirection = newLastDirection;
+        velocity = newVelocity;
+    }
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/CustomRenderer.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/fighter/CollisionCategories.h"
 #include "game/tuning/MatchTuning.h"
 
 namespace game {
@@ -90,7 +90,7 @@ void Arena::BuildWalls(engine::Scene& scene, engine::SceneObject& root, const Ma
         o.SetLocalPosition({p.x, p.y, 0});
         auto& c = o.AddComponent<engine::CircleCollider2D>();
         c.SetRadius(r);
-        c.SetFilter(FighterPrefab::kWallCategory, FighterPrefab::kWallFeelerCategory);
+        c.SetFilter(CollisionCategories::kWall, CollisionCategories::kWallFeeler);
     };
     const float w = tuning.max_x_position - tuning.min_x_position + 2 * kWallInset;
     const float h = tuning.max_y_position - tuning.min_y_position + 2 * kWallInset;

@@ -18,7 +18,7 @@
 #include "engine/ui/ScreenTransition.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/SkinGoals.h"
 #include "game/match/SpectatorCamera.h"
 #include "game/match/flows/FlowEvents.h"

@@ -8,7 +8,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 
 namespace game {
 

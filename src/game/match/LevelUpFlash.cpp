@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/FighterEvents.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/screens/ScreenKit.h"
 
 namespace game {

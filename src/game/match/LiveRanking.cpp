@@ -7,7 +7,7 @@
 #include "engine/render/Utf8.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "game/control/PlayerEvents.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/persistence/SaveManager.h"
 
 namespace game {
@@ -15,6 +16,12 @@ void MatchReferee::OnCreate() {
     engine::EventBus& bus = GetScene().Events();
     subscriptions_.push_back(bus.Subscribe<ScoreGained>([this](const ScoreGained& e) {
         if (e.isPlayer) PlayerScored(e);
+    }));
+    subscriptions_.push_back(bus.Subscribe<BestComboBeaten>([](const BestComboBeaten& e) {
+        GameManager* gm = GameManager::Instance;
+        if (!gm) return;
+        gm->playerMaxCombo = e.combo;
+        Hud::SetText(gm->playerboardComboText, std::to_string(e.combo));
     }));
     subscriptions_.push_back(bus.Subscribe<LeveledUp>([](const LeveledUp& e) {
         if (GameManager* gm = GameManager::Instance; gm && e.isPlayer) gm->playerCurrentLevel = e.level;
@@ -41,10 +48,6 @@ void MatchReferee::OnDestroy() {
 void MatchReferee::PlayerScored(const ScoreGained& gain) {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    if (gain.newBestCombo) {
-        gm->playerMaxCombo = gain.comboCount;
-        Hud::SetText(gm->playerboardComboText, std::to_string(gain.comboCount));
-    }
     if (gain.kill) {
         ++gm->playerKillCount;
         if (SaveManager* save = SaveManager::Instance()) save->AddTotalKillCount(1);

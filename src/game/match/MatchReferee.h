@@ -1,8 +1,8 @@
 #pragma once
-// The match referee: it hears every fighter (FighterEvents.h) and is the one place that counts the
-// match: the player's results on the match controller (score, kills, best combo, level, body size and
-// maximum health), the save's kill total, the HUD texts that show them, and, when a run asks for them,
-// the run statistics.
+// The match referee: it hears every fighter (FighterEvents.h) and the player's input (PlayerEvents.h),
+// and is the one place that counts the match: the player's results on the match controller (score,
+// kills, best combo, level, body size and maximum health), the save's kill total, the HUD texts that
+// show them, and, when a run asks for them, the run statistics.
 #include <vector>
 
 #include "engine/core/Component.h"

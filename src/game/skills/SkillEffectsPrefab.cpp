@@ -5,7 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/fighter/Cat.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/fighter/CollisionCategories.h"
 #include "game/skills/GroundAttackCollider.h"
 #include "game/skills/GroundAttackSkill.h"
 #include "game/skills/HeadingAligner.h"
@@ -153,7 +153,7 @@ void SkillEffectsPrefab::BuildGroundAttack(engine::Scene& scene, SceneObject& ro
     auto& trigger = wave.AddComponent<engine::CircleCollider2D>();
     trigger.SetTrigger(true);
     trigger.SetRadius(0);
-    trigger.SetFilter(FighterPrefab::kFistCategory, FighterPrefab::kBodyCategory);
+    trigger.SetFilter(CollisionCategories::kFist, CollisionCategories::kBody);
     wave.AddComponent<GroundAttackCollider>();
     wave.SetActive(false);
     cat.groundAttackCollider = &trigger;

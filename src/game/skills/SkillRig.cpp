@@ -5,7 +5,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/tuning/MatchTuning.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 
 namespace game {
 

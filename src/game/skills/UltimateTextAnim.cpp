@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/skills/SkillLabels.h"
 
 namespace game {

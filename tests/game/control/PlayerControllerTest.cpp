@@ -3,8 +3,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/control/PlayerController.h"
 #include "game/fighter/FighterFixture.h"
+#include "game/skins/SkinController.h"
+#include "game/ui/Hud.h"
 
 using game::Cat;
 using game::PlayerController;
@@ -99,4 +104,63 @@ TEST_F(PlayerControllerTest, RestoringAfterAReviveSetsScoreSizeHealthAndLevel) {
     EXPECT_EQ(player->currentLevel, 4);
     EXPECT_FLOAT_EQ(player->body->LocalScale().x, 2.0f);
     EXPECT_EQ(PlayerController::LevelLabel(4), "等级 4");
+}
+
+// The fighter reaches none of the HUD: the controller follows the fighter's events.
+TEST_F(PlayerControllerTest, TheHudFollowsTheFightersEvents) {
+    auto part = [this](const char* name, bool text) -> engine::SceneObject& {
+        engine::SceneObject& o = Scene().CreateObject(name);
+        if (text)
+            o.AddComponent<engine::TextMesh>();
+        else
+            o.AddComponent<engine::ui::Image>();
+        return o;
+    };
+    input->combo = &part("combo", true);
+    input->comboText = &part("comboText", true);
+    input->levelText = &part("levelText", true);
+    input->levelBar = &part("levelBar", false);
+    input->ultimateButton = input->ultimateButtonImage = &part("ultimateButton", false);
+    input->ultimateButton->AddComponent<engine::ui::Button>();
+    input->ultimateCooldownImage = &part("meter", false);
+    Step();
+
+    // Combo: the second punch in a row shows "x2" and is the match's best so far.
+    game::Hud::SetShown(input->combo, false);
+    player->gainScore(1, true, false, true, 1);
+    EXPECT_FALSE(game::Hud::Shown(input->combo));
+    player->gainScore(1, true, false, true, 1);
+    EXPECT_TRUE(game::Hud::Shown(input->combo));
+    EXPECT_EQ(game::Hud::GetText(input->combo), "x2");
+    EXPECT_EQ(input->maxComboCount, 2);
+
+    // Level: the bar fills and the label follows each level, "满级" past the last one.
+    player->score = 150;
+    player->LevelStep();
+    EXPECT_EQ(game::Hud::GetText(input->levelText), "等级 2");
+    EXPECT_FLOAT_EQ(game::Hud::GetFill(input->levelBar), 50.0f / 200);
+    player->score = 300;
+    player->LevelStep();
+    EXPECT_EQ(game::Hud::GetText(input->levelText), "满级");
+    EXPECT_FLOAT_EQ(game::Hud::GetFill(input->levelBar), 0);
+
+    // The arrow's holder grows with the body.
+    input->getPreviousLevel(1000, 2.5f, 120, 2);
+    EXPECT_FLOAT_EQ(input->arrowParent->LocalScale().x, 2.5f);
+
+    // A health skill's button wakes up as soon as health is missing.
+    game::SkinController skin;
+    skin.skillType = game::SkillType::HEALTH;
+    player->equippedSkin = &skin;
+    game::Hud::SetInteractable(input->ultimateButton, false);
+    player->health = player->maxHealth - 10;
+    Step();
+    EXPECT_TRUE(game::Hud::Interactable(input->ultimateButton));
+    EXPECT_EQ(game::Hud::GetColor(input->ultimateCooldownImage), player->catColor);
+    player->equippedSkin = nullptr;
+
+    // A knock-out names the killer on the player's screen.
+    player->die({3, 0, 0}, "Mochi");
+    EXPECT_TRUE(input->deadText->visible);
+    EXPECT_EQ(input->deadText->text, Cat::KilledByText("Mochi"));
 }

@@ -7,7 +7,7 @@
 #include "game/control/PlayerController.h"
 #include "game/fighter/FighterFixture.h"
 #include "game/fighter/Piece.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/MatchHud.h"
 
 using game::Cat;

@@ -18,7 +18,7 @@
 #include "game/ai/AIManager.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 #include "game/fighter/Piece.h"
 #include "game/fighter/PiecePrefab.h"
 #include "game/match/GameManager.h"

@@ -12,7 +12,7 @@
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterContext.h"
 #include "game/fighter/FighterEvents.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 #include "game/fighter/Punch.h"
 #include "game/match/GameManager.h"
 #include "game/tuning/MatchTuning.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/flows/FlowEvents.h"
 

@@ -5,7 +5,7 @@
 #include "../fighter/FighterFixture.h"
 #include "engine/camera/FollowCamera2D.h"
 #include "engine/ui/Text.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/LiveRanking.h"
 #include "game/match/SpectatorCamera.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/KeyNavigation.h"
 #include "engine/ui/ScreenTransition.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/RunningMatchFixture.h"
 #include "game/match/SkinAdCooldown.h"
 #include "game/match/Tutorial.h"

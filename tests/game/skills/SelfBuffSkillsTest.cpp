@@ -2,7 +2,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "SkillFixture.h"
 
 using game::Cat;

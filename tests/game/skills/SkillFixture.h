@@ -16,7 +16,7 @@
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchStats.h"
 #include "game/tuning/MatchTuning.h"
@@ -122,6 +122,7 @@ private:
         cat.equippedSkin = &Skin(skill);
         cat.pieceCountForUltimate = cat.PieceCountForSkill();
         cat.lastDirection = facing;
+        cat.steering.Reset({}, facing, {});  // what the fighter reads of its controller every frame
         cat.Object().SetPosition(position);
         cat.body->SetRotation(game::FighterMath::SignedAngleFromUp(facing));
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 #include "game/tuning/MatchTuning.h"
 
 namespace {

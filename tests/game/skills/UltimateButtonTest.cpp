@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "SkillFixture.h"
 
 using game::Cat;

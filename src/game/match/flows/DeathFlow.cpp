@@ -5,7 +5,7 @@
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/flows/FlowAds.h"
 #include "game/match/flows/FlowEvents.h"
 #include "game/match/flows/FlowServices.h"

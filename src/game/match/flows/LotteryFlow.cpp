@@ -14,7 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/UICenterOnChild.h"
 #include "game/match/flows/FlowAds.h"
 #include "game/match/flows/FlowEvents.h"

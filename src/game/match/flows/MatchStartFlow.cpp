@@ -15,7 +15,7 @@
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/StartGameScene.h"
 #include "game/match/TestSkin.h"
 #include "game/match/flows/FlowAds.h"

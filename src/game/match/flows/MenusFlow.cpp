@@ -21,7 +21,7 @@
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/Tutorial.h"
 #include "game/match/screens/ScreenKit.h"
 #include "game/match/flows/FlowAds.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/KeyNavigation.h"
 #include "engine/ui/ScreenTransition.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/flows/Stored.h"
 
 namespace game {

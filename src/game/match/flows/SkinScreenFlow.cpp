@@ -21,7 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/NewIconScript.h"
 #include "game/match/UnlockSkin.h"
 #include "game/match/flows/FlowAds.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/ScreenTransition.h"
 #include "game/social/Utils.h"
 #include "game/control/PlayerController.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/RunningMatchFixture.h"
 #include "game/match/flows/DeathFlow.h"
 #include "game/match/flows/FlowEvents.h"

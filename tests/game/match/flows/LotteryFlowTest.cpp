@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/ScreenTransition.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/RunningMatchFixture.h"
 #include "game/match/UICenterOnChild.h"
 #include "game/match/flows/LotteryFlow.h"

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenTransition.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/RunningMatchFixture.h"
 #include "game/match/StartGameScene.h"
 #include "game/match/TestSkin.h"

@@ -4,12 +4,14 @@
 // the skeleton with its mirrored fist rig (the fists' forward is -y, the root is their fifth ancestor);
 // fist triggers tagged "Punch"; the lifted container with health bar, name, crown and bonus text; the
 // hit and knock-out effect skeletons and the effect particles. One prefab is set up once and copied
-// by the "Cat" pool; the player's fighter is one more copy with the player parts.
+// by the "Cat" pool; the player's fighter is one more copy with the player parts. It sits above the
+// fighter because it puts the controllers on it.
 #include <memory>
 
 #include "engine/core/Math.h"
 #include "game/ai/AIDifficulty.h"
 #include "game/control/ObjectPool.h"
+#include "game/fighter/CollisionCategories.h"
 
 namespace engine {
 class Scene;
@@ -22,11 +24,10 @@ struct FighterContext;
 
 class FighterPrefab {
 public:
-    // Collision categories. The body circle is a trigger that fists, shock waves and pieces touch, so
-    // fighters pass through each other; fists also meet fists. The only solid shape of a fighter is its
-    // wall feeler, a circle on the root that meets the arena walls and nothing else.
-    static constexpr uint16_t kBodyCategory = 1, kFistCategory = 2, kPieceCategory = 4, kWallCategory = 8,
-                              kWallFeelerCategory = 16;
+    // The collision categories of the fighter's shapes (CollisionCategories.h).
+    static constexpr uint16_t kBodyCategory = CollisionCategories::kBody, kFistCategory = CollisionCategories::kFist,
+                              kPieceCategory = CollisionCategories::kPiece, kWallCategory = CollisionCategories::kWall,
+                              kWallFeelerCategory = CollisionCategories::kWallFeeler;
 
     // Handed to every fighter built (it must outlive them); none leaves the fighter on empty tuning.
     const FighterContext* context = nullptr;

@@ -1,4 +1,4 @@
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/TextMesh.h"

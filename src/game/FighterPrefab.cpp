@@ -1,4 +1,4 @@
-#include "game/fighter/FighterPrefab.h"
+#include "game/FighterPrefab.h"
 
 #include <cmath>
 
@@ -133,10 +133,12 @@ SceneObject& FighterPrefab::BuildCommon(engine::Scene& scene, SceneObject* paren
     if (player) {
         input = &root.AddComponent<PlayerController>();
         input->playerCat = &cat;
+        cat.pController = input;
         input->initialZoomFactor = initialZoomFactor;
         input->minZoomValue = minZoomValue;
     } else {
         Brain& brain = root.AddComponent<Brain>();
+        cat.brain = &brain;
         brain.movementDecisionRate = movementDecisionRate;
         // Hunters are spread evenly: every copy whose share crosses a whole number.
         int index = built_++;

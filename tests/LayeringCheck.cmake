@@ -1,0 +1,45 @@
+# Checks that the fighter and its skills include only the folders below them (src/LAYERING.md).
+# Usage: cmake -DROOT=<src folder> -P tests/LayeringCheck.cmake; fails naming every crossing include.
+if(NOT ROOT)
+  message(FATAL_ERROR "LayeringCheck: pass -DROOT=<src folder>")
+endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+
+# Folder checked -> what its quoted includes may start with.
+set(checked game/fighter game/skills)
+set(allowed
+  engine/ game/fighter/ game/skills/ game/skins/ game/tuning/ game/ui/ game/persistence/
+  game/ai/AIManager.h game/control/PoolManager.h game/control/ObjectPool.h)
+
+set(crossings "")
+set(files_seen 0)
+foreach(folder ${checked})
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(source ${sources})
+    math(EXPR files_seen "${files_seen} + 1")
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" target "${line}")
+      set(ok FALSE)
+      foreach(prefix ${allowed})
+        string(FIND "${target}" "${prefix}" at)
+        if(at EQUAL 0)
+          set(ok TRUE)
+        endif()
+      endforeach()
+      if(NOT ok)
+        file(RELATIVE_PATH shown ${ROOT} ${source})
+        list(APPEND crossings "${shown} includes ${target}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(files_seen EQUAL 0)
+  message(FATAL_ERROR "LayeringCheck: no fighter or skill sources under ${ROOT}")
+endif()
+if(crossings)
+  list(JOIN crossings "\n  " text)
+  message(FATAL_ERROR "The fighter layer includes what lies above it (see src/LAYERING.md):\n  ${text}")
+endif()
+message(STATUS "LayeringCheck: ${files_seen} files include only the folders below them")
