@@ -17,8 +17,6 @@ void Component::SetEnabled(bool enabled) {
         OnDisable();
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
-
 Coroutine Component::StartCoroutine(Task task) {
     if (destroyed_ || !object_->ActiveInHierarchy()) return {};  // inactive objects run no sequences
     return GetScene().Coroutines().Start(this, std::move(task));

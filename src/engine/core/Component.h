@@ -26,7 +26,7 @@ public:
     Scene& GetScene() const;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;  // inline, in SceneObject.h
     bool IsDestroyed() const { return destroyed_; }
 
     Coroutine StartCoroutine(Task task);
@@ -83,10 +83,10 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     uint8_t phases_ = kUpdatePhase | kLateUpdatePhase;
-    // Place in the scene: registration order, index in its registry and its entries in the phase lists.
+    // Place in the scene: registration order, index in its registry and its state in the phase lists.
     uint64_t order_ = 0;
     size_t registryIndex_ = 0;
-    int32_t slot_[kPhaseLists] = {-1, -1};   // index in the phase list, -1 while not in it
+    bool inList_[kPhaseLists] = {};          // has its entry in the phase list
     bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
     bool queued_[kPhaseLists] = {};          // has entries waiting to join
 };

@@ -157,40 +157,44 @@ void Scene::Relist(Component& c) {
 
 void Scene::Unlist(Component& c, int list) {
     c.listed_[list] = false;
-    int32_t& slot = c.slot_[list];
-    if (slot < 0) return;
-    lists_[list].items[static_cast<size_t>(slot)] = nullptr;
-    ++lists_[list].holes;
-    slot = -1;
+    if (!c.inList_[list]) return;
+    c.inList_[list] = false;
+    PhaseList& phase = lists_[list];
+    auto it = std::lower_bound(phase.items.begin(), phase.items.end(), c.order_,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (it == phase.items.end() || it->component != &c) return;
+    it->component = nullptr;
+    ++phase.holes;
 }
 
-// Joins the waiting components in registration order and closes the holes, in one linear pass.
+// Joins the waiting components in registration order and closes the holes, in one linear pass over
+// the list's entries.
 void Scene::Merge(PhaseList& list, int index) {
     if (list.added.empty() && list.holes * 4 <= list.items.size()) return;
-    std::vector<Component*> joining;
-    joining.reserve(list.added.size());
+    list.joining.clear();
     for (Component* c : list.added) {
         c->queued_[index] = false;
-        if (!c->listed_[index] || c->slot_[index] != -1) continue;
-        c->slot_[index] = -2;  // taken once, though it may wait more than once
-        joining.push_back(c);
+        if (!c->listed_[index] || c->inList_[index]) continue;
+        c->inList_[index] = true;  // taken once, though it may wait more than once
+        list.joining.push_back({c->order_, c});
     }
     list.added.clear();
-    std::sort(joining.begin(), joining.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
-    std::vector<Component*> merged;
-    merged.reserve(list.items.size() - list.holes + joining.size());
-    auto take = [&](Component* c) {
-        c->slot_[index] = static_cast<int32_t>(merged.size());
-        merged.push_back(c);
-    };
-    size_t j = 0;
-    for (Component* c : list.items) {
-        if (!c) continue;
-        while (j < joining.size() && joining[j]->order_ < c->order_) take(joining[j++]);
-        take(c);
+    if (list.joining.empty() && list.holes * 4 <= list.items.size()) return;
+    std::sort(list.joining.begin(), list.joining.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    if (list.holes * 4 <= list.items.size() && (list.items.empty() || list.joining.front().order > list.items.back().order)) {
+        list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
+        return;
     }
-    while (j < joining.size()) take(joining[j++]);
-    list.items = std::move(merged);
+    list.merged.clear();
+    list.merged.reserve(list.items.size() - list.holes + list.joining.size());
+    auto j = list.joining.begin();
+    for (const Entry& e : list.items) {
+        if (!e.component) continue;
+        for (; j != list.joining.end() && j->order < e.order; ++j) list.merged.push_back(*j);
+        list.merged.push_back(e);
+    }
+    list.merged.insert(list.merged.end(), j, list.joining.end());
+    std::swap(list.items, list.merged);
     list.holes = 0;
 }
 
@@ -212,9 +216,9 @@ void Scene::VisitList(int index, Visit visit) {
                 joined.push_back(c);
                 std::push_heap(joined.begin(), joined.end(), later);
             }
-        while (i < list.items.size() && !list.items[i]) ++i;
-        Component* next = i < list.items.size() ? list.items[i] : nullptr;
-        if (!joined.empty() && (!next || joined.front()->order_ < next->order_)) {
+        while (i < list.items.size() && !list.items[i].component) ++i;
+        Component* next = i < list.items.size() ? list.items[i].component : nullptr;
+        if (!joined.empty() && (!next || joined.front()->order_ < list.items[i].order)) {
             next = joined.front();
             std::pop_heap(joined.begin(), joined.end(), later);
             joined.pop_back();

@@ -82,10 +82,16 @@ private:
     friend class Component;
     // The components one frame phase visits: only those active, enabled and overriding the phase's
     // call-back (and, for the update, any not started yet), in registration order. Components that join
-    // wait in `added` until the phase runs; one that leaves leaves a hole.
+    // wait in `added` until the phase runs; one that leaves leaves a hole that keeps its order, so an
+    // entry is found by its order and a merge never touches the components already listed.
+    struct Entry {
+        uint64_t order;
+        Component* component;  // nullptr: a hole
+    };
     struct PhaseList {
-        std::vector<Component*> items;
+        std::vector<Entry> items;
         std::vector<Component*> added;
+        std::vector<Entry> joining, merged;  // kept for the merges
         size_t holes = 0;
     };
     enum : int { kUpdateList = 0, kLateUpdateList = 1 };

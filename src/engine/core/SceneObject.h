@@ -176,6 +176,8 @@ T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
+inline bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();

@@ -9,6 +9,13 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 
+// Box2D times each part of every step for its profile (two clock reads per part), which nothing here
+// reads. These definitions take the place of the library's (its calls go through the dynamic linker),
+// so a step reads no clock.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace engine {
 
 // Box2D reports contacts while the world is locked; they are queued and delivered after the step.

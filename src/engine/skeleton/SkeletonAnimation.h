@@ -42,6 +42,7 @@ public:
     void ClearTracks() { instance_.State().ClearTracks(); }
     bool BindBone(std::string_view boneName, SceneObject& object) { return instance_.BindBone(boneName, object); }
     void UnbindBone(std::string_view boneName) { instance_.UnbindBone(boneName); }
+    SceneObject* BoundObject(std::string_view boneName) const { return instance_.BoundObject(boneName); }
 
     // Bound bones follow their objects and world transforms are recomputed (drawing does this too).
     void RefreshPose() { instance_.RefreshPose(&Object()); }

@@ -21,13 +21,17 @@ Affine2 WorldOf(const SceneObject& o) {
 
 SkeletonInstance::SkeletonInstance() : skeleton_(std::make_unique<engine::Skeleton>(nullptr)) {}
 
-SkeletonInstance::~SkeletonInstance() {
-    if (system_) system_->Remove(this);
+SkeletonInstance::~SkeletonInstance() { DropBindings(); }
+
+void SkeletonInstance::DropBindings() {
+    if (system_)
+        for (const Binding& b : bindings_) system_->Unbind(*b.object, this);
+    bindings_.clear();
 }
 
 bool SkeletonInstance::Initialize(std::shared_ptr<const SkeletonData> data) {
     if (!data) return false;
-    bindings_.clear();
+    DropBindings();
     state_.SetData(data.get());
     skeleton_ = std::make_unique<engine::Skeleton>(std::move(data));
     bounds_ = skeleton_->Bounds();
@@ -35,9 +39,8 @@ bool SkeletonInstance::Initialize(std::shared_ptr<const SkeletonData> data) {
 }
 
 void SkeletonInstance::Watch(SceneObject& object) {
-    if (system_) return;
-    system_ = &SkeletonSystem::Get(object.GetScene());
-    system_->Add(this);
+    if (!system_) system_ = &SkeletonSystem::Get(object.GetScene());
+    system_->Bind(object, this);
 }
 
 bool SkeletonInstance::BindBone(std::string_view boneName, SceneObject& object) {
@@ -57,7 +60,11 @@ void SkeletonInstance::UnbindBone(std::string_view boneName) {
     Bone* bone = skeleton_->FindBone(boneName);
     if (!bone) return;
     int index = static_cast<int>(bone - skeleton_->Bones().data());
-    std::erase_if(bindings_, [index](const Binding& b) { return b.bone == index; });
+    std::erase_if(bindings_, [&](const Binding& b) {
+        if (b.bone != index) return false;
+        if (system_) system_->Unbind(*b.object, this);
+        return true;
+    });
 }
 
 SceneObject* SkeletonInstance::BoundObject(std::string_view boneName) const {
@@ -66,6 +73,7 @@ SceneObject* SkeletonInstance::BoundObject(std::string_view boneName) const {
     return nullptr;
 }
 
+// The system has already let go of the object's entries.
 void SkeletonInstance::ForgetObject(const SceneObject& object) {
     std::erase_if(bindings_, [&](const Binding& b) { return b.object == &object; });
 }

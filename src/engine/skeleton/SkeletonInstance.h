@@ -49,6 +49,7 @@ private:
         SceneObject* object;
     };
     void Watch(SceneObject& object);
+    void DropBindings();
 
     std::unique_ptr<engine::Skeleton> skeleton_;
     AnimationState state_;

@@ -12,14 +12,23 @@ SkeletonSystem& SkeletonSystem::Get(Scene& scene) {
     return scene.AddSystem<SkeletonSystem>();
 }
 
-void SkeletonSystem::Add(SkeletonInstance* instance) {
-    if (std::find(instances_.begin(), instances_.end(), instance) == instances_.end()) instances_.push_back(instance);
+void SkeletonSystem::Bind(const SceneObject& object, SkeletonInstance* instance) { bound_[&object].push_back(instance); }
+
+void SkeletonSystem::Unbind(const SceneObject& object, SkeletonInstance* instance) {
+    auto it = bound_.find(&object);
+    if (it == bound_.end()) return;
+    std::vector<SkeletonInstance*>& instances = it->second;
+    if (auto found = std::find(instances.begin(), instances.end(), instance); found != instances.end())
+        instances.erase(found);
+    if (instances.empty()) bound_.erase(it);
 }
 
-void SkeletonSystem::Remove(SkeletonInstance* instance) { std::erase(instances_, instance); }
-
 void SkeletonSystem::OnObjectDestroyed(SceneObject& object) {
-    for (SkeletonInstance* i : instances_) i->ForgetObject(object);
+    auto it = bound_.find(&object);
+    if (it == bound_.end()) return;
+    std::vector<SkeletonInstance*> instances = std::move(it->second);
+    bound_.erase(it);
+    for (SkeletonInstance* i : instances) i->ForgetObject(object);
 }
 
 }  // namespace engine

@@ -177,6 +177,23 @@ TEST_F(SkeletonComponentTest, ABindingEndsWhenItsObjectIsDestroyed) {
     EXPECT_NEAR(anim->FindBone("hand")->WorldPosition().x, 2, 1e-4f);
 }
 
+TEST_F(SkeletonComponentTest, BindingsMovedOrDroppedLeaveNothingThatOutlivesTheSkeleton) {
+    SceneObject& other = scene.CreateObject("other");
+    anim->BindBone("hand", *fist);
+    anim->BindBone("hand", other);  // the bone moves to the other object
+    EXPECT_EQ(anim->BoundObject("hand"), &other);
+    scene.Destroy(*fist);  // no longer bound: the bone stays with the other object
+    scene.FlushDestroyed();
+    EXPECT_EQ(anim->BoundObject("hand"), &other);
+    anim->Initialize(skeleton_test::Tiny());  // a rebuild drops the bindings
+    EXPECT_EQ(anim->BoundObject("hand"), nullptr);
+    anim->BindBone("hand", other);
+    scene.Destroy(root);  // the skeleton goes first
+    scene.FlushDestroyed();
+    scene.Destroy(other);  // must not reach the freed skeleton
+    scene.FlushDestroyed();
+}
+
 TEST_F(SkeletonComponentTest, PlaysEveryFrameWithTheComponentTimeScale) {
     anim->timeScale = 0.5f;
     anim->SetAnimation(0, "spin", false);
