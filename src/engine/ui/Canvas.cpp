@@ -77,6 +77,12 @@ std::vector<Canvas*> Canvas::ActiveCanvases(const Scene& scene) {
     return out;
 }
 
+Canvas* Canvas::Find(const Scene& scene, std::string_view name) {
+    for (Canvas* c : Registry())
+        if (&c->GetScene() == &scene && !c->IsDestroyed() && c->Object().Name() == name) return c;
+    return nullptr;
+}
+
 void Canvas::ForceUpdateCanvases(const Scene& scene) {
     for (Canvas* c : ActiveCanvases(scene)) c->UpdateLayout();
 }

@@ -4,6 +4,7 @@
 // bottom-left and y up (anchored positions go up with y, as layouts expect). Canvases with a higher
 // sortingOrder draw over and take input before lower ones. Hidden objects are neither drawn nor hit.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,9 @@ public:
     void UpdateLayout();
     // Every active canvas of the scene, lowest sortingOrder first (stable in creation order).
     static std::vector<Canvas*> ActiveCanvases(const Scene& scene);
+    // The canvas of the scene whose object has this name, active or not (once it has been active), or
+    // nullptr. Looks through the scene's few canvases, not its whole tree.
+    static Canvas* Find(const Scene& scene, std::string_view name);
     static void ForceUpdateCanvases(const Scene& scene);
 
     void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenTransition.h"
@@ -73,9 +74,10 @@ void FlowPilot::OnUpdate() {
 // The close button of an advert over the game: an interstitial, a patch card, or a rewarded video that
 // has played for longer than its countdown.
 SceneObject* FlowPilot::AdToClose() {
-    SceneObject* layer = GetScene().FindAny("DesktopAdLayer");
-    if (!layer) return nullptr;
-    SceneObject* video = layer->FindDescendant("RewardVideo");
+    engine::ui::Canvas* canvas = engine::ui::Canvas::Find(GetScene(), "DesktopAdLayer");
+    if (!canvas) return nullptr;
+    SceneObject* layer = &canvas->Object();
+    SceneObject* video = layer->FindChild("RewardVideo");
     videoSeconds_ = Visible(video) ? videoSeconds_ + engine::Time::Delta() : 0;
     if (videoSeconds_ > kVideoPatience) return video->FindDescendant("Close");
     for (size_t i = 0; i < layer->ChildCount(); ++i) {
