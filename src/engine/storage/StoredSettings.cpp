@@ -221,6 +221,7 @@ void StoredSettings::SetAside(const std::string& reason) {
 void StoredSettings::CloseDatabase() {
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
+    known_.clear();
 }
 
 void StoredSettings::Execute(const char* sql) const {
@@ -260,6 +261,8 @@ void StoredSettings::Commit() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    if (pendingDeleteAll_) known_.clear();
+    for (auto& [key, change] : pending_) known_.insert_or_assign(key, std::move(change));
     pending_.clear();
     pendingDeleteAll_ = false;
 }
@@ -279,17 +282,21 @@ bool StoredSettings::Flush() {
 }
 
 void StoredSettings::Write(const std::string& key, Change change) {
+    known_.erase(key);
     pending_[key] = std::move(change);
     Flush();
 }
 
 std::optional<StoredSettings::Value> StoredSettings::ReadStored(const std::string& key) const {
     if (db_ == nullptr) return std::nullopt;
+    if (auto known = known_.find(key); known != known_.end()) return known->second;
     try {
         Statement statement(*this, "SELECT value FROM settings WHERE key = ?1");
         statement.Bind(1, key);
-        if (!statement.Step()) return std::nullopt;
-        return statement.ColumnValue(0);
+        Change value;
+        if (statement.Step()) value = statement.ColumnValue(0);
+        known_.emplace(key, value);
+        return value;
     } catch (const StorageError& error) {
         Log::Error(std::string("Stored setting \"") + key + "\" cannot be read: " + error.what());
         return std::nullopt;

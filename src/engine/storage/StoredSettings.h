@@ -8,6 +8,10 @@
 // A damaged file (not a database, broken pages, a folder, a "settings" view or table of other columns)
 // is renamed aside to settings.db.damaged-<n> and replaced by a fresh store.
 //
+// Reads go to the file once per key: the answer is kept in memory and replaced by every change of that
+// key, so reading a setting every frame costs no query. The store is the only writer of its file while
+// it is open (the data folder is locked to one game).
+//
 // The app opens the process-wide store once with StoredSettings::Open(dataDir); game code then reaches it
 // through StoredSettings::Instance(). Tests open their own store in a temporary folder and Install it.
 #include <cstdint>
@@ -101,6 +105,8 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Change> pending_;
+    // What the file holds for the keys read or written since it was opened (nullopt: no such key).
+    mutable std::map<std::string, Change, std::less<>> known_;
     bool pendingDeleteAll_ = false;
     std::string problem_;
     std::vector<std::filesystem::path> setAside_;
