@@ -1,7 +1,5 @@
 #include "game/match/LiveRanking.h"
 
-#include <utility>
-
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Utf8.h"
@@ -18,8 +16,8 @@ std::string RowName(int rank, const std::string& name) {
     return text;
 }
 
-void SetChildShown(engine::SceneObject* row, bool shown) {
-    if (row && row->ChildCount() > 0) row->Child(0).SetActive(shown);
+engine::SceneObject* At(const std::vector<engine::SceneObject*>& list, size_t i) {
+    return i < list.size() ? list[i] : nullptr;
 }
 }  // namespace
 
@@ -31,69 +29,92 @@ std::string LiveRanking::ShortName(const std::string& name) {
 }
 
 void LiveRanking::printScores(GameManager& gm) {
-    scores.clear();
-    ids.clear();
-    names.clear();
-    for (Cat* cat : gm.cats) {
-        scores.push_back(cat->score);
-        ids.push_back(cat->catId);
-        names.push_back(cat->catName);
-    }
-    int playerId = gm.player ? gm.player->catId : -1;
-    SortByScore(gm, playerId);
+    const int playerId = gm.player ? gm.player->catId : -1;
+    FindLeaders(gm);
+    PlacePlayer(gm);
     if (gm.playerScore == 0 && !gm.firstRankFlag) {
         gm.firstRankFlag = true;
         gm.playerRank = engine::Random::RangeInclusive(gm.numberOfCats - 5, gm.numberOfCats);
     }
     bool playerOnTop = false;
-    for (size_t i = 0; i < ids.size() && i < 3; ++i) playerOnTop |= ids[i] == playerId;
+    for (size_t i = 0; i < leaders_.size() && i < 3; ++i) playerOnTop |= leaders_[i]->catId == playerId;
     FillRows(gm, playerId, playerOnTop ? 4 : 3);
-    Hud::SetText(gm.playerboardKillText, std::to_string(gm.playerKillCount));
-    Hud::SetText(gm.playerboardTimeText, std::to_string(static_cast<int>(gm.playerDieTime)));
+    ShowNumber(kills_, gm.playerboardKillText, gm.playerKillCount);
+    ShowNumber(time_, gm.playerboardTimeText, static_cast<int>(gm.playerDieTime));
 }
 
-// Selection sort, highest first; a later entry takes the lead only when strictly greater, so ties keep
-// list order (bots before the player, lower ids first).
-void LiveRanking::SortByScore(GameManager& gm, int playerId) {
-    for (size_t i = 0; i < scores.size(); ++i) {
-        size_t maxIndex = i;
-        for (size_t j = i + 1; j < scores.size(); ++j)
-            if (scores[j] > scores[maxIndex]) maxIndex = j;
-        std::swap(scores[i], scores[maxIndex]);
-        std::swap(ids[i], ids[maxIndex]);
-        std::swap(names[i], names[maxIndex]);
-        if (ids[i] == playerId) {
-            if (gm.playerScore != 0) gm.playerRank = static_cast<int>(i) + 1;
-            if (gm.player && gm.player->firstRankCursor) gm.player->firstRankCursor->SetActive(gm.playerRank == 1);
+// One pass, highest score first: a fighter passes one listed before it only with more points, so equal
+// scores keep list order (bots before the player, lower ids first). The player's place is one more than
+// the fighters with more points plus those with as many listed before it.
+void LiveRanking::FindLeaders(const GameManager& gm) {
+    leaders_.clear();
+    playerPlace_ = 0;
+    const Cat* player = gm.player;
+    const int playerScore = player ? player->score : 0;
+    int ahead = 0;
+    bool playerSeen = false;
+    for (const Cat* cat : gm.cats) {
+        if (cat == player) {
+            playerSeen = true;
+        } else if (player && (cat->score > playerScore || (cat->score == playerScore && !playerSeen))) {
+            ++ahead;
         }
+        size_t place = 0;
+        while (place < leaders_.size() && leaders_[place]->score >= cat->score) ++place;
+        if (place >= kRows) continue;
+        if (leaders_.size() == kRows) leaders_.pop_back();
+        leaders_.insert(leaders_.begin() + static_cast<std::ptrdiff_t>(place), cat);
     }
+    if (playerSeen) playerPlace_ = ahead + 1;
 }
 
-void LiveRanking::FillRows(GameManager& gm, int playerId, int playerCount) {
-    const engine::Color white = engine::Color::White();
-    for (int k = 0; k < playerCount && static_cast<size_t>(k) < ids.size(); ++k) {
-        if (k == 0)
-            for (Cat* cat : gm.cats)
-                if (cat->firstRankCursor) cat->firstRankCursor->SetActive(cat->catId == ids[0]);
-        size_t row = static_cast<size_t>(k);
-        engine::SceneObject* nameText = row < gm.leaderboardNames.size() ? gm.leaderboardNames[row] : nullptr;
-        engine::SceneObject* scoreText = row < gm.leaderboardScores.size() ? gm.leaderboardScores[row] : nullptr;
-        engine::SceneObject* rowObject =
-            gm.leaderBoard && row < gm.leaderBoard->ChildCount() ? &gm.leaderBoard->Child(row) : nullptr;
-        Hud::SetText(nameText, RowName(k + 1, names[row]));
-        bool isPlayerRow = playerCount == 4 && ids[row] == playerId;
-        SetChildShown(rowObject, isPlayerRow);
-        Hud::SetColor(nameText, isPlayerRow ? white : gm.greyColor);
-        Hud::SetColor(scoreText, isPlayerRow ? white : gm.greyColor);
-        Hud::SetText(scoreText, std::to_string(scores[row]));
+// The rank shown once the player has points, and the player's own crown (the rows below set every crown
+// again from the leader).
+void LiveRanking::PlacePlayer(GameManager& gm) {
+    if (playerPlace_ == 0) return;
+    if (gm.playerScore != 0) gm.playerRank = playerPlace_;
+    if (gm.player->firstRankCursor) gm.player->firstRankCursor->SetActive(gm.playerRank == 1);
+}
+
+void LiveRanking::FillRows(GameManager& gm, int playerId, size_t playerCount) {
+    if (!leaders_.empty())
+        for (Cat* cat : gm.cats)
+            if (cat->firstRankCursor) cat->firstRankCursor->SetActive(cat->catId == leaders_[0]->catId);
+    for (size_t k = 0; k < playerCount && k < leaders_.size(); ++k) {
+        const Cat& entry = *leaders_[k];
+        ShowRow(gm, k, static_cast<int>(k) + 1, entry.catName, entry.score, playerCount == 4 && entry.catId == playerId);
     }
     if (playerCount != 3 || gm.leaderboardNames.size() < 4 || !gm.player) return;
-    engine::SceneObject* rowObject = gm.leaderBoard && gm.leaderBoard->ChildCount() > 3 ? &gm.leaderBoard->Child(3) : nullptr;
-    SetChildShown(rowObject, true);
-    Hud::SetColor(gm.leaderboardNames[3], white);
-    Hud::SetColor(gm.leaderboardScores.size() > 3 ? gm.leaderboardScores[3] : nullptr, white);
-    Hud::SetText(gm.leaderboardNames[3], RowName(gm.playerRank, gm.player->catName));
-    Hud::SetText(gm.leaderboardScores.size() > 3 ? gm.leaderboardScores[3] : nullptr, std::to_string(gm.playerScore));
+    ShowRow(gm, 3, gm.playerRank, gm.player->catName, gm.playerScore, true);
+}
+
+// Row k: the rank and name, the score, white with the highlight for the player, grey otherwise.
+void LiveRanking::ShowRow(GameManager& gm, size_t k, int rank, const std::string& name, int score, bool playerRow) {
+    Row want;
+    want.nameText = At(gm.leaderboardNames, k);
+    want.scoreText = At(gm.leaderboardScores, k);
+    engine::SceneObject* rowObject = gm.leaderBoard && k < gm.leaderBoard->ChildCount() ? &gm.leaderBoard->Child(k) : nullptr;
+    want.highlight = rowObject && rowObject->ChildCount() > 0 ? &rowObject->Child(0) : nullptr;
+    want.rank = rank;
+    want.score = score;
+    want.name = name;
+    want.playerRow = playerRow;
+    want.color = playerRow ? engine::Color::White() : gm.greyColor;
+    want.written = true;
+    Row& shown = rows_[k];
+    if (shown == want) return;
+    Hud::SetText(want.nameText, RowName(rank, name));
+    if (want.highlight) want.highlight->SetActive(playerRow);
+    Hud::SetColor(want.nameText, want.color);
+    Hud::SetColor(want.scoreText, want.color);
+    Hud::SetText(want.scoreText, std::to_string(score));
+    shown = std::move(want);
+}
+
+void LiveRanking::ShowNumber(Number& shown, engine::SceneObject* text, int value) {
+    if (shown.written && shown.text == text && shown.value == value) return;
+    Hud::SetText(text, std::to_string(value));
+    shown = {text, value, true};
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../fighter/FighterFixture.h"
 #include "engine/camera/FollowCamera2D.h"
@@ -88,6 +90,48 @@ TEST_F(LiveRankingTest, APlayerTiedWithABotRanksBelowItAndTopThreeShowsTheFourth
     EXPECT_EQ(Gm().playerRank, 1);
     EXPECT_TRUE(player.firstRankCursor->ActiveSelf());
     EXPECT_FALSE(a.firstRankCursor->ActiveSelf());
+}
+
+// The rows and the player's rank against a plain stable sort of many tied scores, and rows follow a
+// change of score, name or place on the next ranking.
+TEST_F(LiveRankingTest, ManyTiesKeepListOrderInTheRowsAndInThePlayersRank) {
+    std::vector<game::Cat*> fighters;
+    for (int i = 0; i < 30; ++i) {
+        game::Cat& bot = AddBot({float(i % 6) * 8 - 20, float(i / 6) * 8 - 20, 0}, "Bot" + std::to_string(i + 1));
+        bot.catId = i + 1;
+        fighters.push_back(&bot);
+    }
+    game::Cat& player = AddPlayer({0, 30, 0});
+    fighters.push_back(&player);
+    const int playerScores[] = {0, 100, 200, 300, 200, 0};
+    for (int round = 0; round < 6; ++round) {
+        for (size_t i = 0; i < fighters.size(); ++i) fighters[i]->score = int((i * 7 + size_t(round) * 5) % 4) * 100;
+        player.score = Gm().playerScore = playerScores[round];
+        std::vector<game::Cat*> expected = fighters;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const game::Cat* a, const game::Cat* b) { return a->score > b->score; });
+        Rank();
+        const size_t place = size_t(std::find(expected.begin(), expected.end(), &player) - expected.begin());
+        if (player.score != 0) {
+            EXPECT_EQ(Gm().playerRank, int(place) + 1) << "round " << round;
+        }
+        const bool onTop = place < 3;
+        for (size_t row = 0; row < (onTop ? 4u : 3u); ++row) {
+            EXPECT_EQ(Name(int(row)), std::to_string(row + 1) + ". " + expected[row]->catName) << "round " << round;
+            EXPECT_EQ(Score(int(row)), std::to_string(expected[row]->score));
+            EXPECT_EQ(Highlighted(int(row)), expected[row] == &player);
+        }
+        if (!onTop) {
+            EXPECT_EQ(Name(3), std::to_string(Gm().playerRank) + ". Hero");
+            EXPECT_TRUE(Highlighted(3));
+        }
+        for (game::Cat* f : fighters) EXPECT_EQ(f->firstRankCursor->ActiveSelf(), f == expected[0]);
+    }
+    fighters[0]->score = 5000;
+    fighters[0]->catName = "Renamed";
+    Rank();
+    EXPECT_EQ(Name(0), "1. Renamed");
+    EXPECT_EQ(Score(0), "5000");
 }
 
 TEST(LiveRankingNames, TwelveCharactersShowWholeThirteenAreCut) {
