@@ -61,11 +61,16 @@ bool Hits(const Graphic& g, Vec2 p) {
            RectMask2D::PassesMasks(g.Object(), p);
 }
 
-void Collect(SceneObject& object, Vec2 p, Graphic*& top) {
-    if (!object.ActiveInHierarchy()) return;
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (Hits(*g, p)) top = g;
-    for (size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), p, top);
+// The graphic drawn last (top-most) under the point: the subtree is walked backwards, latest child
+// first and an object's own graphics after its children, so the first hit is the answer.
+Graphic* TopHit(SceneObject& object, Vec2 p) {
+    if (!object.ActiveInHierarchy()) return nullptr;
+    for (size_t i = object.ChildCount(); i-- > 0;)
+        if (Graphic* g = TopHit(object.Child(i), p)) return g;
+    const auto& components = object.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (Graphic* g = (*it)->As<Graphic>(); g && !(*it)->IsDestroyed() && Hits(*g, p)) return g;
+    return nullptr;
 }
 
 SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
@@ -85,9 +90,7 @@ EventSystem::~EventSystem() {
 EventSystem* EventSystem::Current() { return g_current; }
 
 Graphic* EventSystem::RaycastCanvas(const Canvas& canvas, Vec2 canvasPoint) const {
-    Graphic* top = nullptr;
-    Collect(canvas.Object(), canvasPoint, top);
-    return top;
+    return TopHit(canvas.Object(), canvasPoint);
 }
 
 EventSystem::Hit EventSystem::RaycastTop(Vec2 designPoint) const {

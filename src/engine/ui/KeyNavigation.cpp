@@ -71,10 +71,15 @@ std::vector<Button*> KeyNavigation::Reachable() const {
 
 Button* KeyNavigation::ConfirmTarget() const {
     if (focused_ && IsReachable(*focused_)) return focused_;
-    std::vector<Button*> reachable = Reachable();
-    for (auto it = reachable.rbegin(); it != reachable.rend(); ++it)
-        if ((*it)->primary) return *it;
-    return nullptr;
+    // The reachable primary button drawn last.
+    Button* top = nullptr;
+    std::vector<int> topKey;
+    for (Button* b : Button::All()) {
+        if (!b->primary || &b->GetScene() != &scene_ || !IsReachable(*b)) continue;
+        std::vector<int> key = DrawKey(b->Object());
+        if (!top || topKey < key) top = b, topKey = std::move(key);
+    }
+    return top;
 }
 
 void KeyNavigation::SetFocus(Button* button) {
