@@ -13,7 +13,7 @@
 #include "game/control/PlayerController.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
-#include "game/match/Hud.h"
+#include "game/ui/Hud.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/flows/DeathFlow.h"
 #include "game/match/flows/FlowPilot.h"
