@@ -2,14 +2,18 @@
 // The screen is opened through the game's own operations a little after start; headless unless asked.
 //   menushot --screen skins --screenshot skins.png [--after 1.5] [--data-dir DIR]
 // Screens: first, home, tutorial1, tutorial2, rate, skins, colour, skinad, skinad-cooldown, skill, unlock,
-// screenshot-popup, flash, pause, toast, name.
+// screenshot-popup, flash, pause, toast, name, prematch; in a match (played by the game's own steps: a
+// knock-out by a bot, the popups' buttons): time, level, levelup, revive, lottery, wheel, prize,
+// matchover, results, stagewon.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
@@ -27,9 +31,12 @@
 #include "game/match/MatchRun.h"
 #include "game/match/SkinAdCooldown.h"
 #include "game/match/Tutorial.h"
+#include "game/match/flows/DeathFlow.h"
+#include "game/match/flows/LotteryFlow.h"
 #include "game/match/flows/MatchStartFlow.h"
 #include "game/match/flows/MenusFlow.h"
 #include "game/match/flows/PauseFlow.h"
+#include "game/match/flows/ResultsFlow.h"
 #include "game/match/flows/SkinScreenFlow.h"
 #include "game/match/flows/Stored.h"
 #include "game/persistence/SaveManager.h"
@@ -103,6 +110,7 @@ const std::map<std::string, std::function<void()>>& Openers() {
          }},
         {"unlock", [] { SkinScreenFlow::Instance()->StartUnlockScreen(Skin("witch")); }},
         {"toast", [] { GameManager::Instance->ShowToast(GameManager::Instance->tuning.closeToastText); }},
+        {"prematch", [] { GameManager::Instance->ClickedPlayButton("EndLess"); }},
     };
     return openers;
 }
@@ -124,35 +132,94 @@ private:
     bool done_ = false;
 };
 
-// In a running match: the pause overlay, the flash and the screenshot popup.
+// The player's fighter is knocked out by the first bot, as in a fight.
+void KnockOut() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->player || gm->player->isDead || gm->cats.empty()) return;
+    gm->player->health = 1;
+    gm->player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
+}
+
+// Pieces eaten until the player's fighter has the score of its next level (it levels up on its next frame).
+void LevelUp() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->player) return;
+    const auto& levels = gm->tuning.levels;
+    int next = 0;
+    for (size_t k = 0; k < levels.size() && k < static_cast<size_t>(gm->player->currentLevel); ++k) next += levels[k].limitScore;
+    for (int i = 0; i < 1000 && gm->player->score <= next; ++i) gm->player->gainScore(4, false, false, false, 1);
+}
+
+struct Step {
+    float after;  // seconds after the previous step
+    std::function<void()> act;
+};
+
+// The steps that bring a match screen up, each a while after the one before.
+std::vector<Step> MatchSteps(const std::string& screen) {
+    auto death = [] { return game::DeathFlow::Instance(); };
+    auto lottery = [] { return game::LotteryFlow::Instance(); };
+    const Step knockOut{0, KnockOut};
+    const Step decline{2.5f, [death] { death()->CloseGetPreviousLevelPopup(); }};
+    const Step spin{1, [lottery] { lottery()->OnFreeLotteryUI(); }};
+    if (screen == "pause") return {{0, [] { engine::Input::QueueKey(engine::Key::P, true); }}};
+    if (screen == "flash") return {{0, [] { MenusFlow::Instance()->takeScreenshot(); }}};
+    if (screen == "screenshot-popup")
+        return {{0, [] { MenusFlow::Instance()->takeScreenshot(); }}, {2.5f, [] { MenusFlow::Instance()->getScreenshotScreen(); }}};
+    if (screen == "levelup") return {{0, LevelUp}};
+    if (screen == "revive") return {knockOut};
+    if (screen == "lottery") return {knockOut, decline};
+    if (screen == "wheel") return {knockOut, decline, spin};
+    if (screen == "prize")
+        return {knockOut, decline, spin, {7.5f, [] { SkinScreenFlow::Instance()->closeSkinUnlockedScreen(); }}};
+    if (screen == "matchover" || screen == "results") {
+        std::vector<Step> steps{knockOut, decline, {1, [lottery] { lottery()->OnSkipLotteryUI(); }}};
+        if (screen == "results") steps.push_back({1, [] { game::ResultsFlow::Instance()->GetMatchResults(); }});
+        return steps;
+    }
+    if (screen == "stagewon")
+        return {{0, [] {
+                     GameManager* gm = GameManager::Instance;
+                     gm->playerScore = gm->player->score = gm->currentLevel * 500 + 1;
+                 }}};
+    return {};  // time, level: the match screen as it plays
+}
+
+const std::map<std::string, std::string>& MatchModes() {
+    static const std::map<std::string, std::string> modes{{"time", "TIME"}, {"level", "LEVEL"}, {"stagewon", "LEVEL"}};
+    return modes;
+}
+
+bool InMatch(const std::string& screen) {
+    static const char* const screens[] = {"pause",  "flash",   "screenshot-popup", "time",      "level",   "levelup",
+                                          "revive", "lottery", "wheel",            "prize",     "matchover", "results",
+                                          "stagewon"};
+    return std::find(std::begin(screens), std::end(screens), screen) != std::end(screens);
+}
+
+float StepsSeconds(const std::vector<Step>& steps) {
+    float total = 0;
+    for (const Step& step : steps) total += step.after;
+    return total;
+}
+
+// Plays the steps in a running match, the first at `at` seconds.
 class MatchOpener : public engine::Component {
 public:
-    std::string screen;
+    std::vector<Step> steps;
     float at = 5;
 
     void OnUpdate() override {
-        if (done_ || engine::Time::Now() < at) return;
-        MenusFlow* menus = MenusFlow::Instance();
-        if (screen == "pause") {
-            engine::Input::QueueKey(engine::Key::P, true);
-        } else if (screen == "flash") {
-            menus->takeScreenshot();
-        } else if (screen == "screenshot-popup") {
-            menus->takeScreenshot();
-            popupAt_ = engine::Time::Now() + 2.5;
-        }
-        done_ = true;
-    }
-    void OnLateUpdate() override {
-        if (popupAt_ > 0 && engine::Time::Now() >= popupAt_) {
-            popupAt_ = -1;
-            MenusFlow::Instance()->getScreenshotScreen();
-        }
+        if (next_ >= steps.size() || engine::Time::Now() < due_) return;
+        if (next_ == 0 && engine::Time::Now() < at) return;
+        steps[next_].act();
+        ++next_;
+        if (next_ < steps.size()) due_ = engine::Time::Now() + steps[next_].after;
     }
 
 private:
-    bool done_ = false;
-    double popupAt_ = -1;
+    size_t next_ = 0;
+    double due_ = 0;
 };
 
 }  // namespace
@@ -165,20 +232,22 @@ int main(int argc, char** argv) {
     float after = 1.2f;
     bool windowed = false;
     cli.add_option("--screen", screen, "first, home, name, tutorial1, tutorial2, rate, skins, colour, locked, skinad, "
-                                       "skinad-cooldown, skill, unlock, toast, pause, flash, screenshot-popup");
+                                       "skinad-cooldown, skill, unlock, toast, prematch, pause, flash, screenshot-popup, "
+                                       "time, level, levelup, revive, lottery, wheel, prize, matchover, results, stagewon");
     cli.add_option("--after", after, "Seconds after opening that the frame is taken")->check(CLI::NonNegativeNumber);
     cli.add_flag("--windowed", windowed, "Open a window instead of running headless");
     CLI11_PARSE(cli, argc, argv);
-    bool inMatch = screen == "pause" || screen == "flash" || screen == "screenshot-popup";
+    const bool inMatch = InMatch(screen);
+    const std::vector<Step> steps = MatchSteps(screen);
     options.headless = !windowed;
     float at = inMatch ? 5.0f : 0.6f;
-    float extra = screen == "screenshot-popup" ? 2.5f : 0.0f;
-    options.seconds = at + after + extra;
+    options.seconds = at + after + StepsSeconds(steps);
     try {
         engine::Application app(options);
         game::MatchRun run;
         run.endless = inMatch;
-        run.autoplay = inMatch;
+        run.autoplay = screen == "pause" || screen == "flash" || screen == "screenshot-popup";
+        if (auto mode = MatchModes().find(screen); mode != MatchModes().end()) run.mode = mode->second;
         int code = app.Run([&](engine::Scene& scene) {
             game::MatchScene::Build(scene);
             if (screen != "first" && game::SaveManager::Instance()) {
@@ -200,7 +269,7 @@ int main(int argc, char** argv) {
             engine::SceneObject& object = scene.CreateObject("MenuShot", nullptr, false);
             if (inMatch) {
                 auto& opener = object.AddComponent<MatchOpener>();
-                opener.screen = screen;
+                opener.steps = steps;
                 opener.at = at;
             } else {
                 auto& opener = object.AddComponent<Opener>();

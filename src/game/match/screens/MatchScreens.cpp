@@ -88,15 +88,17 @@ void MatchScreens::BuildHud(SceneObject& root, GameManager& gm) {
         SceneObject& holder = K::Node(row, "Name", {170, 32}, {320, 60});
         K::Label(holder, "Text", "", {160, 30}, {320, 60}, 38).alignment = engine::TextAnchor::MiddleLeft;
     }
-    auto& countdown = K::Panel(hud, "overTimeUI", {540, 1840}, {460, 96}, kPanel, 48);
+    // The countdown of TIME and the stage of LEVEL sit under the player's counters, clear of the ranking.
+    const Vec2 labelCentre{840, 1590}, labelSize{400, 90};
+    auto& countdown = K::Panel(hud, "overTimeUI", labelCentre, labelSize, kPanel, 45);
     gm.overTimeUI = &countdown.Object();
     gm.overTime = &K::Label(countdown.Object(), "overTime", GameManager::CountdownText(GameManager::kMatchTime),
-                            {230, 48}, {440, 90}, 56, kGold)
+                            labelSize * 0.5f, labelSize - Vec2{20, 6}, 50, kGold)
                        .Object();
     gm.overTimeUI->SetActive(false);
-    auto& stage = K::Panel(hud, "levelTextUI", {540, 1840}, {460, 96}, kPanel, 48);
+    auto& stage = K::Panel(hud, "levelTextUI", labelCentre, labelSize, kPanel, 45);
     gm.levelTextUI = &stage.Object();
-    gm.levelText = &K::Label(stage.Object(), "levelText", "", {230, 48}, {440, 90}, 56, kGold).Object();
+    gm.levelText = &K::Label(stage.Object(), "levelText", "", labelSize * 0.5f, labelSize - Vec2{20, 6}, 50, kGold).Object();
     gm.levelTextUI->SetActive(false);
     gm.playerboardKillText = &K::Label(hud, "KillText", "0", {960, 1840}, {200, 70}, 50).Object();
     gm.playerboardTimeText = &K::Label(hud, "TimeText", "0", {960, 1770}, {200, 70}, 50).Object();
