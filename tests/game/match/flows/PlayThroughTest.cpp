@@ -35,6 +35,8 @@ using game::GameManager;
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+// Waiting on the game (screens coming in, the wheel, the timed closes) runs in longer simulated steps.
+constexpr float kWaitStep = 1.0f / 20;
 
 // A new player's whole first session in the real scene, played through the game's own controls: every
 // press is a tap at a button's centre through the input queue, as a finger gives it, and the name is
@@ -56,9 +58,12 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Scene().Tick(kDt);
     }
+    void Wait(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kWaitStep); ++i) Scene().Tick(kWaitStep);
+    }
     template <class Pred>
     bool Until(Pred done, float seconds = 10) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) Scene().Tick(kDt);
+        for (int i = 0; i < static_cast<int>(seconds / kWaitStep) && !done(); ++i) Scene().Tick(kWaitStep);
         return done();
     }
     // An advert over the game (interstitial or patch card) is closed by its X, as a player does.
@@ -82,7 +87,7 @@ protected:
         ASSERT_TRUE(Until([&] { return FlowPilot::Visible(screen); }, 3)) << (screen ? screen->Name() : "?");
         SceneObject* target = screen->FindDescendant(button);
         ASSERT_TRUE(FlowPilot::Visible(target)) << button;
-        Frames(20);  // the screen's way in
+        Wait(0.35f);  // the screen's way in
         CloseAdverts();
         ASSERT_TRUE(Reaches(*target)) << button << " is covered by "
                                       << (TopAt(*target) ? TopAt(*target)->Name() : std::string("nothing"));
@@ -110,13 +115,13 @@ protected:
             Frames(1);
         }
         engine::Input::QueuePointer({PointerEvent::Type::Up, FlowPilot::kFinger, from + engine::Vec2{dx, 0}});
-        Frames(30);  // the strip snaps to a card
+        Wait(0.5f);  // the strip snaps to a card
     }
     void Key(engine::Key key) {
         engine::Input::QueueKey(key, true);
         Frames(1);
         engine::Input::QueueKey(key, false);
-        Frames(20);
+        Wait(0.35f);
     }
     bool Playing() { return gm->playerObject->ActiveSelf() && !gm->player->isDead; }
     void KnockOut() {
@@ -237,7 +242,7 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
     // The skin screen: swipe back to the default skin, equip it, step its colour; unlock a skin by video.
     game::SkinScreenFlow& skins = *game::SkinScreenFlow::Instance();
     Press(gm->deadScene, "skinsButton");
-    Frames(90);  // the first opening's slide along the strip
+    Wait(1.5f);  // the first opening's slide along the strip
     EXPECT_GT(skins.CenteredCard(), 0);
     game::SkinController* defaultSkin = gm->skinsList.front();
     EXPECT_FALSE(defaultSkin->IsEquipped()) << "a won skin is equipped when it is announced";
@@ -306,7 +311,7 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
         ASSERT_TRUE(Until([&] { return Playing(); }, 3)) << "revive " << revive + 1;
         EXPECT_EQ(gm->isShowSurvive, revive + 1);
     }
-    Frames(120);  // two more seconds alive
+    Wait(2);  // two more seconds alive
     KnockOut();
     recorded.push_back(Now());
     SkipTheLottery();
