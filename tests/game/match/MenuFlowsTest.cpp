@@ -99,6 +99,40 @@ TEST_F(MenuSceneTest, TheNameTypedOnTheHomeScreenNamesThePlayerAndAnEmptyOneIsTh
     EXPECT_EQ(Settings().GetString("PlayerName"), "乔治");
 }
 
+TEST_F(MenuSceneTest, ATypedNameIsKeptToSixteenCharactersAndTheRankingShowsTwelve) {
+    const struct {
+        const char* typed;
+        const char* stored;   // the field's text, the fighter's and the stored "PlayerName"
+        const char* ranked;   // the name on the ranking board
+    } names[] = {
+        {"", "乔治", "乔治"},
+        {"abcdefghijkl", "abcdefghijkl", "abcdefghijkl"},
+        {"abcdefghijklm", "abcdefghijklm", "abcdefghijkl."},
+        {"一二三四五六七八九十一二三四五六七八九十", "一二三四五六七八九十一二三四五六", "一二三四五六七八九十一二."},
+    };
+    ads->Settings().fill = platform::DesktopAndroidSide::Fill::Never;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.typed);
+        engine::ui::InputField& field = *menus->homeNameField;
+        field.ActivateInputField();
+        engine::Input::QueueText({engine::TextInputEvent::Kind::End, ""});
+        for (size_t i = 0; i < field.GetText().size(); ++i)
+            engine::Input::QueueText({engine::TextInputEvent::Kind::Backspace, ""});
+        engine::Input::QueueText({engine::TextInputEvent::Kind::Insert, name.typed});
+        engine::Input::QueueText({engine::TextInputEvent::Kind::Submit, ""});
+        Frames(1);
+        StartMatchThroughThePanel("EndLess");
+        Seconds(0.2f);
+        EXPECT_EQ(gm->player->catName, name.stored);
+        EXPECT_EQ(Settings().GetString("PlayerName"), name.stored);
+        const std::string row = game::Hud::GetText(gm->leaderboardNames[3]);  // the player's row at the start
+        EXPECT_EQ(row.substr(row.find(". ") + 2), name.ranked);
+        gm->playerObject->SetActive(false);
+        ScreenTransition::Show(gm->deadScene);
+        Frames(2);
+    }
+}
+
 TEST_F(MenuSceneTest, TheSkinScreenMarksItsFirstOpeningAndShowsTheColourOnlyOnTheEquippedDefaultCard) {
     ASSERT_TRUE(gm->skinsButtonNewIcon->ActiveSelf());
     gm->getSkinsScene();
