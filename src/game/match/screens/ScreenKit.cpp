@@ -1,12 +1,11 @@
 #include "game/match/screens/ScreenKit.h"
 
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ChangeScaleForButton.h"
 #include "game/ui/ClickedSkeletonButtonAnim.h"
@@ -20,52 +19,29 @@ constexpr float kPressedScale = 0.92f;
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
+using engine::ui::UiBuilder;
 
 SceneObject& ScreenKit::Node(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size) {
-    SceneObject& object = parent.GetScene().CreateObject(name, &parent);
-    auto& rect = object.AddComponent<engine::ui::RectTransform>();
-    rect.SetAnchors({0, 0}, {0, 0});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(center);
-    return object;
+    return UiBuilder::Node(parent, name, center, size);
 }
 
-SceneObject& ScreenKit::Fill(SceneObject& parent, const std::string& name) {
-    SceneObject& object = parent.GetScene().CreateObject(name, &parent);
-    object.AddComponent<engine::ui::RectTransform>().Stretch();
-    return object;
-}
+SceneObject& ScreenKit::Fill(SceneObject& parent, const std::string& name) { return UiBuilder::Fill(parent, name); }
 
 engine::ui::Image& ScreenKit::Panel(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size, Color color,
                                     float cornerRadius) {
-    auto& image = Node(parent, name, center, size).AddComponent<engine::ui::Image>();
-    image.shape = cornerRadius > 0 ? engine::ui::Image::Shape::RoundedRect : engine::ui::Image::Shape::Rect;
-    image.cornerRadius = cornerRadius;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
+    return UiBuilder::Panel(parent, name, center, size, color, cornerRadius);
 }
 
 engine::ui::Image& ScreenKit::Circle(SceneObject& parent, const std::string& name, Vec2 center, float diameter,
                                      Color color) {
-    auto& image = Node(parent, name, center, {diameter, diameter}).AddComponent<engine::ui::Image>();
-    image.shape = engine::ui::Image::Shape::Circle;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
+    return UiBuilder::Circle(parent, name, center, diameter, color);
 }
 
 engine::ui::Text& ScreenKit::Label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 center,
                                    Vec2 size, int fontSize, Color color, engine::FontStyle style) {
-    auto& label = Node(parent, name, center, size).AddComponent<engine::ui::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.fontStyle = style;
+    auto& label = UiBuilder::Label(parent, name, text, center, size, fontSize, color, style);
     label.outlineColor = Color{0.12f, 0.1f, 0.18f, 0.85f};
     label.outlineWidth = fontSize >= 48 ? 4.0f : 2.5f;
-    label.raycastTarget = false;
     return label;
 }
 
