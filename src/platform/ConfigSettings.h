@@ -2,6 +2,7 @@
 // A text setting of the program: the environment variable, else the key in config.json of the data
 // folder, else the built-in default. Used for account names, page ids, ad fill and log switches.
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,22 @@ public:
                            const std::optional<std::filesystem::path>& dataDir = std::nullopt);
     static bool GetBool(const std::string& environmentVariable, const std::string& configKey, bool defaultValue,
                         const std::optional<std::filesystem::path>& dataDir = std::nullopt);
+
+    // One text setting of a settings record: where it is read from, and the member it fills. The
+    // member's value before reading is the default.
+    template <class Record>
+    struct Field {
+        const char* environmentVariable;
+        const char* configKey;
+        std::string Record::*member;
+    };
+    // Reads every setting of the table into `record`.
+    template <class Record>
+    static void Read(Record& record, std::initializer_list<Field<Record>> table,
+                     const std::optional<std::filesystem::path>& dataDir = std::nullopt) {
+        for (const Field<Record>& field : table)
+            record.*field.member = Get(field.environmentVariable, field.configKey, record.*field.member, dataDir);
+    }
 
     // The data folder settings and service files (logs, inbox) belong to.
     static std::filesystem::path DataFolder();

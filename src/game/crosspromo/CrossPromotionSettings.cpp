@@ -5,12 +5,14 @@
 namespace game {
 
 CrossPromotionSettings CrossPromotionSettings::Load(const std::optional<std::filesystem::path>& dataDir) {
-    using platform::ConfigSettings;
-    CrossPromotionSettings s;
-    s.url = ConfigSettings::Get(kUrlVariable, kUrlKey, "", dataDir);
-    s.apiKey = ConfigSettings::Get(kApiKeyVariable, kApiKeyKey, "", dataDir);
-    s.apiSecret = ConfigSettings::Get(kApiSecretVariable, kApiSecretKey, "", dataDir);
-    s.caFile = ConfigSettings::Get(kCaFileVariable, kCaFileKey, "", dataDir);
+    using S = CrossPromotionSettings;
+    S s;
+    platform::ConfigSettings::Read(s,
+                                   {{kUrlVariable, kUrlKey, &S::url},
+                                    {kApiKeyVariable, kApiKeyKey, &S::apiKey},
+                                    {kApiSecretVariable, kApiSecretKey, &S::apiSecret},
+                                    {kCaFileVariable, kCaFileKey, &S::caFile}},
+                                   dataDir);
     return s;
 }
 

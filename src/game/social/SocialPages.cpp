@@ -5,17 +5,17 @@
 namespace game {
 
 SocialPages SocialPages::Load(const std::optional<std::filesystem::path>& dataDir) {
-    SocialPages pages;
-    auto read = [&dataDir](const char* env, const char* key, std::string& field) {
-        field = platform::ConfigSettings::Get(env, key, field, dataDir);
-    };
-    read("CATARENA_FACEBOOK_PAGE_ID", "facebookPageId", pages.facebookPageId);
-    read("CATARENA_FACEBOOK_PAGE_URL", "facebookPageUrl", pages.facebookPageURL);
-    read("CATARENA_TWITTER_NAME", "twitterName", pages.twitterName);
-    read("CATARENA_TWITTER_PAGE_URL", "twitterPageUrl", pages.twitterPageURL);
-    read("CATARENA_INSTAGRAM_NAME", "instagramName", pages.instagramName);
-    read("CATARENA_INSTAGRAM_PAGE_URL", "instagramPageUrl", pages.instagramPageURL);
-    read("CATARENA_YOUTUBE_URL", "youtubeChannelUrl", pages.youtubeChannelURL);
+    using P = SocialPages;
+    P pages;
+    platform::ConfigSettings::Read(pages,
+                                   {{"CATARENA_FACEBOOK_PAGE_ID", "facebookPageId", &P::facebookPageId},
+                                    {"CATARENA_FACEBOOK_PAGE_URL", "facebookPageUrl", &P::facebookPageURL},
+                                    {"CATARENA_TWITTER_NAME", "twitterName", &P::twitterName},
+                                    {"CATARENA_TWITTER_PAGE_URL", "twitterPageUrl", &P::twitterPageURL},
+                                    {"CATARENA_INSTAGRAM_NAME", "instagramName", &P::instagramName},
+                                    {"CATARENA_INSTAGRAM_PAGE_URL", "instagramPageUrl", &P::instagramPageURL},
+                                    {"CATARENA_YOUTUBE_URL", "youtubeChannelUrl", &P::youtubeChannelURL}},
+                                   dataDir);
     return pages;
 }
 
