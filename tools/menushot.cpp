@@ -5,30 +5,21 @@
 // screenshot-popup, flash, pause, toast, name, prematch; in a match (played by the game's own steps: a
 // knock-out by a bot, the popups' buttons): time, level, levelup, revive, lottery, wheel, prize,
 // matchover, results, stagewon.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
-#include <exception>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Application.h"
 #include "engine/core/Component.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScreenTransition.h"
-#include "game/MatchScene.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchRun.h"
 #include "game/match/SkinAdCooldown.h"
 #include "game/match/Tutorial.h"
 #include "game/match/flows/DeathFlow.h"
@@ -41,6 +32,7 @@
 #include "game/match/flows/Stored.h"
 #include "game/persistence/SaveManager.h"
 #include "game/skins/SkinController.h"
+#include "shot/HeadlessShot.h"
 
 namespace {
 
@@ -225,63 +217,47 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Screenshot of one menu screen or popup"};
-    engine::AppOptions options;
-    options.Register(cli);
+    HeadlessShot shot("menushot", "Screenshot of one menu screen or popup");
     std::string screen = "home";
     float after = 1.2f;
-    bool windowed = false;
-    cli.add_option("--screen", screen, "first, home, name, tutorial1, tutorial2, rate, skins, colour, locked, skinad, "
-                                       "skinad-cooldown, skill, unlock, toast, prematch, pause, flash, screenshot-popup, "
-                                       "time, level, levelup, revive, lottery, wheel, prize, matchover, results, stagewon");
-    cli.add_option("--after", after, "Seconds after opening that the frame is taken")->check(CLI::NonNegativeNumber);
-    cli.add_flag("--windowed", windowed, "Open a window instead of running headless");
-    CLI11_PARSE(cli, argc, argv);
+    shot.cli.add_option("--screen", screen, "first, home, name, tutorial1, tutorial2, rate, skins, colour, locked, skinad, "
+                                            "skinad-cooldown, skill, unlock, toast, prematch, pause, flash, screenshot-popup, "
+                                            "time, level, levelup, revive, lottery, wheel, prize, matchover, results, stagewon");
+    shot.cli.add_option("--after", after, "Seconds after opening that the frame is taken")->check(CLI::NonNegativeNumber);
+    if (auto exit = shot.Parse(argc, argv)) return *exit;
     const bool inMatch = InMatch(screen);
     const std::vector<Step> steps = MatchSteps(screen);
-    options.headless = !windowed;
     float at = inMatch ? 5.0f : 0.6f;
-    options.seconds = at + after + StepsSeconds(steps);
-    try {
-        engine::Application app(options);
-        game::MatchRun run;
-        run.endless = inMatch;
-        run.autoplay = screen == "pause" || screen == "flash" || screen == "screenshot-popup";
-        if (auto mode = MatchModes().find(screen); mode != MatchModes().end()) run.mode = mode->second;
-        int code = app.Run([&](engine::Scene& scene) {
-            game::MatchScene::Build(scene);
-            if (screen != "first" && game::SaveManager::Instance()) {
-                game::SaveManager& save = *game::SaveManager::Instance();
-                save.state.isFirstPlay = false;
-                save.state.lastKill = 3;
-                save.state.lastScore = 1250;
-                save.state.lastSurviveTime = 74;
-                save.state.lastMaxCombo = 4;
-                save.state.bestKill = 7;
-                save.state.bestScore = 4820;
-                save.state.bestSurviveTime = 191;
-                save.state.bestMaxCombo = 6;
-                save.state.totalKillCount = 12;
-                save.Save();
-                game::Stored::SetInt("TutorialSeen", 1);
-            }
-            run.Setup(scene);
-            engine::SceneObject& object = scene.CreateObject("MenuShot", nullptr, false);
-            if (inMatch) {
-                auto& opener = object.AddComponent<MatchOpener>();
-                opener.steps = steps;
-                opener.at = at;
-            } else {
-                auto& opener = object.AddComponent<Opener>();
-                opener.screen = screen;
-                opener.at = at;
-            }
-            object.SetActive(true);
-        });
-        run.Finish(engine::Random::CurrentSeed(), app.RunTime());
-        return code;
-    } catch (const std::exception& e) {
-        std::cerr << "menushot stopped: " << e.what() << "\n";
-        return 1;
-    }
+    shot.match.endless = inMatch;
+    shot.match.autoplay = screen == "pause" || screen == "flash" || screen == "screenshot-popup";
+    if (auto mode = MatchModes().find(screen); mode != MatchModes().end()) shot.match.mode = mode->second;
+    auto prepare = [&screen](engine::Scene&) {
+        if (screen != "first" && game::SaveManager::Instance()) {
+            game::SaveManager& save = *game::SaveManager::Instance();
+            save.state.isFirstPlay = false;
+            save.state.lastKill = 3;
+            save.state.lastScore = 1250;
+            save.state.lastSurviveTime = 74;
+            save.state.lastMaxCombo = 4;
+            save.state.bestKill = 7;
+            save.state.bestScore = 4820;
+            save.state.bestSurviveTime = 191;
+            save.state.bestMaxCombo = 6;
+            save.state.totalKillCount = 12;
+            save.Save();
+            game::Stored::SetInt("TutorialSeen", 1);
+        }
+    };
+    auto open = [&](engine::SceneObject& object) {
+        if (inMatch) {
+            auto& opener = object.AddComponent<MatchOpener>();
+            opener.steps = steps;
+            opener.at = at;
+        } else {
+            auto& opener = object.AddComponent<Opener>();
+            opener.screen = screen;
+            opener.at = at;
+        }
+    };
+    return shot.Run(at + after + StepsSeconds(steps), prepare, {"MenuShot", open});
 }

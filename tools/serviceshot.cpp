@@ -3,26 +3,19 @@
 // screenshot with the logo. The frame at the end is written as PNG; "share" also writes the shared
 // picture into the pictures folder. Headless unless asked otherwise.
 //   serviceshot --show video --screenshot video.png [--at 4] [--after 2] [--seed 3] [--data-dir DIR]
-#include <CLI/CLI.hpp>
-
-#include <iostream>
 #include <string>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "game/MatchScene.h"
 #include "game/ads/AdsMgr.h"
-#include "game/match/MatchRun.h"
 #include "game/social/CaptureScreenshot.h"
 #include "game/social/SocialPlatformsManager.h"
 #include "platform/Platform.h"
 #include "platform/ShareSheet.h"
 #include "platform/desktop/DesktopAndroidSide.h"
+#include "shot/HeadlessShot.h"
 
 namespace {
 
@@ -79,40 +72,20 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Screenshot of one service as a player sees it"};
-    engine::AppOptions options;
-    options.Register(cli);
+    HeadlessShot shot("serviceshot", "Screenshot of one service as a player sees it");
     std::string show = "video";
     float at = 4, after = 1.5f;
-    bool windowed = false, autoplay = false;
-    cli.add_option("--show", show, "video, interstitial, patch, noad, leaderboard or share")
+    shot.cli.add_option("--show", show, "video, interstitial, patch, noad, leaderboard or share")
         ->check(CLI::IsMember({"video", "interstitial", "patch", "noad", "leaderboard", "share"}));
-    cli.add_option("--at", at, "Game time at which the service is asked")->check(CLI::NonNegativeNumber);
-    cli.add_option("--after", after, "Seconds after asking that the run ends (and is captured)")->check(CLI::NonNegativeNumber);
-    cli.add_flag("--windowed", windowed, "Open a window instead of running headless");
-    cli.add_flag("--autoplay", autoplay, "Play an autopiloted match underneath");
-    CLI11_PARSE(cli, argc, argv);
-    options.headless = !windowed;
-    options.seconds = at + after;
-    try {
-        engine::Application app(options);
-        game::MatchRun run;
-        run.autoplay = autoplay;
-        int code = app.Run([&](engine::Scene& scene) {
-            platform::Platform::InstallDesktop(app.Headless());
-            game::MatchScene::Build(scene);
-            run.Setup(scene);
-            engine::SceneObject& trigger = scene.CreateObject("ServiceTrigger", nullptr, false);
-            auto& t = trigger.AddComponent<ServiceTrigger>();
-            t.show = show;
-            t.at = at;
-            trigger.SetActive(true);
-        });
-        run.Finish(0, app.RunTime());
-        platform::Platform::Reset();
-        return code;
-    } catch (const std::exception& e) {
-        std::cerr << "serviceshot stopped: " << e.what() << "\n";
-        return 1;
-    }
+    shot.cli.add_option("--at", at, "Game time at which the service is asked")->check(CLI::NonNegativeNumber);
+    shot.cli.add_option("--after", after, "Seconds after asking that the run ends (and is captured)")
+        ->check(CLI::NonNegativeNumber);
+    shot.cli.add_flag("--autoplay", shot.match.autoplay, "Play an autopiloted match underneath");
+    if (auto exit = shot.Parse(argc, argv)) return *exit;
+    shot.desktopServices = true;
+    return shot.Run(at + after, {}, {"ServiceTrigger", [&](engine::SceneObject& trigger) {
+                                         auto& t = trigger.AddComponent<ServiceTrigger>();
+                                         t.show = show;
+                                         t.at = at;
+                                     }});
 }
