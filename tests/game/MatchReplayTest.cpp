@@ -1,10 +1,7 @@
 // Recorded runs of the program (GameApp::Main, in a child process): a match the autopilot plays through
 // the on-screen controls is recorded and played back to the same statistics; files that cannot be
 // played are refused with a clear message.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,58 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/input/InputRecording.h"
 #include "engine/storage/StoredSettings.h"
-#include "game/GameApp.h"
 #include "game/match/MatchReplay.h"
-#include "game/persistence/Helper.h"
-#include "game/persistence/SavePassphrase.h"
+#include "support/GameProgramTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class MatchReplayRun : public ::testing::Test {
+class MatchReplayRun : public GameProgramTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "replay-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        GameProgramTest::SetUp();
         fs::create_directory(dir_ / "data");
-        previous_ = engine::StoredSettings::Install(nullptr);
-    }
-    void TearDown() override {
-        engine::StoredSettings::Install(std::move(previous_));
-        game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
-        fs::remove_all(dir_);
-    }
-
-    // Runs the program with these arguments in a child process; returns its exit code. Its terminal
-    // output goes to errors().
-    int RunGame(std::vector<std::string> args) {
-        args.insert(args.begin(), "catarena");
-        const std::string errors = (dir_ / "stderr.txt").string();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, STDERR_FILENO);
-            engine::Log::SetEchoToStderr(true);
-            std::vector<char*> argv;
-            for (auto& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            _exit(game::GameApp::Main(static_cast<int>(args.size()), argv.data()));
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::string Errors() const { return Read(dir_ / "stderr.txt"); }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     // The statistics without the one field that may differ between two runs of a seed.
     static nlohmann::json Stats(const fs::path& file) {
@@ -81,9 +40,6 @@ protected:
                   0)
             << Errors();
     }
-
-    fs::path dir_;
-    std::unique_ptr<engine::StoredSettings> previous_;
 };
 
 TEST_F(MatchReplayRun, AnAutoplayedMatchReplaysToTheSameStatistics) {
