@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "platform/ServicesFile.h"
 
 namespace game {
 namespace {
@@ -23,13 +23,11 @@ ChannelAdIds::Slot SlotOf(const nlohmann::json& j, const char* key) {
 
 ChannelAdIds ChannelAdIds::Load() {
     ChannelAdIds ids;
-    auto text = engine::Resources::LoadText("services.json");
-    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!json.is_object() || !json.contains("ads") || !json["ads"].is_object()) {
+    const auto ads = platform::ServicesFile::Section("ads");
+    if (!ads.is_object()) {
         engine::Log::Error("services.json has no \"ads\" section; the channel ad ids are empty");
         return ids;
     }
-    const auto& ads = json["ads"];
     if (auto open = Text(ads, "bannerOpenId"); !open.empty()) ids.bannerOpenId = open;
     const auto channels = ads.value("channels", nlohmann::json::object());
     const auto oppo = channels.value("OPPO", nlohmann::json::object());

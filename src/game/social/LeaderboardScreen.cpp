@@ -4,7 +4,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,6 +12,7 @@
 #include "game/social/LeaderboardIds.h"
 #include "platform/Platform.h"
 #include "platform/PlayerService.h"
+#include "platform/ServicesFile.h"
 
 namespace game {
 
@@ -114,7 +114,7 @@ void LeaderboardScreen::Show(Tab tab) {
 
 std::string LeaderboardScreen::Format(Tab tab, long long value) {
     if (tab == Tab::SurviveTime) return std::to_string(value) + "s";
-    if (tab == Tab::MaxCombo) return "x" + std::to_string(value);
+    if (tab == Tab::MaxCombo) return std::string("x").append(std::to_string(value));
     return std::to_string(value);
 }
 
@@ -141,11 +141,8 @@ void LeaderboardScreen::Fill() {
 
 void LeaderboardScreen::FillAchievements() {
     std::vector<std::pair<std::string, std::string>> names;  // id, name
-    if (auto text = engine::Resources::LoadText("services.json")) {
-        const auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_object() && json.contains("achievements") && json["achievements"].is_array())
-            for (const auto& a : json["achievements"]) names.emplace_back(a.value("id", ""), a.value("name", ""));
-    }
+    if (const auto achievements = platform::ServicesFile::Section("achievements"); achievements.is_array())
+        for (const auto& a : achievements) names.emplace_back(a.value("id", ""), a.value("name", ""));
     const auto states = platform::Platform::Players().Achievements();
     for (int i = 0; i <= kRows; ++i) {
         Row& row = rows_[i];

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
+#include "platform/ServicesFile.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/match/GameManager.h"
@@ -18,10 +18,9 @@ namespace {
 
 std::vector<std::pair<std::string, int>> LoadKnockoutAchievements() {
     std::vector<std::pair<std::string, int>> list;
-    auto text = engine::Resources::LoadText("services.json");
-    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!json.is_object() || !json.contains("achievements") || !json["achievements"].is_array()) return list;
-    for (const auto& a : json["achievements"])
+    const auto achievements = platform::ServicesFile::Section("achievements");
+    if (!achievements.is_array()) return list;
+    for (const auto& a : achievements)
         if (a.is_object() && a.contains("id") && a["id"].is_string() && a.contains("knockouts") &&
             a["knockouts"].is_number_integer())
             list.emplace_back(a["id"].get<std::string>(), a["knockouts"].get<int>());

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 #include "engine/storage/StoredSettings.h"
 #include "platform/ConfigSettings.h"
+#include "platform/ServicesFile.h"
 
 namespace platform {
 namespace {
@@ -30,11 +30,10 @@ LocalPlayerService::LocalPlayerService(std::vector<Rival> rivals, bool acceptSig
 LocalPlayerService LocalPlayerService::FromSettings() {
     const bool accept = ConfigSettings::Get("CATARENA_PLAYER_SERVICE_SIGN_IN", "playerServiceSignIn", "accept") != "refuse";
     std::vector<Rival> rivals;
-    auto text = engine::Resources::LoadText("services.json");
-    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (json.is_object() && json.contains("leaderboards") && json.contains("localPlayers")) {
-        const auto& ids = json["leaderboards"];
-        for (const auto& player : json["localPlayers"]) {
+    const auto ids = ServicesFile::Section("leaderboards");
+    const auto players = ServicesFile::Section("localPlayers");
+    if (ids.is_object() && players.is_array()) {
+        for (const auto& player : players) {
             if (!player.is_object() || !player.contains("name")) continue;
             Rival rival{player.value("name", ""), {}};
             for (auto it = ids.begin(); it != ids.end(); ++it)
@@ -101,10 +100,9 @@ void LocalPlayerService::ReportProgress(const std::string& achievementId, double
 
 std::vector<AchievementState> LocalPlayerService::Achievements() {
     std::vector<AchievementState> out;
-    auto text = engine::Resources::LoadText("services.json");
-    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!json.is_object() || !json.contains("achievements") || !json["achievements"].is_array()) return out;
-    for (const auto& a : json["achievements"]) {
+    const auto achievements = ServicesFile::Section("achievements");
+    if (!achievements.is_array()) return out;
+    for (const auto& a : achievements) {
         const std::string id = a.value("id", "");
         int progress = 0;
         if (engine::StoredSettings::HasInstance()) progress = engine::StoredSettings::Instance().GetInt(AchievementKey(id), 0);
