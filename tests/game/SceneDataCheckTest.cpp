@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/MatchScene.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ namespace fs = std::filesystem;
 class SceneDataCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "scene-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::copy(engine::Resources::AssetsDir(), dir_, fs::copy_options::recursive);
         engine::Resources::SetAssetsDir(dir_);
         engine::SkeletonData::ClearCache();
@@ -27,9 +25,9 @@ protected:
     void TearDown() override {
         engine::Resources::SetAssetsDir({});
         engine::SkeletonData::ClearCache();
-        fs::remove_all(dir_);
     }
-    fs::path dir_;
+    const ScratchFolder scratch_{"scene-data"};
+    const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(SceneDataCheck, TheGamesOwnSkeletonsPass) { EXPECT_NO_THROW(game::MatchScene::CheckSkeletons()); }

@@ -6,25 +6,18 @@
 
 #include "engine/core/Log.h"
 #include "platform/ConfigSettings.h"
+#include "support/ScratchFolder.h"
 
 using platform::ConfigSettings;
 
 class ConfigSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "config-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        unsetenv("CATARENA_TEST_SETTING");
-    }
-    void TearDown() override {
-        unsetenv("CATARENA_TEST_SETTING");
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { unsetenv("CATARENA_TEST_SETTING"); }
+    void TearDown() override { unsetenv("CATARENA_TEST_SETTING"); }
     void WriteConfig(const std::string& text) { std::ofstream(dir_ / "config.json") << text; }
     std::string Get() { return ConfigSettings::Get("CATARENA_TEST_SETTING", "testSetting", "built-in", dir_); }
 
-    std::filesystem::path dir_;
+    ScratchFolder dir_{"config-test"};
 };
 
 TEST_F(ConfigSettingsTest, TheEnvironmentWinsOverTheConfigFileWhichWinsOverTheDefault) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/storage/StoredSettings.h"
+#include "support/ScratchFolder.h"
 
 using platform::DesktopDeviceInfo;
 using platform::NetworkReachability;
@@ -39,9 +40,8 @@ TEST(DesktopDeviceInfoTest, ReachabilityComesFromADefaultRouteThatIsUp) {
 }
 
 TEST(DesktopDeviceInfoTest, TheInstallIdIsKeptInTheStoredSettingsAndStaysTheSame) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "device-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    auto previous = engine::StoredSettings::Install(std::make_unique<engine::StoredSettings>(pattern));
+    const ScratchFolder folder("device-test");
+    auto previous = engine::StoredSettings::Install(std::make_unique<engine::StoredSettings>(folder));
     DesktopDeviceInfo info;
     const std::string id = info.DeviceUniqueIdentifier();
     EXPECT_EQ(id.size(), 36u);
@@ -49,10 +49,9 @@ TEST(DesktopDeviceInfoTest, TheInstallIdIsKeptInTheStoredSettingsAndStaysTheSame
     EXPECT_EQ(engine::StoredSettings::Instance().GetString(DesktopDeviceInfo::kInstallIdKey), id);
     EXPECT_EQ(DesktopDeviceInfo().DeviceUniqueIdentifier(), id);
 
-    engine::StoredSettings::Install(std::make_unique<engine::StoredSettings>(pattern));  // the next start
+    engine::StoredSettings::Install(std::make_unique<engine::StoredSettings>(folder));  // the next start
     EXPECT_EQ(DesktopDeviceInfo().DeviceUniqueIdentifier(), id);
     engine::StoredSettings::Install(std::move(previous));
-    std::filesystem::remove_all(pattern);
 }
 
 TEST(DesktopDeviceInfoTest, AnswersTheRestFromTheHostAndTheBuild) {

@@ -3,7 +3,6 @@
 // removed afterwards. The child's terminal output, with every log line, goes to a file the test can read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,19 +18,14 @@
 #include "game/GameApp.h"
 #include "game/persistence/Helper.h"
 #include "game/persistence/SavePassphrase.h"
+#include "support/ScratchFolder.h"
 
 class GameProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "catarena-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = engine::StoredSettings::Install(nullptr);
-    }
+    void SetUp() override { previous_ = engine::StoredSettings::Install(nullptr); }
     void TearDown() override {
         engine::StoredSettings::Install(std::move(previous_));
         game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
-        std::filesystem::remove_all(dir_);
     }
 
     // Runs the program with these arguments in a child process; returns its exit code.
@@ -61,7 +55,8 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path dir_;
+    const ScratchFolder scratch_{"catarena-run"};
+    const std::filesystem::path dir_ = scratch_.Path();
 
 private:
     std::filesystem::path ErrorsFile() const { return dir_ / "stderr.txt"; }

@@ -18,16 +18,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchFolder.h"
+
 class LocalCrossPromoServer {
 public:
     static constexpr const char* kApiKey = "K3yOfTheLocalTestServer000000032";
     static constexpr const char* kApiSecret = "S3cretOfTheLocalTestServer00032X";
 
     explicit LocalCrossPromoServer(std::vector<std::string> options = {}) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crosspromo-server-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        dir_ = pattern;
-        std::vector<std::string> args = {ARENA_CROSSPROMO_SERVER, "--port", "0", "--dir", dir_.string(),
+        std::vector<std::string> args = {ARENA_CROSSPROMO_SERVER, "--port", "0", "--dir", dir_.Path().string(),
                                          "--api-key", kApiKey, "--api-secret", kApiSecret};
         args.insert(args.end(), options.begin(), options.end());
         Start(args);
@@ -37,8 +36,6 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     LocalCrossPromoServer(const LocalCrossPromoServer&) = delete;
     LocalCrossPromoServer& operator=(const LocalCrossPromoServer&) = delete;
@@ -106,7 +103,7 @@ private:
         throw std::runtime_error("the cross-promotion server did not get ready");
     }
 
-    std::filesystem::path dir_;
+    ScratchFolder dir_{"crosspromo-server"};
     pid_t pid_ = -1;
     int port_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/analytics/AnalyticManager.h"
+#include "support/ScratchFolder.h"
 
 using game::AnalyticManager;
 
@@ -63,9 +64,7 @@ TEST(AnalyticManagerTest, EventNamesAreBuiltFromScreenButtonStatusAndSkinHeader)
 }
 
 TEST(AnalyticManagerTest, TheEventLogWritesOneJsonLinePerEventOnlyWhenTurnedOn) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "analytics-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    const ScratchFolder dir("analytics-test");
     AnalyticManager::SetEventLog(false, dir);
     AnalyticManager::SendEvent("UI_Button_MainMenu_Play");
     EXPECT_FALSE(std::filesystem::exists(dir / AnalyticManager::kLogFile));
@@ -89,5 +88,4 @@ TEST(AnalyticManagerTest, TheEventLogWritesOneJsonLinePerEventOnlyWhenTurnedOn) 
     EXPECT_EQ(lines[2]["parameters"], (nlohmann::json{{"StatusType", "Best"}, {"Stats", "Kills"}, {"SkinName", ""}}));
     EXPECT_FALSE(lines[2].contains("value"));  // the structured player event leaves its value out
     EXPECT_EQ(lines[3]["parameters"]["Value"], "Kills_10");
-    std::filesystem::remove_all(dir);
 }

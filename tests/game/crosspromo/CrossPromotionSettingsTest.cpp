@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ScratchFolder.h"
+
 using game::CrossPromotionSettings;
 
 namespace {
@@ -13,21 +15,17 @@ namespace {
 class CrossPromotionSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crosspromo-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         for (const char* name : kVariables) unsetenv(name);
     }
     void TearDown() override {
         for (const char* name : kVariables) unsetenv(name);
-        std::filesystem::remove_all(dir_);
     }
     void WriteConfig(const std::string& text) { std::ofstream(dir_ / "config.json") << text; }
 
     static constexpr const char* kVariables[] = {CrossPromotionSettings::kUrlVariable, CrossPromotionSettings::kApiKeyVariable,
                                                  CrossPromotionSettings::kApiSecretVariable,
                                                  CrossPromotionSettings::kCaFileVariable};
-    std::filesystem::path dir_;
+    ScratchFolder dir_{"crosspromo-settings"};
 };
 
 TEST_F(CrossPromotionSettingsTest, EnvironmentThenConfigFileThenEmptyDefaults) {

@@ -20,6 +20,7 @@
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePassphrase.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -100,9 +101,8 @@ TEST(PersistenceKill, ProgressSurvivesTwoHundredKillsMidWrite) {
     constexpr int kSlowBuildFactor = 1;
 #endif
     game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
-    std::string pattern = (fs::temp_directory_path() / "kill-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const ScratchFolder scratch("kill-test");
+    const fs::path& root = scratch.Path();
     const fs::path binary = GameBinary();
     auto previous = engine::StoredSettings::Install(nullptr);
 
@@ -149,7 +149,6 @@ TEST(PersistenceKill, ProgressSurvivesTwoHundredKillsMidWrite) {
                 seconds, binary.c_str(), grownSessions, grownKills);
 
     engine::StoredSettings::Install(std::move(previous));
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/SavePassphrase.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -106,17 +107,11 @@ class KilledWriter : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(WriterProgram())) << WriterProgram();
-        std::string pattern = (fs::temp_directory_path() / "killed-writer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         previous_ = engine::StoredSettings::Install(nullptr);
         game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
         engine::Random::Seed(20261223);
     }
-    void TearDown() override {
-        engine::StoredSettings::Install(std::move(previous_));
-        fs::remove_all(root_);
-    }
+    void TearDown() override { engine::StoredSettings::Install(std::move(previous_)); }
 
     // Starts a writer on the folder and kills it at a random moment: during its start or after a random
     // number of stored changes (up to mostChanges), up to 2 ms later. Returns the last change it reported.
@@ -178,7 +173,8 @@ protected:
         return text.str();
     }
 
-    fs::path root_;
+    const ScratchFolder scratch_{"killed-writer"};
+    const fs::path root_ = scratch_.Path();
     std::unique_ptr<engine::StoredSettings> previous_;
     int kills_ = 0;
 };

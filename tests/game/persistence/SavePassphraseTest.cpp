@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/persistence/Helper.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -18,21 +19,18 @@ protected:
     void SetUp() override {
         if (const char* old = std::getenv(game::SavePassphrase::kEnvironmentVariable)) oldEnv_ = old;
         unsetenv(game::SavePassphrase::kEnvironmentVariable);
-        std::string pattern = (fs::temp_directory_path() / "passphrase-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
     }
     void TearDown() override {
         if (oldEnv_)
             setenv(game::SavePassphrase::kEnvironmentVariable, oldEnv_->c_str(), 1);
         else
             unsetenv(game::SavePassphrase::kEnvironmentVariable);
-        fs::remove_all(dir_);
         game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
     }
     void WriteConfig(const std::string& text) { std::ofstream(dir_ / "config.json") << text; }
 
-    fs::path dir_;
+    const ScratchFolder scratch_{"passphrase-test"};
+    const fs::path dir_ = scratch_.Path();
     std::optional<std::string> oldEnv_;
 };
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ScratchFolder.h"
+
 using game::SocialPages;
 
 namespace {
@@ -36,17 +38,13 @@ const Setting kSettings[] = {
 class SocialPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "social-pages-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         for (const Setting& s : kSettings) unsetenv(s.variable);
     }
     void TearDown() override {
         for (const Setting& s : kSettings) unsetenv(s.variable);
-        std::filesystem::remove_all(dir_);
     }
 
-    std::filesystem::path dir_;
+    ScratchFolder dir_{"social-pages"};
 };
 
 TEST_F(SocialPagesTest, EachPageIsReadFromTheEnvironmentThenTheConfigFileThenItsBuiltInValue) {
