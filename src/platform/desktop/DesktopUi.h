@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace engine {
 class SceneObject;
@@ -17,15 +18,11 @@ class Button;
 
 namespace platform {
 
-class DesktopUi {
+// Node, Fill and Circle come from UiBuilder.
+class DesktopUi : public engine::ui::UiBuilder {
 public:
-    static engine::SceneObject& Node(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
-                                     engine::Vec2 size);
-    static engine::SceneObject& Fill(engine::SceneObject& parent, const std::string& name);
     static engine::ui::Image& Panel(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
                                     engine::Vec2 size, engine::Color color, float cornerRadius = 28);
-    static engine::ui::Image& Circle(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
-                                     float diameter, engine::Color color);
     static engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
                                    engine::Vec2 center, engine::Vec2 size, int fontSize,
                                    engine::Color color = engine::Color::White(), bool outlined = false);

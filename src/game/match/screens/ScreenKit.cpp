@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBuilder.h"
 #include "game/ui/ButtonAnim.h"
 #include "game/ui/ChangeScaleForButton.h"
 #include "game/ui/ClickedSkeletonButtonAnim.h"
@@ -21,20 +20,9 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::ui::UiBuilder;
 
-SceneObject& ScreenKit::Node(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size) {
-    return UiBuilder::Node(parent, name, center, size);
-}
-
-SceneObject& ScreenKit::Fill(SceneObject& parent, const std::string& name) { return UiBuilder::Fill(parent, name); }
-
 engine::ui::Image& ScreenKit::Panel(SceneObject& parent, const std::string& name, Vec2 center, Vec2 size, Color color,
                                     float cornerRadius) {
     return UiBuilder::Panel(parent, name, center, size, color, cornerRadius);
-}
-
-engine::ui::Image& ScreenKit::Circle(SceneObject& parent, const std::string& name, Vec2 center, float diameter,
-                                     Color color) {
-    return UiBuilder::Circle(parent, name, center, diameter, color);
 }
 
 engine::ui::Text& ScreenKit::Label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 center,

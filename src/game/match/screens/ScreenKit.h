@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/FontStyle.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace engine {
 class SceneObject;
@@ -19,19 +20,11 @@ class Text;
 
 namespace game {
 
-class ScreenKit {
+// Node, Fill and Circle come from UiBuilder.
+class ScreenKit : public engine::ui::UiBuilder {
 public:
-    // A UI object with a rectangle centred at `center` (in the parent's rectangle, measured from its
-    // bottom-left corner) and of `size`.
-    static engine::SceneObject& Node(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
-                                     engine::Vec2 size);
-    // A UI object filling its parent.
-    static engine::SceneObject& Fill(engine::SceneObject& parent, const std::string& name);
-
     static engine::ui::Image& Panel(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
                                     engine::Vec2 size, engine::Color color, float cornerRadius = 36);
-    static engine::ui::Image& Circle(engine::SceneObject& parent, const std::string& name, engine::Vec2 center,
-                                     float diameter, engine::Color color);
     static engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
                                    engine::Vec2 center, engine::Vec2 size, int fontSize,
                                    engine::Color color = engine::Color::White(),
