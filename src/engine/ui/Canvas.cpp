@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -65,8 +66,27 @@ void Canvas::LayoutTree(SceneObject& object) {
 }
 
 void Canvas::UpdateLayout() {
+    const uint64_t before = LayoutChanges::Count();
     FitToScreen();
     LayoutTree(Object());
+    settled_ = LayoutChanges::Count() == before;
+    laidOutAt_ = LayoutChanges::Count();
+}
+
+bool Canvas::Fitted() const {
+    const RectTransform* rect = Object().GetComponent<RectTransform>();
+    const Vec2 size = Size();
+    return rect && rect->SizeDelta() == size && rect->Pivot() == Vec2{0.5f, 0.5f} &&
+           Object().LocalPosition() == Vec3{size.x * 0.5f, size.y * 0.5f, 0} && Object().LocalEulerAngles() == Vec3{} &&
+           Object().LocalScale() == Vec3{1, 1, 1};
+}
+
+bool Canvas::LayoutChanged() const {
+    return !settled_ || laidOutAt_ != LayoutChanges::Count() || LayoutChanges::PartsWorking(GetScene()) || !Fitted();
+}
+
+void Canvas::UpdateLayoutIfChanged() {
+    if (LayoutChanged()) UpdateLayout();
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases(const Scene& scene) {
@@ -85,6 +105,10 @@ Canvas* Canvas::Find(const Scene& scene, std::string_view name) {
 
 void Canvas::ForceUpdateCanvases(const Scene& scene) {
     for (Canvas* c : ActiveCanvases(scene)) c->UpdateLayout();
+}
+
+void Canvas::UpdateChangedCanvases(const Scene& scene) {
+    for (Canvas* c : ActiveCanvases(scene)) c->UpdateLayoutIfChanged();
 }
 
 void Canvas::OnCreate() {

@@ -3,6 +3,7 @@
 // default); every UI object under it is laid out in canvas units: design pixels with the origin at the
 // bottom-left and y up (anchored positions go up with y, as layouts expect). Canvases with a higher
 // sortingOrder draw over and take input before lower ones. Hidden objects are neither drawn nor hit.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,17 @@ public:
 
     // Places every rectangle and runs the layout groups and size fitters of the tree.
     void UpdateLayout();
+    // The same, only when a pass could move something: a rectangle changed since the last pass (or the
+    // last pass itself still moved something), a layout group or size fitter is at work, or the screen
+    // or the canvas's own transform changed.
+    void UpdateLayoutIfChanged();
     // Every active canvas of the scene, lowest sortingOrder first (stable in creation order).
     static std::vector<Canvas*> ActiveCanvases(const Scene& scene);
     // The canvas of the scene whose object has this name, active or not (once it has been active), or
     // nullptr. Looks through the scene's few canvases, not its whole tree.
     static Canvas* Find(const Scene& scene, std::string_view name);
     static void ForceUpdateCanvases(const Scene& scene);
+    static void UpdateChangedCanvases(const Scene& scene);
 
     void OnCreate() override;
     void OnEnable() override;
@@ -54,7 +60,12 @@ public:
 
 private:
     void FitToScreen();
+    bool Fitted() const;
+    bool LayoutChanged() const;
     static void LayoutTree(SceneObject& object);
+
+    uint64_t laidOutAt_ = 0;  // LayoutChanges::Count() after the last pass
+    bool settled_ = false;    // the last pass moved nothing
 };
 
 }  // namespace engine::ui

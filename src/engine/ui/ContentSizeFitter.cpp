@@ -1,6 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,5 +19,9 @@ void ContentSizeFitter::Fit() {
     if (verticalFit == FitMode::PreferredSize) size.y = preferred.y;
     if (size != rect->Size()) rect->SetSize(size);
 }
+
+void ContentSizeFitter::OnEnable() { LayoutChanges::PartStarted(*this); }
+void ContentSizeFitter::OnDisable() { LayoutChanges::PartStopped(*this); }
+void ContentSizeFitter::OnDestroy() { LayoutChanges::PartStopped(*this); }
 
 }  // namespace engine::ui

@@ -11,6 +11,10 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void Fit();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine::ui

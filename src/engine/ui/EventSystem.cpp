@@ -240,7 +240,7 @@ void EventSystem::ClickBoundButtons() {
 
 void EventSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
-    Canvas::ForceUpdateCanvases(scene_);
+    Canvas::UpdateChangedCanvases(scene_);
     for (const PointerEvent& e : Input::PointerEvents()) Process(e);
     ClickBoundButtons();
 }

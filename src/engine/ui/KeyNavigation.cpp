@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -164,6 +165,7 @@ void KeyNavigation::PlaceRing() {
         image.raycastTarget = false;
     }
     ring_->SetParent(&focused_->Object(), false);
+    LayoutChanges::Note();  // placed in its new parent's rectangle
     auto* rect = ring_->GetComponent<RectTransform>();
     rect->Stretch();
     rect->SetSizeDelta({kRingMargin, kRingMargin});

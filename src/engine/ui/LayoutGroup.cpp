@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,5 +29,9 @@ void LayoutGroup::Place(RectTransform& child, Vec2 topLeft, Vec2 size, bool resi
 }
 
 float LayoutGroup::AlignOffset(float available, float used, float fraction) { return (available - used) * fraction; }
+
+void LayoutGroup::OnEnable() { LayoutChanges::PartStarted(*this); }
+void LayoutGroup::OnDisable() { LayoutChanges::PartStopped(*this); }
+void LayoutGroup::OnDestroy() { LayoutChanges::PartStopped(*this); }
 
 }  // namespace engine::ui

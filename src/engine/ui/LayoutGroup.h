@@ -1,7 +1,7 @@
 #pragma once
 // Base of the layout groups: places the active children (those with a RectTransform) of its object
 // inside its rectangle minus the padding. Children are anchored and pivoted at their top-left corner by
-// the layout. Runs in every UI layout pass (Canvas::UpdateLayout) and on SetLayout.
+// the layout. Runs in every UI layout pass (Canvas::UpdateLayout) while it is active, and on SetLayout.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +25,10 @@ public:
     virtual void SetLayout() = 0;
     // Size the children need with the padding (what a ContentSizeFitter gives the group).
     virtual Vec2 PreferredSize() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     std::vector<RectTransform*> LayoutChildren() const;

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutChanges.h"
 
 namespace engine::ui {
 
@@ -41,6 +42,7 @@ Vec2 RectTransform::AnchorReference() const {
 void RectTransform::PullExternalMove() const {
     Vec2 local = Object().LocalPosition().xy();
     if (!synced_ || local != applied_) {
+        if (synced_) LayoutChanges::Note();  // moved from outside
         anchoredPosition_ = local - AnchorReference();
         applied_ = local;
         synced_ = true;
@@ -56,12 +58,14 @@ void RectTransform::Apply() {
     PullExternalMove();
     Vec3 local = Object().LocalPosition();
     Vec2 placed = AnchorReference() + anchoredPosition_;
+    if (placed != local.xy()) LayoutChanges::Note();
     Object().SetLocalPosition({placed.x, placed.y, local.z});
     applied_ = placed;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     PullExternalMove();
+    if (v != anchoredPosition_) LayoutChanges::Note();
     anchoredPosition_ = v;
     Apply();
 }
@@ -71,6 +75,7 @@ void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     PullExternalMove();
+    if (min != anchorMin_ || max != anchorMax_) LayoutChanges::Note();
     anchorMin_ = min;
     anchorMax_ = max;
     Apply();
@@ -78,18 +83,22 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::SetPivot(Vec2 v) {
     PullExternalMove();
+    if (v != pivot_) LayoutChanges::Note();
     pivot_ = v;
     Apply();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     PullExternalMove();
+    if (v != sizeDelta_) LayoutChanges::Note();
     sizeDelta_ = v;
     Apply();
 }
 
 void RectTransform::Stretch() {
     PullExternalMove();
+    if (anchorMin_ != Vec2{0, 0} || anchorMax_ != Vec2{1, 1} || sizeDelta_ != Vec2{} || anchoredPosition_ != Vec2{})
+        LayoutChanges::Note();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {};
@@ -138,5 +147,10 @@ Rect RectTransform::CanvasRect() const {
 bool RectTransform::ContainsCanvasPoint(Vec2 canvasPoint) const {
     return LocalRect().Contains(CanvasToLocal(canvasPoint));
 }
+
+// Shown, hidden, added or removed: its parent's layout and its own children may move.
+void RectTransform::OnEnable() { LayoutChanges::Note(); }
+void RectTransform::OnDisable() { LayoutChanges::Note(); }
+void RectTransform::OnDestroy() { LayoutChanges::Note(); }
 
 }  // namespace engine::ui

@@ -3,7 +3,8 @@
 // and size delta (all in canvas units: design pixels, y up). The object's own transform carries the
 // result: its local position is the pivot's place in the parent (relative to the parent's pivot), and
 // its local scale and z rotation scale and turn the rectangle around the pivot. Moving the object's
-// local position directly (a move tween) is picked up as a new anchored position.
+// local position directly (a move tween) is picked up as a new anchored position. Every change that can
+// move a rectangle is counted in LayoutChanges, so canvases lay out only when something changed.
 #include <array>
 
 #include "engine/core/Component.h"
@@ -48,8 +49,12 @@ public:
     Canvas* RootCanvas() const;
 
     // Writes the placement into the object's transform (after a parent's size changed); the UI passes
-    // call it for every object before hit-testing and drawing.
+    // call it for every object before hit-testing and drawing when something changed.
     void Apply();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Vec2 AnchorReference() const;

@@ -49,7 +49,7 @@ int UiRenderer::Install(Scene& scene) {
 
 void UiRenderer::DrawCanvases(Scene& scene, Canvas2D& canvas) {
     for (Canvas* c : Canvas::ActiveCanvases(scene)) {
-        c->UpdateLayout();
+        c->UpdateLayoutIfChanged();
         // Canvas units are y up from the bottom-left; design pixels are y down from the top-left.
         Affine2 flip{1, 0, 0, -1, 0, c->Height()};
         DrawTree(c->Object(), canvas, flip, 1.0f);
