@@ -4,17 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Math.h"
 #include "engine/ui/UiBuilder.h"
 
-namespace engine {
-class SceneObject;
-namespace ui {
-class Image;
-class Text;
+namespace engine::ui {
 class Button;
-}  // namespace ui
-}  // namespace engine
+}  // namespace engine::ui
 
 namespace platform {
 
