@@ -24,9 +24,24 @@ void PlatformPump::OnPhase(engine::FramePhase phase) {
     Platform::PollServices();
 }
 
+engine::SceneObject* PlatformPump::Receiver(const std::string& name) {
+    auto kept = receivers_.find(name);
+    if (kept != receivers_.end() && kept->second->ActiveInHierarchy() && kept->second->Name() == name)
+        return kept->second;
+    engine::SceneObject* found = scene_.Find(name);
+    if (found) receivers_.insert_or_assign(name, found);
+    else if (kept != receivers_.end()) receivers_.erase(kept);
+    return found;
+}
+
+void PlatformPump::OnObjectDestroyed(engine::SceneObject& object) {
+    std::erase_if(receivers_, [&](const auto& entry) { return entry.second == &object; });
+}
+
 void PlatformPump::Deliver(engine::Scene& scene, const std::string& object, const std::string& method,
                            const std::string& message) {
-    engine::SceneObject* target = scene.Find(object);
+    PlatformPump* pump = scene.GetSystem<PlatformPump>();
+    engine::SceneObject* target = pump && &pump->scene_ == &scene ? pump->Receiver(object) : scene.Find(object);
     if (!target) {
         engine::Log::Error("message " + method + " for a missing scene object " + object + " was dropped");
         return;

@@ -3,13 +3,15 @@
 // every frame it hands the Java side's queued messages to the receivers on the scene object they are
 // addressed to, and polls the player and push services. Everything is delivered on the main thread.
 // Install it after the input system: views of the platform may take a key press of the frame first.
+#include <map>
 #include <string>
 
 #include "engine/core/SceneSystem.h"
 
 namespace engine {
 class Scene;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace platform {
 
@@ -17,6 +19,7 @@ class PlatformPump : public engine::SceneSystem {
 public:
     explicit PlatformPump(engine::Scene& scene) : scene_(scene) {}
     void OnPhase(engine::FramePhase phase) override;
+    void OnObjectDestroyed(engine::SceneObject& object) override;
     // Installs the pump in a scene once.
     static void Install(engine::Scene& scene);
 
@@ -25,7 +28,12 @@ public:
                         const std::string& message);
 
 private:
+    // The active object of that name: the one found last while it lives, is active and keeps its name,
+    // else a search of the scene.
+    engine::SceneObject* Receiver(const std::string& name);
+
     engine::Scene& scene_;
+    std::map<std::string, engine::SceneObject*, std::less<>> receivers_;
 };
 
 }  // namespace platform
