@@ -205,9 +205,25 @@ void InputField::PlaceCaret() {
     std::string shown = Shown();
     size_t at = caret_ + Utf8::Length(composition_);
     Rect r = textRect->LocalRect();
-    float x = LineStart(shown) + PrefixWidth(shown, at);
+    float x = CaretX(shown, at);
     caretRect->SetAnchors({0, 0.5f}, {0, 0.5f});
     caretRect->SetAnchoredPosition({x - r.x, 0});
+}
+
+float InputField::CaretX(const std::string& shown, size_t at) {
+    CaretPlace place;
+    place.shown = shown;
+    place.at = at;
+    place.font = textComponent->font ? textComponent->font : Font::Default();
+    place.fontSize = textComponent->fontSize;
+    place.fontStyle = textComponent->fontStyle;
+    place.alignment = textComponent->alignment;
+    place.rect = textComponent->GetRectTransform()->LocalRect();
+    if (caretPlaced_ && place == caretPlace_) return caretPlace_.x;
+    place.x = LineStart(shown) + PrefixWidth(shown, at);
+    caretPlace_ = std::move(place);
+    caretPlaced_ = true;
+    return caretPlace_.x;
 }
 
 size_t InputField::NearestCaret(Vec2 canvasPoint) const {

@@ -6,16 +6,20 @@
 // it ends the editing. Control characters never enter the text; `characterLimit` counts code points.
 // Text written into the text component while the field is not being edited becomes the field's text.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/FontStyle.h"
+#include "engine/render/Rect.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
+class Font;
 struct TextInputEvent;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -72,6 +76,24 @@ private:
     void AskForTextInput() const;
     size_t NearestCaret(Vec2 canvasPoint) const;
     float PrefixWidth(const std::string& shown, size_t codePoints) const;
+    // The caret's x in the text's rectangle, measured again only when the text or its look changed.
+    float CaretX(const std::string& shown, size_t at);
+
+    // What the caret's place was measured for.
+    struct CaretPlace {
+        std::string shown;
+        size_t at = 0;
+        std::shared_ptr<Font> font;  // kept, so that its address names it
+        int fontSize = 0;
+        FontStyle fontStyle{};
+        TextAnchor alignment{};
+        Rect rect{};
+        float x = 0;
+        bool operator==(const CaretPlace& o) const {
+            return shown == o.shown && at == o.at && font == o.font && fontSize == o.fontSize &&
+                   fontStyle == o.fontStyle && alignment == o.alignment && rect == o.rect;
+        }
+    };
 
     std::u32string chars_;
     std::string text_;  // chars_ as UTF-8
@@ -79,6 +101,8 @@ private:
     std::string shown_;  // what the text component was last given
     size_t caret_ = 0;
     float blinkClock_ = 0;
+    CaretPlace caretPlace_;
+    bool caretPlaced_ = false;
 };
 
 }  // namespace engine::ui
