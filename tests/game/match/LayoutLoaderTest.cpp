@@ -80,3 +80,24 @@ TEST_F(LayoutLoaderTest, EveryLayoutOfTheGameParsesAndBindsOnlyKnownParts) {
         EXPECT_GT(screen.parts.size(), 3u) << name;
     }
 }
+
+TEST_F(LayoutLoaderTest, AFontSizeOutOfRangeIsReportedAndTheDefaultUsed) {
+    struct Case {
+        const char* fontSize;
+        int expected;
+    };
+    for (const Case& c : {Case{"1e30", 48}, Case{"-7", 48}, Case{"0.5", 48}, Case{"1001", 48}, Case{"1", 1},
+                          Case{"1000", 1000}, Case{"60.9", 60}}) {
+        engine::LogCapture capture;
+        auto layout = nlohmann::json::parse(std::string(R"({ "name": "sizes", "children": [
+            { "type": "label", "name": "L", "text": "x", "fontSize": )") + c.fontSize + R"( },
+            { "type": "button", "name": "B", "text": "y", "fontSize": )" + c.fontSize + " } ]}");
+        game::ScreenLayout screen = LayoutLoader::Build(canvas.Object(), layout, {});
+        ASSERT_NE(screen.Get<engine::ui::Text>("L"), nullptr);
+        EXPECT_EQ(screen.Get<engine::ui::Text>("L")->fontSize, c.expected) << c.fontSize;
+        const auto* buttonText = screen.Find("B")->GetComponentInChildren<engine::ui::Text>(true);
+        ASSERT_NE(buttonText, nullptr);
+        EXPECT_EQ(buttonText->fontSize, c.expected) << c.fontSize;
+        EXPECT_EQ(capture.Contains("fontSize of L is outside 1 to 1000"), c.expected == 48) << c.fontSize;
+    }
+}

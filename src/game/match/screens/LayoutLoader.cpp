@@ -76,6 +76,16 @@ void StyleText(engine::ui::Text& text, const json& node) {
     if (ReadString(node, "style") == "normal") text.fontStyle = engine::FontStyle::Normal;
 }
 
+// A font size in design pixels; one outside 1 to 1000 (no screen has room for more) is logged and the
+// default used.
+int ReadFontSize(const json& node, const std::string& screen) {
+    constexpr float kDefault = 48, kLargest = 1000;
+    const float size = ReadFloat(node, "fontSize", kDefault);
+    if (size >= 1 && size <= kLargest) return static_cast<int>(size);
+    engine::Log::Error("layout " + screen + ": fontSize of " + ReadString(node, "name") + " is outside 1 to 1000");
+    return static_cast<int>(kDefault);
+}
+
 std::function<void()> Action(const json& node, const LayoutLoader::Actions& actions, const std::string& screen) {
     std::string name = ReadString(node, "onClick");
     if (name.empty()) return {};
@@ -132,8 +142,8 @@ void LayoutLoader::BuildNode(SceneObject& parent, const json& node, const Action
     const Vec2 center = ReadVec2(node, "center", {540, 960});
     const Vec2 size = ReadVec2(node, "size", {100, 100});
     const Color color = ReadColor(node, "color", Color::White());
-    const int fontSize = static_cast<int>(ReadFloat(node, "fontSize", 48));
     const std::string screenName = screen.root ? screen.root->Name() : std::string();
+    const int fontSize = ReadFontSize(node, screenName);
     SceneObject* object = nullptr;
     if (type == "fill") {
         object = &ScreenKit::Fill(parent, name);
