@@ -101,3 +101,23 @@ TEST_F(LayoutLoaderTest, AFontSizeOutOfRangeIsReportedAndTheDefaultUsed) {
         EXPECT_EQ(capture.Contains("fontSize of L is outside 1 to 1000"), c.expected == 48) << c.fontSize;
     }
 }
+
+TEST_F(LayoutLoaderTest, NodesNestedPastTheDepthLimitAreLeftOutInsteadOfOverflowingTheStack) {
+    constexpr int kLevels = 20000;  // deep enough to overflow the stack of a screen built level by level
+    std::string text = R"({ "name": "deep", "children": [)";
+    for (int level = 1; level <= kLevels; ++level) {
+        text += R"({ "name": "n)";
+        text += std::to_string(level);
+        text += R"(", "children": [)";
+    }
+    for (int level = 1; level <= kLevels; ++level) text += "]}";
+    text += "]}";
+    engine::LogCapture capture;
+    game::ScreenLayout screen = LayoutLoader::Build(canvas.Object(), nlohmann::json::parse(text), {});
+    EXPECT_TRUE(capture.Contains("nested deeper than 64 levels are left out"));
+    static_assert(LayoutLoader::kMaxDepth == 64);
+    EXPECT_NE(screen.Find("n64"), nullptr) << "the deepest level allowed is built";
+    EXPECT_EQ(screen.Find("n65"), nullptr);
+    screen.root->SetActive(true);
+    scene.Tick(1.0f / 60);
+}

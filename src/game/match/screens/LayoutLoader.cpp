@@ -126,7 +126,7 @@ ScreenLayout LayoutLoader::Build(SceneObject& parent, const json& layout, const 
         image.raycastTarget = true;  // a popup's shade keeps touches off the screens below
     }
     if (auto it = layout.find("children"); it != layout.end() && it->is_array())
-        for (const json& child : *it) BuildNode(root, child, actions, screen);
+        for (const json& child : *it) BuildNode(root, child, actions, screen, 1);
     auto& transition =
         engine::ui::ScreenTransition::Attach(root, engine::ui::ScreenTransition::Parse(ReadString(layout, "transition")));
     transition.showSeconds = ReadFloat(layout, "showSeconds", transition.showSeconds);
@@ -135,8 +135,14 @@ ScreenLayout LayoutLoader::Build(SceneObject& parent, const json& layout, const 
     return screen;
 }
 
-void LayoutLoader::BuildNode(SceneObject& parent, const json& node, const Actions& actions, ScreenLayout& screen) {
+void LayoutLoader::BuildNode(SceneObject& parent, const json& node, const Actions& actions, ScreenLayout& screen,
+                             int depth) {
     if (!node.is_object()) return;
+    if (depth > kMaxDepth) {
+        engine::Log::Error("layout " + screen.root->Name() + ": nodes nested deeper than " + std::to_string(kMaxDepth) +
+                           " levels are left out");
+        return;
+    }
     const std::string type = ReadString(node, "type", "node");
     const std::string name = ReadString(node, "name", type);
     const Vec2 center = ReadVec2(node, "center", {540, 960});
@@ -188,7 +194,7 @@ void LayoutLoader::BuildNode(SceneObject& parent, const json& node, const Action
     }
     screen.parts.emplace(name, object);
     if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (const json& child : *it) BuildNode(*object, child, actions, screen);
+        for (const json& child : *it) BuildNode(*object, child, actions, screen, depth + 1);
     if (!ReadBool(node, "active", true)) object->SetActive(false);
 }
 

@@ -10,7 +10,8 @@
 //         "primary": true, ... } ] }
 // Node types: node, fill, panel, circle, ring, label, button, skeleton. A button's "onClick" names an
 // action the flow hands in; an unknown action or a damaged file is logged and leaves a working,
-// possibly empty, screen. The screen is created hidden unless the layout says "active": true.
+// possibly empty, screen; so are nodes nested deeper than kMaxDepth. The screen is created hidden unless
+// the layout says "active": true.
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +26,7 @@ namespace game {
 class LayoutLoader {
 public:
     using Actions = std::map<std::string, std::function<void()>, std::less<>>;
+    static constexpr int kMaxDepth = 64;  // node levels below the screen's root
 
     // Loads assets/layouts/<name>.json and builds it under `parent`.
     static ScreenLayout Load(engine::SceneObject& parent, std::string_view name, const Actions& actions);
@@ -33,7 +35,7 @@ public:
 
 private:
     static void BuildNode(engine::SceneObject& parent, const nlohmann::json& node, const Actions& actions,
-                          ScreenLayout& screen);
+                          ScreenLayout& screen, int depth);
 };
 
 }  // namespace game
