@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build/fuzz) and runs each for SECONDS (default 5) on a copy of
-# its seed corpus. A crash leaves its input in build/fuzz/crashes/<target>/ and fails the run.
+# its seed corpus, with its dictionary from fuzz/dict/ where it has one. A crash leaves its input in
+# build/fuzz/crashes/<target>/ and fails the run.
 # Usage: scripts/fuzz.sh [SECONDS] [target-name...]     e.g. scripts/fuzz.sh 3600 save_string
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,8 @@ failed=0
 for name in "${targets[@]}"; do
   work="$BUILD/fuzz-work/$name"; crashes="$BUILD/crashes/$name"
   mkdir -p "$work" "$crashes"
-  if "$BUILD/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 -artifact_prefix="$crashes/" \
+  dict=(); [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  if "$BUILD/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 -artifact_prefix="$crashes/" "${dict[@]}" \
       "$work" "fuzz/corpus/$name" > "$BUILD/fuzz-$name.log" 2>&1; then
     echo "fuzz $name: $(grep -o 'Done [0-9]* runs' "$BUILD/fuzz-$name.log" | tail -1) in ${SECONDS_EACH} s, no crash"
   else
