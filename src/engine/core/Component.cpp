@@ -17,6 +17,12 @@ void Component::SetEnabled(bool enabled) {
         OnDisable();
 }
 
+void Component::SetResting(bool resting) {
+    if (resting_ == resting) return;
+    resting_ = resting;
+    if (object_) GetScene().Relist(*this);
+}
+
 Coroutine Component::StartCoroutine(Task task) {
     if (destroyed_ || !object_->ActiveInHierarchy()) return {};  // inactive objects run no sequences
     return GetScene().Coroutines().Start(this, std::move(task));

@@ -57,6 +57,11 @@ public:
 protected:
     Component() = default;
 
+    // A resting component has nothing to do in its per-frame call-backs: it leaves the frame's lists
+    // (OnStart still runs) until it is woken, and costs the frame nothing meanwhile.
+    void SetResting(bool resting);
+    bool Resting() const { return resting_; }
+
     // The frame phases a component class takes part in, found from the call-backs it overrides.
     enum Phases : uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2 };
     // A small number for each component class, given when the first one is added.
@@ -82,6 +87,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool resting_ = false;
     uint8_t phases_ = kUpdatePhase | kLateUpdatePhase;
     // Place in the scene: registration order, index in its registry and its state in the phase lists.
     uint64_t order_ = 0;

@@ -136,8 +136,8 @@ void Scene::Unregister(Component* component) {
 
 bool Scene::Wants(const Component& c, int list) const {
     if (!c.IsActiveAndEnabled()) return false;
-    if (list == kUpdateList) return !c.started_ || (c.phases_ & Component::kUpdatePhase);
-    return c.phases_ & Component::kLateUpdatePhase;
+    if (list == kUpdateList) return !c.started_ || ((c.phases_ & Component::kUpdatePhase) && !c.resting_);
+    return (c.phases_ & Component::kLateUpdatePhase) && !c.resting_;
 }
 
 void Scene::Relist(Component& c) {
@@ -247,13 +247,13 @@ void Scene::UpdateComponents() {
             Relist(c);
             if (!c.IsActiveAndEnabled()) return;
         }
-        if (c.phases_ & Component::kUpdatePhase) c.OnUpdate();
+        if ((c.phases_ & Component::kUpdatePhase) && !c.resting_) c.OnUpdate();
     });
 }
 
 void Scene::LateUpdateComponents() {
     VisitList(kLateUpdateList, [](Component& c) {
-        if (c.started_ && c.IsActiveAndEnabled()) c.OnLateUpdate();
+        if (c.started_ && !c.resting_ && c.IsActiveAndEnabled()) c.OnLateUpdate();
     });
 }
 

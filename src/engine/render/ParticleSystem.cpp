@@ -18,6 +18,7 @@ float Vary(float value, float variation) {
 }  // namespace
 
 void ParticleSystem::Play() {
+    SetResting(false);
     particles_.clear();
     playing_ = true;
     emitting_ = true;
@@ -35,6 +36,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) SetResting(false);
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) SpawnOne();
 }
 
@@ -112,6 +114,8 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    // Nothing left to move or emit: no frame updates until it plays or emits again.
+    if (!playing_ && !emitting_ && particles_.empty()) SetResting(true);
 }
 
 Rect ParticleSystem::LocalBounds() const {

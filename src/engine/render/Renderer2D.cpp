@@ -16,9 +16,18 @@ std::vector<Renderer2D*>& Registry() {
 uint64_t g_nextRendererIndex = 0;
 }  // namespace
 
-Renderer2D::Renderer2D() : creationIndex_(g_nextRendererIndex++) { Registry().push_back(this); }
+Renderer2D::Renderer2D() : creationIndex_(g_nextRendererIndex++), registryIndex_(Registry().size()) {
+    Registry().push_back(this);
+}
 
-Renderer2D::~Renderer2D() { std::erase(Registry(), this); }
+// The last one takes the freed place: O(1), and the draw list orders by creation anyway.
+Renderer2D::~Renderer2D() {
+    std::vector<Renderer2D*>& all = Registry();
+    Renderer2D* last = all.back();
+    all[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    all.pop_back();
+}
 
 const std::vector<Renderer2D*>& Renderer2D::All() { return Registry(); }
 

@@ -49,11 +49,12 @@ public:
     uint64_t CreationIndex() const { return creationIndex_; }
     // Every renderer of a scene that the Renderer would draw, in drawing order.
     static std::vector<Renderer2D*> DrawList(const Scene& scene);
-    // Every renderer alive (any scene, any state), in creation order.
+    // Every renderer alive (any scene, any state), in no particular order.
     static const std::vector<Renderer2D*>& All();
 
 private:
     uint64_t creationIndex_;
+    size_t registryIndex_;  // place in All()
 };
 
 }  // namespace engine
