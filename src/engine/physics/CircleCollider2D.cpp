@@ -27,8 +27,9 @@ void CircleCollider2D::OnDestroy() {
 }
 
 void CircleCollider2D::SetTrigger(bool trigger) {
+    if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    if (fixture_) fixture_->SetSensor(trigger);
+    if (PhysicsWorld* world = registered_ ? World() : nullptr) world->Retype(*this);
 }
 
 void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {

@@ -1,12 +1,14 @@
 #pragma once
 // A circle collider or trigger. It may sit on any object of a rigid body's subtree and follows that
-// object's world position (and scale) at every physics step. Contacts reach the components of the
-// objects on both sides after the step, on the main thread.
+// object's world position (and scale) at every physics step. A solid circle is a Box2D fixture; a
+// trigger lives in the physics' own grid. Trigger contacts reach the components of the objects on both
+// sides after the step, on the main thread.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/TriggerGrid.h"
 
 class b2Fixture;
 class b2Body;
@@ -31,7 +33,8 @@ public:
     // World centre and world radius as the physics sees them.
     Vec2 WorldCenter() const;
     float WorldRadius() const;
-    bool HasFixture() const { return fixture_ != nullptr; }
+    // In the physics world: enabled on an active object of a scene with physics.
+    bool InWorld() const { return registered_; }
     // Creation order of colliders: a key that is the same in every build, unlike an address.
     uint64_t Serial() const { return serial_; }
 
@@ -42,6 +45,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class RigidBody2D;
+    friend class TriggerGrid;
     PhysicsWorld* World() const;
     // True while the fixture matches the collider: same body, transform, size, and body position.
     bool InSync() const;
@@ -59,7 +63,14 @@ private:
     float shapeRadius_ = 0;
     bool registered_ = false;
     size_t index_ = SIZE_MAX;  // place in the world's collider list
-    int kinematicPairs_ = 0;   // touching pairs found for kinematic bodies
+    int touches_ = 0;          // trigger contacts under way
+    // Where the grid has it: cells, world centre and radius, and what they were worked out from.
+    TriggerGrid::Cells gridCells_;
+    Vec2 center_{};
+    float worldRadius_ = 0;
+    uint64_t gridStamp_ = 0;
+    float gridRadius_ = 0;
+    Vec2 gridOffset_{};
     uint64_t syncedStamp_ = 0;
     float syncedRadius_ = 0;
     Vec2 syncedOffset_{};

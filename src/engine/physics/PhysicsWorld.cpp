@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -18,40 +19,20 @@ float b2Timer::GetMilliseconds() const { return 0; }
 
 namespace engine {
 
-// Box2D reports contacts while the world is locked; they are queued and delivered after the step.
-class PhysicsWorld::ContactQueue : public b2ContactListener {
-public:
-    explicit ContactQueue(std::vector<Pair>& out) : out_(out) {}
-    void BeginContact(b2Contact* contact) override { Push(contact, true); }
-    void EndContact(b2Contact* contact) override { Push(contact, false); }
-
-private:
-    void Push(b2Contact* contact, bool begin) {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        auto* a = reinterpret_cast<CircleCollider2D*>(fa->GetUserData().pointer);
-        auto* b = reinterpret_cast<CircleCollider2D*>(fb->GetUserData().pointer);
-        if (a && b) out_.push_back({a, b, begin});
-    }
-    std::vector<Pair>& out_;
-};
-
-PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), contacts_(std::make_unique<ContactQueue>(pending_)) {
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     world_->SetAllowSleeping(false);
     // Discrete collision, as 2D engines do by default: the arena's fighters are slow next to its walls.
     world_->SetContinuousPhysics(false);
-    world_->SetContactListener(contacts_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world_->SetContactListener(nullptr);
     for (CircleCollider2D* c : colliders_) {
         if (!c) continue;
         c->fixture_ = nullptr;
         c->staticBody_ = nullptr;
         c->registered_ = false;
+        c->touches_ = 0;
+        c->gridCells_.listed = false;
     }
     for (RigidBody2D* b : bodies_)
         if (b) b->body_ = nullptr;
@@ -78,11 +59,11 @@ void PhysicsWorld::Step(float dt) {
     for (RigidBody2D* b : bodies_)
         if (b) b->SyncFromObject();
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (CircleCollider2D* c = colliders_[i]) RefreshFixture(*c);
+        if (CircleCollider2D* c = colliders_[i]; c && !c->isTrigger_) RefreshFixture(*c);
+    FindTriggerContacts();
     world_->Step(dt, 6, 2);
     for (RigidBody2D* b : bodies_)
         if (b) b->SyncToObject();
-    FindKinematicContacts();
     Deliver();
 }
 
@@ -117,24 +98,43 @@ void PhysicsWorld::AddCollider(CircleCollider2D& collider) {
     collider.registered_ = true;
     collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
-    RefreshFixture(collider);
+    if (!collider.isTrigger_) RefreshFixture(collider);
 }
 
 void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
     DestroyFixture(collider);
-    if (collider.staticBody_) {
-        world_->DestroyBody(collider.staticBody_);
-        collider.staticBody_ = nullptr;
-    }
+    DestroyStaticBody(collider);
+    grid_.Remove(collider);
     collider.registered_ = false;
     if (collider.index_ < colliders_.size() && colliders_[collider.index_] == &collider) {
         colliders_[collider.index_] = nullptr;
         ++colliderHoles_;
     }
-    std::erase_if(pending_, [&](const Pair& p) { return p.a == &collider || p.b == &collider; });
-    if (collider.kinematicPairs_ > 0)
-        std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == &collider || p.second == &collider; });
-    collider.kinematicPairs_ = 0;
+    // Its contacts end without a word.
+    std::erase_if(pending_, [&](const Contact& c) { return c.pair.a == &collider || c.pair.b == &collider; });
+    if (collider.touches_ > 0)
+        std::erase_if(touching_, [&](const Pair& p) {
+            if (p.a != &collider && p.b != &collider) return false;
+            --(p.a == &collider ? p.b : p.a)->touches_;
+            return true;
+        });
+    collider.touches_ = 0;
+}
+
+void PhysicsWorld::Retype(CircleCollider2D& collider) {
+    if (!collider.registered_) return;
+    if (collider.isTrigger_) {
+        DestroyFixture(collider);
+        DestroyStaticBody(collider);
+    } else {
+        RefreshFixture(collider);
+    }
+}
+
+void PhysicsWorld::DestroyStaticBody(CircleCollider2D& collider) {
+    if (!collider.staticBody_) return;
+    world_->DestroyBody(collider.staticBody_);
+    collider.staticBody_ = nullptr;
 }
 
 void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
@@ -186,7 +186,6 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
         def.shape = &shape;
         def.density = 0;
         def.friction = 0;
-        def.isSensor = collider.isTrigger_;
         def.filter.categoryBits = collider.category_;
         def.filter.maskBits = collider.mask_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
@@ -208,57 +207,89 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     }
 }
 
-bool PhysicsWorld::BySerial::operator()(const std::pair<CircleCollider2D*, CircleCollider2D*>& l,
-                                        const std::pair<CircleCollider2D*, CircleCollider2D*>& r) const {
-    return std::pair{l.first->Serial(), l.second->Serial()} < std::pair{r.first->Serial(), r.second->Serial()};
+// A circle takes part while its body is in the simulation (or it has none); it is moved in the grid
+// only when its transform, size or offset changed.
+void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
+    RigidBody2D* rb = c.body_;
+    if (rb && (!rb->body_ || !rb->simulated_)) {
+        grid_.Remove(c);
+        return;
+    }
+    uint64_t stamp = c.Object().TransformStamp();
+    if (c.gridCells_.listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
+    c.center_ = c.WorldCenter();
+    c.worldRadius_ = std::max(c.WorldRadius(), 0.001f);
+    grid_.Place(c, c.center_, c.worldRadius_);
+    c.gridStamp_ = stamp;
+    c.gridRadius_ = c.radius_;
+    c.gridOffset_ = c.offset_;
 }
 
-void PhysicsWorld::FindKinematicContacts() {
-    struct Query : b2QueryCallback {
-        b2Fixture* self = nullptr;
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* other) override {
-            b2Body* body = other->GetBody();
-            if (body == self->GetBody() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) return true;
-            if (!self->IsSensor() && !other->IsSensor()) return true;
-            const b2Filter& a = self->GetFilterData();
-            const b2Filter& b = other->GetFilterData();
-            if ((a.maskBits & b.categoryBits) == 0 || (b.maskBits & a.categoryBits) == 0) return true;
-            if (b2TestOverlap(self->GetShape(), 0, other->GetShape(), 0, self->GetBody()->GetTransform(), body->GetTransform()))
-                found.push_back(other);
-            return true;
+// Both listed; `a` moves (its body is dynamic or kinematic).
+bool PhysicsWorld::Touch(const CircleCollider2D& a, const CircleCollider2D& b) const {
+    if (!a.isTrigger_ && !b.isTrigger_) return false;
+    if ((a.mask_ & b.category_) == 0 || (b.mask_ & a.category_) == 0) return false;
+    if (a.body_ == b.body_) return false;
+    // Circles that just meet touch, within Box2D's own overlap tolerance.
+    Vec2 d = a.center_ - b.center_;
+    float reach = a.worldRadius_ + b.worldRadius_ + 10 * std::numeric_limits<float>::epsilon();
+    return d.SqrLength() < reach * reach;
+}
+
+namespace {
+bool Moves(const CircleCollider2D& c) {
+    const RigidBody2D* rb = c.AttachedBody();
+    return rb && rb->BodyType() != RigidBody2D::Type::Static;
+}
+bool BySerial(const CircleCollider2D* a1, const CircleCollider2D* b1, const CircleCollider2D* a2,
+              const CircleCollider2D* b2) {
+    return a1->Serial() != a2->Serial() ? a1->Serial() < a2->Serial() : b1->Serial() < b2->Serial();
+}
+}  // namespace
+
+// Every circle that moves looks for its neighbours in the grid; the pairs touching now are compared
+// with those touching at the last step, in serial order, and each change becomes a contact.
+void PhysicsWorld::FindTriggerContacts() {
+    uint16_t triggerCategories = 0;
+    for (CircleCollider2D* c : colliders_) {
+        if (!c) continue;
+        PlaceInGrid(*c);
+        if (c->isTrigger_ && c->gridCells_.listed) triggerCategories |= c->category_;
+    }
+    found_.clear();
+    for (CircleCollider2D* c : colliders_) {
+        if (!c || !c->gridCells_.listed || !Moves(*c)) continue;
+        if (!c->isTrigger_ && (c->mask_ & triggerCategories) == 0) continue;  // no trigger it could meet
+        near_.clear();
+        grid_.Near(*c, near_);
+        for (CircleCollider2D* o : near_) {
+            if (Moves(*o) && o->serial_ < c->serial_) continue;  // found from its side
+            if (Touch(*c, *o)) found_.push_back(c->serial_ < o->serial_ ? Pair{c, o} : Pair{o, c});
         }
-    };
-    TouchingSet touching;
-    for (RigidBody2D* rb : bodies_) {
-        b2Body* body = rb ? rb->body_ : nullptr;
-        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            Query query;
-            query.self = f;
-            world_->QueryAABB(&query, f->GetAABB(0));
-            auto* a = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer);
-            for (b2Fixture* g : query.found) {
-                auto* b = reinterpret_cast<CircleCollider2D*>(g->GetUserData().pointer);
-                if (a && b) touching.insert(a->Serial() < b->Serial() ? std::pair{a, b} : std::pair{b, a});
-            }
+    }
+    std::sort(found_.begin(), found_.end(), [](const Pair& l, const Pair& r) { return BySerial(l.a, l.b, r.a, r.b); });
+    size_t i = 0, j = 0;
+    while (i < touching_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < touching_.size() && BySerial(touching_[i].a, touching_[i].b, found_[j].a, found_[j].b))) {
+            const Pair& ended = touching_[i++];
+            --ended.a->touches_;
+            --ended.b->touches_;
+            pending_.push_back({ended, false});
+        } else if (i == touching_.size() || BySerial(found_[j].a, found_[j].b, touching_[i].a, touching_[i].b)) {
+            const Pair& began = found_[j++];
+            ++began.a->touches_;
+            ++began.b->touches_;
+            pending_.push_back({began, true});
+        } else {
+            ++i;
+            ++j;
         }
     }
-    for (const auto& p : touching)
-        if (!kinematicTouching_.contains(p)) pending_.push_back({p.first, p.second, true});
-    for (const auto& p : kinematicTouching_) {
-        if (!touching.contains(p)) pending_.push_back({p.first, p.second, false});
-        p.first->kinematicPairs_ = p.second->kinematicPairs_ = 0;
-    }
-    for (const auto& p : touching) {
-        ++p.first->kinematicPairs_;
-        ++p.second->kinematicPairs_;
-    }
-    kinematicTouching_ = std::move(touching);
+    std::swap(touching_, found_);
 }
 
 void PhysicsWorld::Deliver() {
-    std::vector<Pair> pairs = std::exchange(pending_, {});
+    std::vector<Contact> contacts = std::exchange(pending_, {});
     auto notify = [](CircleCollider2D& self, CircleCollider2D& other, bool begin) {
         SceneObject& object = self.Object();
         for (size_t i = 0; i < object.Components().size(); ++i) {
@@ -270,11 +301,12 @@ void PhysicsWorld::Deliver() {
                 c->OnTriggerExit(other);
         }
     };
-    for (const Pair& p : pairs) {
-        if (!p.a->HasFixture() || !p.b->HasFixture()) continue;
-        notify(*p.a, *p.b, p.begin);
-        if (!p.a->HasFixture() || !p.b->HasFixture()) continue;
-        notify(*p.b, *p.a, p.begin);
+    // A handler may take either circle out of the world.
+    for (const Contact& c : contacts) {
+        if (!c.pair.a->registered_ || !c.pair.b->registered_) continue;
+        notify(*c.pair.a, *c.pair.b, c.begin);
+        if (!c.pair.a->registered_ || !c.pair.b->registered_) continue;
+        notify(*c.pair.b, *c.pair.a, c.begin);
     }
 }
 

@@ -119,5 +119,5 @@ TEST_F(PhysicsSyncTest, RemovingBodiesKeepsTheOthersInTheWorld) {
     for (int i = 0; i < 6; i += 2) movers[static_cast<size_t>(i)]->Object().SetActive(true);
     Frames(2);
     for (Touches* m : movers) EXPECT_EQ(m->entered, 1);
-    EXPECT_EQ(scene.GetSystem<PhysicsWorld>()->BodyCount(), 7u);  // six movers and the resting trigger's own
+    EXPECT_EQ(scene.GetSystem<PhysicsWorld>()->BodyCount(), 6u);  // the six movers: triggers need no body of their own
 }

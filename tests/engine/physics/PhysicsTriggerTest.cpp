@@ -140,3 +140,54 @@ TEST_F(PhysicsTriggerTest, AKinematicBodysTriggerTouchesStaticTriggersOnceOnBoth
     EXPECT_EQ(pieceLog.hits, (std::vector<std::string>{"Cat", "Punch"}));  // the body circle and the fist
     EXPECT_EQ(dasher.FindChild("body")->GetComponent<TriggerLog>()->hits, (std::vector<std::string>{"Piece"}));
 }
+
+TEST_F(PhysicsTriggerTest, ContactsOfOneStepArriveInCreationOrderAndABigCircleMeetsEachOnce) {
+    SceneObject& big = scene.CreateObject("big", nullptr, false);
+    big.SetLocalPosition({40, 0, 0});
+    big.AddComponent<RigidBody2D>();
+    auto& wide = big.AddComponent<CircleCollider2D>();
+    wide.SetTrigger(true);
+    wide.SetRadius(5);  // spans many grid cells
+    auto& bigLog = big.AddComponent<TriggerLog>();
+    big.SetActive(true);
+    // Created 1, 2, 3 but lying 3, 2, 1 from left to right.
+    for (int i = 1; i <= 3; ++i) {
+        SceneObject& rest = scene.CreateObject("rest", nullptr, false);
+        rest.SetTag(std::to_string(i));
+        rest.SetLocalPosition({3.0f - 2.0f * static_cast<float>(i), 1, 0});
+        auto& c = rest.AddComponent<CircleCollider2D>();
+        c.SetTrigger(true);
+        c.SetRadius(0.3f);
+        rest.SetActive(true);
+    }
+    Frames(2);
+    EXPECT_TRUE(bigLog.hits.empty());
+    big.SetPosition({0, 0, 0});
+    Frames(3);
+    EXPECT_EQ(bigLog.hits, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(PhysicsTriggerTest, ASolidCircleOnAMovingBodyMeetsATriggerAndATriggerMadeSolidMeetsNoSolid) {
+    SceneObject& mover = scene.CreateObject("mover", nullptr, false);
+    mover.SetTag("Solid");
+    mover.SetLocalPosition({-4, 0, 0});
+    mover.AddComponent<RigidBody2D>();
+    mover.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    mover.SetActive(true);
+    SceneObject& gate = scene.CreateObject("gate", nullptr, false);
+    auto& trigger = gate.AddComponent<CircleCollider2D>();
+    trigger.SetTrigger(true);
+    auto& gateLog = gate.AddComponent<TriggerLog>();
+    gate.SetActive(true);
+    mover.GetComponent<RigidBody2D>()->SetVelocity({60, 0});  // a metre a step
+    Frames(6);
+    EXPECT_EQ(gateLog.hits, (std::vector<std::string>{"Solid"}));
+    mover.GetComponent<RigidBody2D>()->SetVelocity({});
+    mover.SetPosition({-4, 0, 0});
+    trigger.SetTrigger(false);  // two solids: no trigger contact, a collision instead
+    Frames(2);
+    mover.GetComponent<RigidBody2D>()->SetVelocity({60, 0});
+    Frames(6);
+    EXPECT_EQ(gateLog.hits.size(), 1u);
+    EXPECT_LT(mover.Position().x, -0.9f);  // stopped by the gate
+}
