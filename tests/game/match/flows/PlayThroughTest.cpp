@@ -36,7 +36,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 // Waiting on the game (screens coming in, the wheel, the timed closes) runs in longer simulated steps.
-constexpr float kWaitStep = 1.0f / 20;
+constexpr float kWaitStep = 1.0f / 10;
 
 // A new player's whole first session in the real scene, played through the game's own controls: every
 // press is a tap at a button's centre through the input queue, as a finger gives it, and the name is
@@ -79,7 +79,7 @@ protected:
                 }
             if (!close) return;
             FlowPilot::Tap(*close);
-            Frames(3);
+            Frames(1);
         }
     }
     // Taps a shown button of a shown screen once the screen has come in.
@@ -87,12 +87,12 @@ protected:
         ASSERT_TRUE(Until([&] { return FlowPilot::Visible(screen); }, 3)) << (screen ? screen->Name() : "?");
         SceneObject* target = screen->FindDescendant(button);
         ASSERT_TRUE(FlowPilot::Visible(target)) << button;
-        Wait(0.35f);  // the screen's way in
+        Wait(0.3f);  // the screen's way in
         CloseAdverts();
         ASSERT_TRUE(Reaches(*target)) << button << " is covered by "
                                       << (TopAt(*target) ? TopAt(*target)->Name() : std::string("nothing"));
         FlowPilot::Tap(*target);
-        Frames(3);
+        Frames(1);
     }
     SceneObject* TopAt(const SceneObject& target) const {
         auto* events = engine::ui::EventSystem::Current();
@@ -247,7 +247,8 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
     game::SkinController* defaultSkin = gm->skinsList.front();
     EXPECT_FALSE(defaultSkin->IsEquipped()) << "a won skin is equipped when it is announced";
     const engine::Vec2 middle = FlowPilot::ScreenCentre(*skins.skinsScreen.Find("Viewport"));
-    for (int swipes = 0; swipes < 12 && skins.CenteredCard() > 0; ++swipes) Swipe(middle, 600);
+    for (int swipes = 0; swipes < 3 && skins.CenteredCard() > 0; ++swipes)
+        Swipe(middle, game::SkinScreenFlow::kCardPitch * static_cast<float>(skins.CenteredCard()));  // one long fling
     ASSERT_EQ(skins.CenteredCard(), 0);
     Press(&defaultSkin->Object(), "EquipButton");
     EXPECT_TRUE(defaultSkin->IsEquipped());
