@@ -46,7 +46,7 @@ public:
     void OnUpdate() override {
         GameManager* gm = GameManager::Instance;
         if (!gm || !gm->playerObject) return;
-        if (gm->player && gm->player->isDead) gm->playerObject->SetActive(false);
+        if (gm->player && gm->player->vitals.isDead) gm->playerObject->SetActive(false);
         if (!gm->playerObject->ActiveSelf()) gm->playerObject->SetActive(true);
     }
 };

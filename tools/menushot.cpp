@@ -127,8 +127,8 @@ private:
 // The player's fighter is knocked out by the first bot, as in a fight.
 void KnockOut() {
     GameManager* gm = GameManager::Instance;
-    if (!gm || !gm->player || gm->player->isDead || gm->cats.empty()) return;
-    gm->player->health = 1;
+    if (!gm || !gm->player || gm->player->vitals.isDead || gm->cats.empty()) return;
+    gm->player->vitals.health = 1;
     gm->player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
 }
 
@@ -138,8 +138,8 @@ void LevelUp() {
     if (!gm || !gm->player) return;
     const auto& levels = gm->tuning.levels;
     int next = 0;
-    for (size_t k = 0; k < levels.size() && k < static_cast<size_t>(gm->player->currentLevel); ++k) next += levels[k].limitScore;
-    for (int i = 0; i < 1000 && gm->player->score <= next; ++i) gm->player->gainScore(4, false, false, false, 1);
+    for (size_t k = 0; k < levels.size() && k < static_cast<size_t>(gm->player->progress.currentLevel); ++k) next += levels[k].limitScore;
+    for (int i = 0; i < 1000 && gm->player->progress.score <= next; ++i) gm->player->gainScore(4, false, false, false, 1);
 }
 
 struct Step {
@@ -172,7 +172,7 @@ std::vector<Step> MatchSteps(const std::string& screen) {
     if (screen == "stagewon")
         return {{0, [] {
                      GameManager* gm = GameManager::Instance;
-                     gm->playerScore = gm->player->score = gm->currentLevel * 500 + 1;
+                     gm->playerScore = gm->player->progress.score = gm->currentLevel * 500 + 1;
                  }}};
     return {};  // time, level: the match screen as it plays
 }

@@ -31,12 +31,12 @@ public:
         game::PlayerController* input = game::PlayerController::Instance;
         if (fired_ || engine::Time::Now() < at || !input || !input->playerCat) return;
         game::Cat& cat = *input->playerCat;
-        if (cat.isDead) return;
+        if (cat.vitals.isDead) return;
         fired_ = true;
-        cat.health = cat.maxHealth * 0.4f;
-        cat.ultimateValue = 1;
-        cat.canUseUltimate = true;
-        cat.isAttacking = false;
+        cat.vitals.health = cat.vitals.maxHealth * 0.4f;
+        cat.skillState.ultimateValue = 1;
+        cat.skillState.canUseUltimate = true;
+        cat.punch.isAttacking = false;
         cat.Ultimate();
         engine::Log::Debug(std::string("skillshot: fired ") + game::SkinCatalog::SkillTypeName(cat.skills.EquippedSkill()));
     }

@@ -183,8 +183,8 @@ SceneObject& FighterPrefab::BuildCommon(engine::Scene& scene, SceneObject* paren
     BuildFist(scene, arms, false, cat);
     skeleton.Initialize();
     skeleton.BindBone("head", head);
-    skeleton.BindBone("hand_left", *cat.handLeftBone);
-    skeleton.BindBone("hand_right", *cat.handRightBone);
+    skeleton.BindBone("hand_left", *cat.punch.left.handBone);
+    skeleton.BindBone("hand_right", *cat.punch.right.handBone);
 
     BuildContainer(scene, root, cat, player);
     BuildEffects(scene, root, cat);
@@ -219,25 +219,25 @@ void FighterPrefab::BuildFist(engine::Scene& scene, SceneObject& arms, bool left
     bubble.startSize = 0.5f;
     bubble.emissionRate = 6;
     if (left) {
-        cat.handLeftBone = &fist;
-        cat.leftFistEffects = &effects;
-        cat.leftHandCollider = &trigger;
-        cat.leftPunchScript = &punch;
-        cat.leftHandAnimator = &swing;
-        cat.leftHandParticle = &glow;
-        cat.leftHandTailParticle = &trail;
-        cat.leftBigPunchParticle = &mega;
-        cat.leftBigPunchBubbleParticle = &bubble;
+        cat.punch.left.handBone = &fist;
+        cat.punch.left.fistEffects = &effects;
+        cat.punch.left.handCollider = &trigger;
+        cat.punch.left.punchScript = &punch;
+        cat.punch.left.handAnimator = &swing;
+        cat.punch.left.handParticle = &glow;
+        cat.punch.left.handTailParticle = &trail;
+        cat.punch.left.bigPunchParticle = &mega;
+        cat.punch.left.bigPunchBubbleParticle = &bubble;
     } else {
-        cat.handRightBone = &fist;
-        cat.rightFistEffects = &effects;
-        cat.rightHandCollider = &trigger;
-        cat.rightPunchScript = &punch;
-        cat.rightHandAnimator = &swing;
-        cat.rightHandParticle = &glow;
-        cat.rightHandTailParticle = &trail;
-        cat.rightBigPunchParticle = &mega;
-        cat.rightBigPunchBubbleParticle = &bubble;
+        cat.punch.right.handBone = &fist;
+        cat.punch.right.fistEffects = &effects;
+        cat.punch.right.handCollider = &trigger;
+        cat.punch.right.punchScript = &punch;
+        cat.punch.right.handAnimator = &swing;
+        cat.punch.right.handParticle = &glow;
+        cat.punch.right.handTailParticle = &trail;
+        cat.punch.right.bigPunchParticle = &mega;
+        cat.punch.right.bigPunchBubbleParticle = &bubble;
     }
 }
 

@@ -194,7 +194,7 @@ TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldA
 
     game::Cat* bot = gm.cats.front();
     player.TakeDamage(bot, bot->Object().Name(), 0, 1000);
-    ASSERT_TRUE(player.isDead);
+    ASSERT_TRUE(player.vitals.isDead);
     for (int i = 0; i < 2; ++i) Scene().Tick(1.0f / 60);
     EXPECT_EQ(played("Die"), 1);
 
@@ -204,8 +204,9 @@ TEST_F(MatchSceneTest, TheMatchLoadsTheClipsAndThePlayersPunchKnockOutAndShieldA
     ASSERT_TRUE(death.RevivePopupShown());
     death.ShowIncentivizedAd();
     for (int i = 0; i < 200 && !gm.playerObject->ActiveSelf(); ++i) Scene().Tick(1.0f / 60);
-    for (int i = 0; i < 150 && (player.isDead || !player.canUseUltimate); ++i) Scene().Tick(1.0f / 60);
-    ASSERT_FALSE(player.isDead);
+    for (int i = 0; i < 150 && (player.vitals.isDead || !player.skillState.canUseUltimate); ++i)
+        Scene().Tick(1.0f / 60);
+    ASSERT_FALSE(player.vitals.isDead);
     player.UltimateArmor();
     EXPECT_EQ(played("skill"), 1);
     EXPECT_EQ(played("chuquan"), 1);

@@ -63,7 +63,7 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
     size_t first = list[0]->catName == myName ? 1 : 0;
     if (first >= list.size()) return nullptr;
     Cat* candidate = list[first];
-    if (candidate->isInvisible) {
+    if (candidate->skillState.isInvisible) {
         nearestCat_ = nullptr;
         nearestDistance_ = kInvisibleFirstCandidateCap;
     } else {
@@ -74,7 +74,7 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
         if (!fighters_[i].active) continue;
         tempDistance_ = Vec3::Distance(fighters_[i].position, myPosition);
         // The name test comes after the cheap distance test; the outcome is the same.
-        if (tempDistance_ < nearestDistance_ && !list[i]->isInvisible && list[i]->catName != myName) {
+        if (tempDistance_ < nearestDistance_ && !list[i]->skillState.isInvisible && list[i]->catName != myName) {
             nearestDistance_ = tempDistance_;
             nearestCat_ = list[i];
         }

@@ -77,10 +77,10 @@ void Brain::PieceScanned() {
     }
 }
 
-bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->isAttacking; }
+bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->punch.isAttacking; }
 
 void Brain::OnUpdate() {
-    if (!ownerCat_ || ownerCat_->isDead) return;
+    if (!ownerCat_ || ownerCat_->vitals.isDead) return;
     if (!isOnEdge && !isRotating) DecisionTick();
     checkBoundries();
     Steer();
@@ -92,13 +92,13 @@ void Brain::DecisionTick() {
     stateTimer_ += Time::Delta();
     if (stateTimer_ <= kDecisionPeriod) return;
     Cat& cat = *ownerCat_;
-    if (cat.isRaging || cat.isInvisible) state = AIState::Targetting;
+    if (cat.skillState.isRaging || cat.skillState.isInvisible) state = AIState::Targetting;
     stateTimer_ = 0;
     const Vec2 own = cat.Position().xy();
     switch (state) {
         case AIState::Targetting:
             if (cat.nearestCat) TargetAI(cat.nearestCat->Position().xy() - own);
-            if (cat.isRaging || cat.isInvisible) stateTimer_ = kRageStateTimer;
+            if (cat.skillState.isRaging || cat.skillState.isInvisible) stateTimer_ = kRageStateTimer;
             break;
         case AIState::Farming:
             newDirection = (cat.nearestPiece.xy() - own).Normalized();
@@ -140,14 +140,14 @@ void Brain::Steer() {
     if (newDirection == Vec2{}) {
         direction = {};
     } else {
-        if (!IsPunching() || cat.isRaging) {
-            if (cat.isRaging) {
+        if (!IsPunching() || cat.skillState.isRaging) {
+            if (cat.skillState.isRaging) {
                 direction = Vec2::Lerp(direction, newDirection, Time::Delta());
             } else if (UnsignedAngle(direction, newDirection) > kSharpTurnDegrees) {
                 cross_ = {0, 0, direction.x * newDirection.y - direction.y * newDirection.x};
                 engine::SceneObject& turned = cat.body ? *cat.body : Object();
                 const Vec2 right = Vec2{1, 0}.Rotated(turned.Rotation());
-                const float step = cat.rotationSpeed != 0 ? 1 / cat.rotationSpeed : 0;
+                const float step = cat.motion.rotationSpeed != 0 ? 1 / cat.motion.rotationSpeed : 0;
                 if (cross_.z > 0)
                     direction -= right * step;
                 else
@@ -157,34 +157,37 @@ void Brain::Steer() {
             }
         }
         angle = FighterMath::SignedAngleFromUp(direction) + 360;
-        if (!cat.isSpinning && !cat.isInDashUltimate && !cat.isInDoublePunchUltimate && cat.body)
+        if (!cat.skillState.isSpinning && !cat.skillState.isInDashUltimate && !cat.skillState.isInDoublePunchUltimate &&
+            cat.body)
             cat.body->SetRotation(angle);
     }
     direction = direction.Normalized();
-    if (direction != Vec2{} && ((!IsPunching() && !cat.isInDashUltimate) || cat.isRaging)) lastDirection = direction;
+    if (direction != Vec2{} && ((!IsPunching() && !cat.skillState.isInDashUltimate) || cat.skillState.isRaging))
+        lastDirection = direction;
 }
 
 void Brain::ApplyVelocity() {
     Cat& cat = *ownerCat_;
-    if (cat.isSpinning)
-        velocity = direction * cat.spinMovementSpeed;
-    else if (cat.isInDashUltimate || cat.isInDoublePunchUltimate)
+    if (cat.skillState.isSpinning)
+        velocity = direction * cat.motion.spinMovementSpeed;
+    else if (cat.skillState.isInDashUltimate || cat.skillState.isInDoublePunchUltimate)
         velocity = {};
     else
-        velocity = direction * cat.movementSpeed;
+        velocity = direction * cat.motion.movementSpeed;
     cat.steering.Steer(direction, lastDirection, velocity);
 }
 
 void Brain::UpdateFistSwing() {
     Cat& cat = *ownerCat_;
-    if (cat.isSpinning) return;
-    LoopAnimator* left = cat.leftHandAnimator;
-    LoopAnimator* right = cat.rightHandAnimator;
-    const bool swing = direction != Vec2{} && !cat.isPlayingPushEffect && !IsPunching() && !cat.isInDashUltimate &&
-                       !cat.isInDoublePunchUltimate && !cat.isRaging;
+    if (cat.skillState.isSpinning) return;
+    LoopAnimator* left = cat.punch.left.handAnimator;
+    LoopAnimator* right = cat.punch.right.handAnimator;
+    const bool swing = direction != Vec2{} && !cat.vitals.isPlayingPushEffect && !IsPunching() &&
+                       !cat.skillState.isInDashUltimate && !cat.skillState.isInDoublePunchUltimate &&
+                       !cat.skillState.isRaging;
     const bool leftOn = left && left->Enabled();
     if (swing) {
-        if (cat.canAttack && left && !leftOn) {
+        if (cat.punch.canAttack && left && !leftOn) {
             left->SetEnabled(true);
             if (right) right->SetEnabled(true);
         }
@@ -226,15 +229,17 @@ void Brain::RunToPieces(Vec2 pieceDirection) {
 void Brain::TargetAI(Vec2 targetdirection) {
     Cat& cat = *ownerCat_;
     Cat* target = cat.nearestCat;
-    if (!target || target->isDead || !(targetdirection.Length() < kSightRange)) return;
-    const bool bigger = cat.bodySize > target->bodySize;
+    if (!target || target->vitals.isDead || !(targetdirection.Length() < kSightRange)) return;
+    const bool bigger = cat.vitals.bodySize > target->vitals.bodySize;
     bool attack = false;
-    if (!IsPunching() || cat.isRaging) {
+    if (!IsPunching() || cat.skillState.isRaging) {
         randomRun_ = static_cast<float>(Random::Range(0, 10));
         if (!bigger)
-            attack = (randomRun_ < 7 || cat.isRaging || cat.isSpinning) && (!cat.isInvisible || cat.health >= 100);
+            attack = (randomRun_ < 7 || cat.skillState.isRaging || cat.skillState.isSpinning) &&
+                     (!cat.skillState.isInvisible || cat.vitals.health >= 100);
         else
-            attack = randomRun_ > 1 || cat.isRaging || cat.isSpinning || (cat.isInvisible && cat.health >= 100);
+            attack = randomRun_ > 1 || cat.skillState.isRaging || cat.skillState.isSpinning ||
+                     (cat.skillState.isInvisible && cat.vitals.health >= 100);
     }
     if (attack) {
         newDirection = targetdirection.Normalized();
@@ -254,15 +259,17 @@ engine::Task Brain::attackTurner(float aimTime, bool isAttacking) {
     co_await engine::WaitSeconds{aimTime};
     isRotating = false;
     Cat& cat = *ownerCat_;
-    if (!isAttacking || cat.isDead) co_return;
+    if (!isAttacking || cat.vitals.isDead) co_return;
     randomRun_ = static_cast<float>(Random::Range(0, 10));
     const int fighting = SkillBit(SkillType::RAGE) | SkillBit(SkillType::SPIN) | SkillBit(SkillType::DOUBLE_PUNCH) |
                          SkillBit(SkillType::DASH) | SkillBit(SkillType::ARMOR) | SkillBit(SkillType::MEGA_PUNCH);
-    if (randomRun_ <= 3 && cat.canUseUltimate && !cat.isPlayingHealthAnim && !cat.isDead && CanFireSkillOf(fighting))
+    if (randomRun_ <= 3 && cat.skillState.canUseUltimate && !cat.skillState.isPlayingHealthAnim && !cat.vitals.isDead &&
+        CanFireSkillOf(fighting))
         cat.Ultimate();
-    if (!cat.isAttacking && !cat.isRaging && !cat.isSpinning && cat.canAttack && !cat.isDead && !cat.isInvisible)
+    if (!cat.punch.isAttacking && !cat.skillState.isRaging && !cat.skillState.isSpinning && cat.punch.canAttack &&
+        !cat.vitals.isDead && !cat.skillState.isInvisible)
         cat.Attack();
-    if (cat.isInvisible && cat.invisibleTimer > 1 && cat.nearestCat &&
+    if (cat.skillState.isInvisible && cat.skillState.invisibleTimer > 1 && cat.nearestCat &&
         Vec2::Distance(cat.nearestCat->Position().xy(), cat.Position().xy()) < 5)
         cat.Attack();
 }
@@ -275,7 +282,7 @@ bool Brain::CanFireSkillOf(int skillTypeMask) const {
 void Brain::CheckForHealthRegen() {
     if (!CanFireSkillOf(SkillBit(SkillType::HEALTH))) return;
     randomRun_ = static_cast<float>(Random::Range(0, 10));
-    if (randomRun_ <= 2 && ownerCat_->health < ownerCat_->maxHealth) ownerCat_->Ultimate();
+    if (randomRun_ <= 2 && ownerCat_->vitals.health < ownerCat_->vitals.maxHealth) ownerCat_->Ultimate();
 }
 
 void Brain::CheckForSpeedBoost() {

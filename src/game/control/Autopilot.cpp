@@ -39,7 +39,7 @@ Vec2 Autopilot::ScreenCentre(const engine::SceneObject& object) const {
 }
 
 void Autopilot::OnUpdate() {
-    if (!cat_ || cat_->isDead) {
+    if (!cat_ || cat_->vitals.isDead) {
         Steer({});
         return;
     }
@@ -50,10 +50,10 @@ void Autopilot::OnUpdate() {
         heading_ = Decide(*cat_);
     }
     Steer(heading_);
-    if (wantUltimate_ && cat_->canUseUltimate) {
+    if (wantUltimate_ && cat_->skillState.canUseUltimate) {
         Tap(ultimateButton);
         wantUltimate_ = false;
-    } else if (wantPunch_ && punchTimer_ <= 0 && cat_->canAttack) {
+    } else if (wantPunch_ && punchTimer_ <= 0 && cat_->punch.canAttack) {
         Tap(attackButton);
         punchTimer_ = punchPeriod;
     }
@@ -63,18 +63,19 @@ Vec2 Autopilot::Decide(const Cat& me) {
     wantPunch_ = false;
     const Vec2 own = me.Position().xy();
     Cat* rival = me.nearestCat;
-    if (rival && (rival->isDead || !rival->Object().ActiveInHierarchy())) rival = nullptr;
+    if (rival && (rival->vitals.isDead || !rival->Object().ActiveInHierarchy())) rival = nullptr;
     if (rival) {
         Vec2 to = rival->Position().xy() - own;
         float d = to.Length();
-        float reach = 1.4f * me.bodySize + 0.5f * rival->bodySize;
-        bool hurt = me.health < me.maxHealth * 0.34f;
-        bool stronger = me.bodySize >= rival->bodySize * 0.85f || me.health >= rival->health;
+        float reach = 1.4f * me.vitals.bodySize + 0.5f * rival->vitals.bodySize;
+        bool hurt = me.vitals.health < me.vitals.maxHealth * 0.34f;
+        bool stronger =
+            me.vitals.bodySize >= rival->vitals.bodySize * 0.85f || me.vitals.health >= rival->vitals.health;
         if (d < kFightRange) {
             if (hurt && !stronger) return AwayFromWalls(me, (-to).Normalized());
             wantPunch_ = d < reach + 0.6f;
             SkillType skill = me.equippedSkin ? me.equippedSkin->skillType : SkillType::SPEED;
-            wantUltimate_ = skill == SkillType::HEALTH ? me.health < me.maxHealth * 0.6f : d < reach + 2;
+            wantUltimate_ = skill == SkillType::HEALTH ? me.vitals.health < me.vitals.maxHealth * 0.6f : d < reach + 2;
             Vec2 aim = to.Normalized();
             if (d < reach * 0.6f) aim = aim.Rotated(60);  // circle a rival that is too close
             return AwayFromWalls(me, aim);

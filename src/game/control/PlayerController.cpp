@@ -103,7 +103,7 @@ void PlayerController::OnEnable() {
     if (playerCat) {
         // The fighter was reset just before (it is enabled first): show its size and colours.
         playerCat->steering.Reset(direction, lastDirection, velocity);
-        if (arrowParent) arrowParent->SetLocalScale(playerCat->bodySize);
+        if (arrowParent) arrowParent->SetLocalScale(playerCat->vitals.bodySize);
         Hud::SetColor(ultimateCooldownImage, playerCat->catColor);
         Hud::SetColor(ultimateButtonGlowImage, playerCat->glowColor);
     }
@@ -177,8 +177,8 @@ engine::Task PlayerController::ComboAnim() {
             .Join(Hud::SizeTo(textRect, run.tempComboTextSize, t));
     }
     while (run.comboSequence.IsPlaying()) co_await engine::NextFrame();
-    while (cat.comboTimer > 0) {
-        const float alpha = cat.comboTimer / tuning.initialComboTimer;
+    while (cat.progress.comboTimer > 0) {
+        const float alpha = cat.progress.comboTimer / tuning.initialComboTimer;
         Hud::SetAlpha(comboLabel, alpha);
         Hud::SetAlpha(comboFixed, alpha);
         co_await engine::NextFrame();
@@ -191,15 +191,17 @@ void PlayerController::MovementInput() {
     horizontalMovement = Input::GetAxisRaw("Horizontal");
     verticalMovement = Input::GetAxisRaw("Vertical");
     const Vec2 stick{horizontalMovement, verticalMovement};
-    if (cat.isRaging)
+    if (cat.skillState.isRaging)
         direction = Vec2::Lerp(direction, stick, rotateSpeed * Time::Delta());
     else
         direction = stick;
     direction = direction.Normalized();
     if (direction != Vec2{}) arrowDirection = direction;
-    if (cat.isInDashUltimate || cat.isInDoublePunchUltimate || cat.isPlayingGroundAttack) direction = {};
-    const float speed = cat.isSpinning ? cat.spinMovementSpeed : cat.movementSpeed;
-    if ((!cat.isAttacking && !cat.isInDashUltimate) || cat.isRaging) {
+    if (cat.skillState.isInDashUltimate || cat.skillState.isInDoublePunchUltimate ||
+        cat.skillState.isPlayingGroundAttack)
+        direction = {};
+    const float speed = cat.skillState.isSpinning ? cat.motion.spinMovementSpeed : cat.motion.movementSpeed;
+    if ((!cat.punch.isAttacking && !cat.skillState.isInDashUltimate) || cat.skillState.isRaging) {
         if (direction != Vec2{}) lastDirection = direction;
         velocity = direction * speed;
     } else {
@@ -208,7 +210,7 @@ void PlayerController::MovementInput() {
 }
 
 void PlayerController::OnUpdate() {
-    if (!playerCat || playerCat->isDead) return;
+    if (!playerCat || playerCat->vitals.isDead) return;
     if (GameManager* gm = GameManager::Instance) gm->playerDieTime += Time::Delta();
     MovementInput();
     UpdateHeading();
@@ -222,19 +224,21 @@ void PlayerController::UpdateHeading() {
     Cat& cat = *playerCat;
     angle = FighterMath::SignedAngleFromRight(lastDirection) + 270;
     angleArrow = FighterMath::SignedAngleFromRight(arrowDirection) + 90;
-    if (!cat.isSpinning && !cat.isInDashUltimate && !cat.isPlayingGroundAttack && cat.body) cat.body->SetRotation(angle);
+    if (!cat.skillState.isSpinning && !cat.skillState.isInDashUltimate && !cat.skillState.isPlayingGroundAttack &&
+        cat.body)
+        cat.body->SetRotation(angle);
     if (arrowParent) arrowParent->SetRotation(angleArrow);
 }
 
 void PlayerController::UpdateFistSwing() {
     Cat& cat = *playerCat;
-    if (cat.isSpinning) return;
-    LoopAnimator* left = cat.leftHandAnimator;
-    LoopAnimator* right = cat.rightHandAnimator;
-    if (direction == Vec2{} || cat.isPlayingPushEffect || cat.isAttacking) {
+    if (cat.skillState.isSpinning) return;
+    LoopAnimator* left = cat.punch.left.handAnimator;
+    LoopAnimator* right = cat.punch.right.handAnimator;
+    if (direction == Vec2{} || cat.vitals.isPlayingPushEffect || cat.punch.isAttacking) {
         if (left) left->SetEnabled(false);
         if (right) right->SetEnabled(false);
-    } else if (cat.canAttack && left && !left->Enabled()) {
+    } else if (cat.punch.canAttack && left && !left->Enabled()) {
         left->SetEnabled(true);
         if (right) right->SetEnabled(true);
     }
@@ -242,7 +246,7 @@ void PlayerController::UpdateFistSwing() {
 
 void PlayerController::UpdateUltimateButton() {
     Cat& cat = *playerCat;
-    Hud::SetFill(ultimateCooldownImage, cat.ultimateValue);
+    Hud::SetFill(ultimateCooldownImage, cat.skillState.ultimateValue);
     if (Hud::GetFill(ultimateCooldownImage) != 1) {
         Hud::SetColor(ultimateButtonImage, kGreyButton);
         if (ultimateGlowTween.IsPlaying()) {
@@ -263,11 +267,11 @@ void PlayerController::HandleActions() {
 
 void PlayerController::getPreviousLevel(int score, float bodySize, float maxHealth, int currentLevel) {
     Cat& cat = *playerCat;
-    cat.score = score;
-    cat.bodySize = bodySize;
-    cat.maxHealth = maxHealth;
-    cat.health = maxHealth;
-    cat.currentLevel = currentLevel;
+    cat.progress.score = score;
+    cat.vitals.bodySize = bodySize;
+    cat.vitals.maxHealth = maxHealth;
+    cat.vitals.health = maxHealth;
+    cat.progress.currentLevel = currentLevel;
     Hud::SetText(levelText, LevelLabel(currentLevel));
     cat.UpdateBody();
     cat.UpdateHealth();

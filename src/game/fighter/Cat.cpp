@@ -99,20 +99,21 @@ const char* Cat::SkinNameForRoll(int roll) {
 
 void Cat::OnCreate() {
     if (playerName) playerName->sortingOrder = 10;
-    score = 0;
+    progress.score = 0;
     rgbd = GetComponent<engine::RigidBody2D>();
     movement = GetComponent<FighterMovement>();
     if (engine::Camera* cam = engine::Camera::Main())
         if (engine::SceneObject* parent = cam->Object().Parent()) f2dc = parent->GetComponent<engine::FollowCamera2D>();
     FindSkeletonParts();
-    if (leftHandCollider) leftHandStartLocalPosition = leftHandCollider->Object().LocalPosition();
-    if (rightHandCollider) rightHandStartLocalPosition = rightHandCollider->Object().LocalPosition();
+    if (punch.left.handCollider) punch.left.handStartLocalPosition = punch.left.handCollider->Object().LocalPosition();
+    if (punch.right.handCollider)
+        punch.right.handStartLocalPosition = punch.right.handCollider->Object().LocalPosition();
     if (hitPowEffectAnimation) hitEffectFirstPosition = SkeletonObject(hitPowEffectAnimation)->LocalPosition();
-    if (leftHandCollider) leftHandColliderDefaultRadius = leftHandCollider->Radius();
-    if (rightHandCollider) rightHandColliderDefaultRadius = rightHandCollider->Radius();
+    if (punch.left.handCollider) punch.left.handColliderDefaultRadius = punch.left.handCollider->Radius();
+    if (punch.right.handCollider) punch.right.handColliderDefaultRadius = punch.right.handCollider->Radius();
     if (bodyCollider) bodyColliderDefaultRadius = bodyCollider->Radius();
     heartIconDefaultSize = Hud::Size(Context().playerHeartIcon);
-    if (handLeftBone) handBonesFirstScale = handLeftBone->LocalScale();
+    if (punch.left.handBone) handBonesFirstScale = punch.left.handBone->LocalScale();
     SetRandomSkin();
     if (IsPlayer()) catId = 0;
 }
@@ -120,7 +121,7 @@ void Cat::OnCreate() {
 void Cat::OnStart() {
     if (maxLevelScoreTaken_) return;
     maxLevelScoreTaken_ = true;
-    for (const Level& level : Tuning().levels) maxLevelScore += level.limitScore;
+    for (const Level& level : Tuning().levels) progress.maxLevelScore += level.limitScore;
 }
 
 void Cat::OnDisable() {
@@ -140,9 +141,10 @@ void Cat::OnEnable() {
         EnableBot();
     ApplyEffectColours();
     ShowNextFistGlow();
-    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
+    for (engine::ParticleSystem* p :
+         {punch.left.handParticle, punch.right.handParticle, punch.left.handTailParticle, punch.right.handTailParticle})
         SetParticleScale(p, 1);
-    pieceCountForUltimate = PieceCountForSkill();
+    skillState.pieceCountForUltimate = PieceCountForSkill();
     StartCoroutine(courutineStarter(Random::Range(0.0f, 2.0f)));
     PlaceFirstRankCursor();
     isFirstEnablePassed = true;
@@ -168,7 +170,7 @@ void Cat::EnableBot() {
         point = RandomSpawnPoint();
     }
     Object().SetPosition(point);
-    newPosition = point.xy();
+    motion.newPosition = point.xy();
 }
 
 void Cat::EnablePlayer() {
@@ -178,7 +180,7 @@ void Cat::EnablePlayer() {
         SetRandomSkin();
         if (equippedSkin) ApplySkinToSkeleton(equippedSkin->skinName);
         ColourFromSkin();
-    } else if (!isReviving) {
+    } else if (!vitals.isReviving) {
         SaveManager* save = SaveManager::Instance();
         std::optional<std::string> saved = save ? save->state.equippedSkinName : std::nullopt;
         if (!saved || (defaultSkin && *saved == defaultSkin->skinName)) {
@@ -231,7 +233,7 @@ void Cat::PlacePlayer() {
         if (spawnSearch.tryCount >= 151) canSpawn = true;
     }
     Object().SetPosition(candidate);
-    newPosition = candidate.xy();
+    motion.newPosition = candidate.xy();
     DespawnBotsNear(candidate);
 }
 
@@ -311,9 +313,10 @@ void Cat::ColourFromSkin() {
 void Cat::ApplyEffectColours() {
     SetSkeletonColor(hitKnockoutEffectAnimation, catColor);
     SetSkeletonColor(knockoutAnimation, catColor);
-    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle,
-                                      leftBigPunchParticle, rightBigPunchParticle, leftBigPunchBubbleParticle,
-                                      rightBigPunchBubbleParticle})
+    for (engine::ParticleSystem* p :
+         {punch.left.handParticle, punch.right.handParticle, punch.left.handTailParticle, punch.right.handTailParticle,
+          punch.left.bigPunchParticle, punch.right.bigPunchParticle, punch.left.bigPunchBubbleParticle,
+          punch.right.bigPunchBubbleParticle})
         SetParticleColor(p, punchColor);
     for (engine::ParticleSystem* p : {groundAttackParticle, groundAttackParticle2, groundAttackParticle3})
         SetParticleColor(p, catColor);
@@ -325,10 +328,10 @@ void Cat::ApplyEffectColours() {
 }
 
 void Cat::ShowNextFistGlow() {
-    bool left = handSide == HandSide::LEFT;
-    engine::ParticleSystem* next = left ? leftHandParticle : rightHandParticle;
-    engine::ParticleSystem* other = left ? rightHandParticle : leftHandParticle;
-    engine::ParticleSystem* otherTail = left ? rightHandTailParticle : leftHandTailParticle;
+    bool left = punch.handSide == HandSide::LEFT;
+    engine::ParticleSystem* next = left ? punch.left.handParticle : punch.right.handParticle;
+    engine::ParticleSystem* other = left ? punch.right.handParticle : punch.left.handParticle;
+    engine::ParticleSystem* otherTail = left ? punch.right.handTailParticle : punch.left.handTailParticle;
     if (next) {
         next->visible = true;
         next->Play();
@@ -375,23 +378,25 @@ void Cat::PlaceFirstRankCursor() {
 
 void Cat::resetValues() {
     const MatchTuning& tuning = Tuning();
-    currentLevel = 1;
-    score = 0;
-    canAttack = canUseUltimate = canTakeDamage = true;
-    isDead = isAttacking = isPlayingUltimate = isPlayingPushEffect = isMovingPunch = isPlayingHealthAnim = false;
-    isInDashUltimate = isInDoublePunchUltimate = isRaging = hasArmor = hasBigPunch = isInvisible = false;
-    isSpinning = isPlayingGroundAttack = false;
+    progress.currentLevel = 1;
+    progress.score = 0;
+    punch.canAttack = skillState.canUseUltimate = vitals.canTakeDamage = true;
+    vitals.isDead = punch.isAttacking = skillState.isPlayingUltimate = vitals.isPlayingPushEffect =
+        punch.isMovingPunch = skillState.isPlayingHealthAnim = false;
+    skillState.isInDashUltimate = skillState.isInDoublePunchUltimate = skillState.isRaging = skillState.hasArmor =
+        skillState.hasBigPunch = skillState.isInvisible = false;
+    skillState.isSpinning = skillState.isPlayingGroundAttack = false;
 
-    if (handLeftBone) handLeftBone->SetLocalPosition(leftHandStartLocalPosition);
-    if (handRightBone) handRightBone->SetLocalPosition(rightHandStartLocalPosition);
+    if (punch.left.handBone) punch.left.handBone->SetLocalPosition(punch.left.handStartLocalPosition);
+    if (punch.right.handBone) punch.right.handBone->SetLocalPosition(punch.right.handStartLocalPosition);
     if (headBone) headBone->SetLocalEulerAngles({});
-    if (leftHandCollider) {
-        leftHandCollider->SetRadius(leftHandColliderDefaultRadius);
-        leftHandCollider->SetEnabled(false);
+    if (punch.left.handCollider) {
+        punch.left.handCollider->SetRadius(punch.left.handColliderDefaultRadius);
+        punch.left.handCollider->SetEnabled(false);
     }
-    if (rightHandCollider) {
-        rightHandCollider->SetRadius(rightHandColliderDefaultRadius);
-        rightHandCollider->SetEnabled(false);
+    if (punch.right.handCollider) {
+        punch.right.handCollider->SetRadius(punch.right.handColliderDefaultRadius);
+        punch.right.handCollider->SetEnabled(false);
     }
     if (rgbd) {
         rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);
@@ -400,10 +405,10 @@ void Cat::resetValues() {
     if (playerName) playerName->color = Color::White();
 
     {
-        movementSpeed = idleSpeed = tuning.catMovementSpeed;
-        rotationSpeed = tuning.rotationSpeedRatio;
-        bodySize = tuning.minBodySize;
-        maxHealth = health = tuning.catMinHealth;
+        motion.movementSpeed = motion.idleSpeed = tuning.catMovementSpeed;
+        motion.rotationSpeed = tuning.rotationSpeedRatio;
+        vitals.bodySize = tuning.minBodySize;
+        vitals.maxHealth = vitals.health = tuning.catMinHealth;
     }
     if (body) body->SetLocalScale(1);
     if (healthBarContainer) healthBarContainer->SetActive(true);
@@ -414,11 +419,11 @@ void Cat::resetValues() {
     UpdateBody();
     UpdateHealth();
 
-    handSide = HandSide::LEFT;
-    ultimateValue = 1;
+    punch.handSide = HandSide::LEFT;
+    skillState.ultimateValue = 1;
     SetSkeletonColor(headAnimation, Color::White());
-    movementSpeedFactor = 1;
-    tempPunchCount = 0;
+    motion.movementSpeedFactor = 1;
+    progress.tempPunchCount = 0;
     ResetEffects();
     if (IsPlayer()) ResetPlayerDisplay();
     skills.Reset();
@@ -432,7 +437,7 @@ void Cat::ResetEffects() {
         if (effect->Parent() != hitEffectHome_ && hitEffectHome_) effect->SetParent(hitEffectHome_, false);
         effect->SetLocalPosition(hitEffectFirstPosition);
     }
-    punchAttackMultiplier = punchBreakMultiplier = 1;
+    punch.punchAttackMultiplier = punch.punchBreakMultiplier = 1;
     for (engine::ParticleSystem* p : {sprintParticle, healthRegenParticle, armorParticle, armorParticle2,
                                       armorHitParticle, armorHitParticle2})
         StopParticle(p);
@@ -440,12 +445,13 @@ void Cat::ResetEffects() {
         bodyCollider->SetRadius(bodyColliderDefaultRadius);
         bodyCollider->SetOffset({});
     }
-    for (engine::SceneObject* bone : {handLeftBone, handRightBone})
+    for (engine::SceneObject* bone : {punch.left.handBone, punch.right.handBone})
         if (bone) bone->SetLocalScale(handBonesFirstScale);
-    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
+    for (engine::ParticleSystem* p :
+         {punch.left.handParticle, punch.right.handParticle, punch.left.handTailParticle, punch.right.handTailParticle})
         if (p) p->Object().SetLocalScale(handBonesFirstScale);
-    if (handLeftBone) handLeftBone->SetLocalPosition(leftHandStartLocalPosition);
-    if (handRightBone) handRightBone->SetLocalPosition(rightHandStartLocalPosition);
+    if (punch.left.handBone) punch.left.handBone->SetLocalPosition(punch.left.handStartLocalPosition);
+    if (punch.right.handBone) punch.right.handBone->SetLocalPosition(punch.right.handStartLocalPosition);
     if (playerName) {
         playerName->Object().SetActive(true);
         playerName->visible = true;
@@ -464,15 +470,15 @@ void Cat::ResetPlayerDisplay() {
         if (engine::SceneObject* camera = Context().gameCamera) camera->SetLocalPosition(tuning.cameraFirstPosition);
     }
     if (f2dc) f2dc->damping = 0;
-    SetLevelLabel(currentLevel, false);
+    SetLevelLabel(progress.currentLevel, false);
     for (engine::SpriteRenderer* s : {arrowSprite, healthBar, healthSlot, healthBarBackground, maxHealthBarBackground})
         if (s) s->color = s->color.WithAlpha(1);
 }
 
 void Cat::ConnectionLost() {
-    if (isDead) return;
-    movementSpeed = 0;
-    isDead = true;
+    if (vitals.isDead) return;
+    motion.movementSpeed = 0;
+    vitals.isDead = true;
     if (movement) movement->Stop();
     if (bodyCollider) {
         bodyCollider->SetEnabled(false);
@@ -492,10 +498,13 @@ void Cat::PlayerSound(const std::string& logPrefix, const std::string& clip) con
 
 void Cat::GainUltimateValue() {
     // A count of 0 fills the meter with the first piece.
-    ultimateValue = pieceCountForUltimate > 0 ? ultimateValue + 2.0f / static_cast<float>(pieceCountForUltimate) : 1.0f;
-    if (ultimateValue >= 1) {
-        ultimateValue = 1;
-        canUseUltimate = true;
+    skillState.ultimateValue =
+        skillState.pieceCountForUltimate > 0
+            ? skillState.ultimateValue + 2.0f / static_cast<float>(skillState.pieceCountForUltimate)
+            : 1.0f;
+    if (skillState.ultimateValue >= 1) {
+        skillState.ultimateValue = 1;
+        skillState.canUseUltimate = true;
     }
 }
 

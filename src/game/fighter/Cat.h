@@ -76,29 +76,13 @@ public:
     engine::SkeletonAnimation* hitKnockoutEffectAnimation = nullptr;
     engine::SkeletonAnimation* powAnimation = nullptr;
     engine::SkeletonAnimation* knockoutAnimation = nullptr;
-    engine::SceneObject* handLeftBone = nullptr;
-    engine::SceneObject* handRightBone = nullptr;
     engine::SceneObject* headBone = nullptr;
 
     engine::CircleCollider2D* bodyCollider = nullptr;
-    engine::CircleCollider2D* leftHandCollider = nullptr;
-    engine::CircleCollider2D* rightHandCollider = nullptr;
     engine::CircleCollider2D* groundAttackCollider = nullptr;
-    Punch* leftPunchScript = nullptr;
-    Punch* rightPunchScript = nullptr;
 
     LoopAnimator* headScaleAnimator = nullptr;
-    LoopAnimator* leftHandAnimator = nullptr;
-    LoopAnimator* rightHandAnimator = nullptr;
 
-    // The fist effects sit under these holders, which cancel the body's scale so that the effects'
-    // own scale (set from the body size) is their size in the world.
-    engine::SceneObject* leftFistEffects = nullptr;
-    engine::SceneObject* rightFistEffects = nullptr;
-    engine::ParticleSystem* leftHandParticle = nullptr;
-    engine::ParticleSystem* rightHandParticle = nullptr;
-    engine::ParticleSystem* leftHandTailParticle = nullptr;
-    engine::ParticleSystem* rightHandTailParticle = nullptr;
     // Skill effects the core resets, colours and scales (the skills drive them).
     engine::ParticleSystem* sprintParticle = nullptr;
     engine::ParticleSystem* healthRegenParticle = nullptr;
@@ -107,10 +91,6 @@ public:
     engine::ParticleSystem* armorHitParticle = nullptr;
     engine::ParticleSystem* armorHitParticle2 = nullptr;
     engine::ParticleSystem* invisibleParticle = nullptr;
-    engine::ParticleSystem* leftBigPunchParticle = nullptr;
-    engine::ParticleSystem* rightBigPunchParticle = nullptr;
-    engine::ParticleSystem* leftBigPunchBubbleParticle = nullptr;
-    engine::ParticleSystem* rightBigPunchBubbleParticle = nullptr;
     engine::ParticleSystem* groundAttackParticle = nullptr;
     engine::ParticleSystem* groundAttackParticle2 = nullptr;
     engine::ParticleSystem* groundAttackParticle3 = nullptr;
@@ -139,36 +119,70 @@ public:
     engine::Color glowColor = engine::Color::White();
     engine::Color nameColor = engine::Color::White();
 
-    // ---- motion ----
-    engine::Vec2 direction{}, lastDirection{}, velocity{};
-    float movementSpeed = 0, idleSpeed = 0, rotationSpeed = 0, movementSpeedFactor = 1, spinMovementSpeed = 0;
-    engine::Vec2 newPosition{};
+    // ---- movement ----
+    struct Motion {
+        engine::Vec2 direction{}, lastDirection{}, velocity{};
+        float movementSpeed = 0, idleSpeed = 0, rotationSpeed = 0, movementSpeedFactor = 1, spinMovementSpeed = 0;
+        engine::Vec2 newPosition{};
+    } motion;
 
-    // ---- vitals ----
-    float bodySize = 0, health = 0, maxHealth = 0;
+    // ---- health: size, health, and whether hits still count ----
+    struct Vitals {
+        float bodySize = 0, health = 0, maxHealth = 0;
+        bool isDead = false, canTakeDamage = true, isPlayingPushEffect = false, isReviving = false;
+    } vitals;
 
     // ---- score and level ----
-    int score = 0;
-    int currentLevel = 1;
-    int maxLevelScore = 0, tempLevelScore = 0, thisLevelScore = 0;
-    float comboTimer = 0;
-    int tempPunchCount = 0;
-    float tempGainedScore = 0;
+    struct Progress {
+        int score = 0;
+        int currentLevel = 1;
+        int maxLevelScore = 0, tempLevelScore = 0, thisLevelScore = 0;
+        float comboTimer = 0;
+        int tempPunchCount = 0;
+        float tempGainedScore = 0;
+    } progress;
 
-    // ---- state flags ----
-    bool isDead = false, isAttacking = false, canAttack = true, canTakeDamage = true, isMovingPunch = false,
-         isPlayingPushEffect = false, isReviving = false, isFirstEnablePassed = false, isFirstUpdate = false,
-         canSpawn = false;
-    // Skill flags: each one is owned by its skill; the core reads them.
-    bool isPlayingUltimate = false, canUseUltimate = true, isPlayingHealthAnim = false, isInDashUltimate = false,
-         isInDoublePunchUltimate = false, hasArmor = false, hasBigPunch = false, isInvisible = false,
-         isSpinning = false, isRaging = false, isPlayingGroundAttack = false, isDashAborted = false;
-    // The ultimate meter (0..1) and the skill working values the core touches.
-    float ultimateValue = 1;
-    int pieceCountForUltimate = 0;
-    int ultimateClickCount = 0;
-    float invisibleTimer = 0;
-    engine::Coroutine ultimateInvisibleAnim;
+    // ---- punch: its state and the two fists ----
+    // One fist: the parts the fighter punches with (the spec's leftHand.../rightHand... parts).
+    struct Fist {
+        engine::SceneObject* handBone = nullptr;
+        engine::CircleCollider2D* handCollider = nullptr;
+        Punch* punchScript = nullptr;
+        LoopAnimator* handAnimator = nullptr;
+        // The fist effects sit under this holder, which cancels the body's scale so that the effects'
+        // own scale (set from the body size) is their size in the world.
+        engine::SceneObject* fistEffects = nullptr;
+        engine::ParticleSystem* handParticle = nullptr;
+        engine::ParticleSystem* handTailParticle = nullptr;
+        engine::ParticleSystem* bigPunchParticle = nullptr;
+        engine::ParticleSystem* bigPunchBubbleParticle = nullptr;
+        // Captured on creation.
+        engine::Vec3 handStartLocalPosition{};
+        float handColliderDefaultRadius = 0;
+        engine::Vec3 handPos{};
+    };
+    struct PunchState {
+        HandSide handSide = HandSide::LEFT;
+        bool isAttacking = false, canAttack = true, isMovingPunch = false;
+        float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
+        Fist left{.handPos{1.5f, 1, 0}}, right{.handPos{-1.5f, 1, 0}};
+    } punch;
+
+    // ---- lifecycle flags ----
+    bool isFirstEnablePassed = false, isFirstUpdate = false, canSpawn = false;
+
+    // ---- skill state: each flag is owned by its skill; the core reads them ----
+    struct SkillState {
+        bool isPlayingUltimate = false, canUseUltimate = true, isPlayingHealthAnim = false, isInDashUltimate = false,
+             isInDoublePunchUltimate = false, hasArmor = false, hasBigPunch = false, isInvisible = false,
+             isSpinning = false, isRaging = false, isPlayingGroundAttack = false, isDashAborted = false;
+        // The ultimate meter (0..1) and the skill working values the core touches.
+        float ultimateValue = 1;
+        int pieceCountForUltimate = 0;
+        int ultimateClickCount = 0;
+        float invisibleTimer = 0;
+        engine::Coroutine ultimateInvisibleAnim;
+    } skillState;
 
     // ---- spawn placement search of the player ----
     struct SpawnSearch {
@@ -178,23 +192,19 @@ public:
     } spawnSearch;
 
     // ---- captured on creation ----
-    engine::Vec3 leftHandStartLocalPosition{}, rightHandStartLocalPosition{}, hitEffectFirstPosition{};
+    engine::Vec3 hitEffectFirstPosition{};
     engine::Vec3 handBonesFirstScale{1, 1, 1};
-    float leftHandColliderDefaultRadius = 0, rightHandColliderDefaultRadius = 0, bodyColliderDefaultRadius = 0;
+    float bodyColliderDefaultRadius = 0;
     engine::Vec2 heartIconDefaultSize{};
 
     // ---- values set on construction ----
-    engine::Vec3 leftHandPos{1.5f, 1, 0}, rightHandPos{-1.5f, 1, 0};
-    float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
     float particleIdleStartSize = 1.8f, particleUltimateStartSize = 1.9f;
     float particleIdleLifetime = 3.3f, particleUltimateLifetime = 3.5f;
     float growScaleConstant = 3, growTime = 0.2f;
     engine::Color changedColor{1, 0, 0, 1};
     float colorFadeOutTime = 0.1f;
 
-    // ---- punch ----
-    HandSide handSide = HandSide::LEFT;
-    // The running punch.
+    // ---- the running punch ----
     struct PunchRun {
         engine::Vec3 punchEndLocalPosition{}, changeForwardPositionValue{}, changeBackwardPositionValue{};
         float attackSpeedFactor = 1, changeAngleValue = 0, breakTime = 0;

@@ -38,24 +38,24 @@ void SetWidth(engine::SpriteRenderer* s, float width) {
 void Cat::HealthStep() {
     const MatchTuning& tuning = Tuning();
     const float slot = Slot();
-    if (health < maxHealth) {
+    if (vitals.health < vitals.maxHealth) {
         bool still = !rgbd || rgbd->Velocity() == Vec2{};
         float rate = still ? tuning.healthRegenIdlePointPerSecond : tuning.healthRegenRunPointPerSecond;
-        health = std::min(health + rate * Time::Delta(), maxHealth);
-        SetWidth(healthBar, std::trunc(health / slot));
-        SetWidth(healthBarBackground, health / slot);
+        vitals.health = std::min(vitals.health + rate * Time::Delta(), vitals.maxHealth);
+        SetWidth(healthBar, std::trunc(vitals.health / slot));
+        SetWidth(healthBarBackground, vitals.health / slot);
         if (IsPlayer()) Events().Publish(HealthRegenerating{this});
     } else {
-        SetWidth(healthBarBackground, health / slot);
-        SetWidth(healthBar, std::trunc(maxHealth / slot));
+        SetWidth(healthBarBackground, vitals.health / slot);
+        SetWidth(healthBar, std::trunc(vitals.maxHealth / slot));
     }
 }
 
 void Cat::UpdateHealth() {
     const float slot = Slot();
-    SetWidth(healthSlot, maxHealth / slot);
+    SetWidth(healthSlot, vitals.maxHealth / slot);
     if (maxHealthBarBackground) {
-        maxHealthBarBackground->size.x = maxHealth / slot;
+        maxHealthBarBackground->size.x = vitals.maxHealth / slot;
         if (healthBar) maxHealthBarBackground->size.y = healthBar->size.y;
     }
     if (healthSlot && healthBar) {
@@ -64,17 +64,17 @@ void Cat::UpdateHealth() {
         for (engine::SpriteRenderer* s : {healthBar, healthBarBackground, maxHealthBarBackground})
             if (s) s->Object().SetLocalPosition({left, y, 0});
     }
-    Events().Publish(HealthRefreshed{this, maxHealth, IsPlayer()});
+    Events().Publish(HealthRefreshed{this, vitals.maxHealth, IsPlayer()});
 }
 
 void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffectConstant, int damageConstant) {
     const MatchTuning& tuning = Tuning();
-    if (!canTakeDamage) return;
-    health = FighterMath::HealthAfterHit(health, Slot(), damageConstant, tuning.catTakeDamageSlot);
-    if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
-    if (health <= 0) {
-        health = 0;
-        if (enemyCat) enemyCat->gainScore(bodySize, true, true, true, 2);
+    if (!vitals.canTakeDamage) return;
+    vitals.health = FighterMath::HealthAfterHit(vitals.health, Slot(), damageConstant, tuning.catTakeDamageSlot);
+    if (skillState.isInvisible && skillState.ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
+    if (vitals.health <= 0) {
+        vitals.health = 0;
+        if (enemyCat) enemyCat->gainScore(vitals.bodySize, true, true, true, 2);
         Vec2 killerMotion = enemyCat && enemyCat->rgbd ? enemyCat->rgbd->Velocity().Normalized() : Vec2{};
         divideIntoPieces(killerMotion);
         die(enemyCat ? enemyCat->Position() : Position(), enemyName);
@@ -86,8 +86,8 @@ void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffe
     UpdateHealth();
     RestartCoroutine(hitFlashRoutine_, HitFlash());
     if (enemyCat) {
-        enemyCat->gainScore(bodySize, true, false, true, 1);
-        RestartCoroutine(pushRoutine_, PushEffect(enemyCat->Position(), enemyCat->bodySize, pushEffectConstant));
+        enemyCat->gainScore(vitals.bodySize, true, false, true, 1);
+        RestartCoroutine(pushRoutine_, PushEffect(enemyCat->Position(), enemyCat->vitals.bodySize, pushEffectConstant));
     }
     if (enemyCat && enemyCat->IsPlayer())
         enemyCat->ShakeCamera(0.4f, 0.4f);
@@ -102,13 +102,13 @@ void Cat::StartPushEffect(Vec3 enemyPosition, float enemySize, float pushEffectC
 
 engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffectConstant) {
     const MatchTuning& tuning = Tuning();
-    isPlayingPushEffect = true;
-    pushRun.pushEffectDirection =
-        FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant, tuning.pushEffectConstant, bodySize, enemySize);
+    vitals.isPlayingPushEffect = true;
+    pushRun.pushEffectDirection = FighterMath::PushOffset(Position(), enemyPosition, pushEffectConstant,
+                                                          tuning.pushEffectConstant, vitals.bodySize, enemySize);
     pushRun.targetPosition = Position() + pushRun.pushEffectDirection;
     pushRun.firstPosition = pushRun.tempCatPosition = Position();
     pushRun.pushDistance = Vec3::Distance(Position(), pushRun.targetPosition);
-    while (Vec3::Distance(Position(), pushRun.targetPosition) > 1 && !isHitBorder() && !isInDashUltimate) {
+    while (Vec3::Distance(Position(), pushRun.targetPosition) > 1 && !isHitBorder() && !skillState.isInDashUltimate) {
         pushRun.tempCatPosition = Vec3::Lerp(pushRun.tempCatPosition, pushRun.targetPosition, 2 * Time::Delta());
         if (rgbd)
             rgbd->MovePosition(pushRun.tempCatPosition.xy());
@@ -118,7 +118,7 @@ engine::Task Cat::PushEffect(Vec3 enemyPosition, float enemySize, float pushEffe
             if (AIManager* ai = AIManager::Instance) ai->FightersMoved();
         co_await engine::NextFrame();
     }
-    isPlayingPushEffect = false;
+    vitals.isPlayingPushEffect = false;
 }
 
 engine::Task Cat::HitFlash() {
@@ -149,7 +149,7 @@ engine::Task Cat::HitFlash() {
 
 void Cat::divideIntoPieces(Vec2 divideDirection) {
     PoolManager* pool = PoolManager::Instance;
-    burst.numberOfPieces = FighterMath::PiecesForScore(score);
+    burst.numberOfPieces = FighterMath::PiecesForScore(progress.score);
     burst.baseDegree = static_cast<float>(FighterMath::BaseDegree(burst.numberOfPieces));
     burst.pieceList.assign(static_cast<size_t>(burst.numberOfPieces), nullptr);
     for (int i = 0; i < burst.numberOfPieces; ++i) {
@@ -172,8 +172,8 @@ void Cat::divideIntoPieces(Vec2 divideDirection) {
 }
 
 void Cat::die(Vec3 /*killerPosition*/, const std::string& killerName) {
-    movementSpeed = 0;
-    isDead = true;
+    motion.movementSpeed = 0;
+    vitals.isDead = true;
     if (movement) movement->Stop();
     if (rgbd) rgbd->SetSimulated(false);
     if (healthBarContainer) healthBarContainer->SetActive(false);

@@ -15,17 +15,18 @@ namespace game {
 using engine::Vec3;
 
 void Cat::OnUpdate() {
-    if (isDead) return;
+    if (vitals.isDead) return;
     const MatchTuning& tuning = Tuning();
-    direction = steering.direction;
-    lastDirection = steering.lastDirection;
-    velocity = steering.velocity;
+    motion.direction = steering.direction;
+    motion.lastDirection = steering.lastDirection;
+    motion.velocity = steering.velocity;
     RunAnimationStep();
     HealthStep();
-    movementSpeed = FighterMath::MovementSpeed(movementSpeedFactor, tuning.catMovementSpeed, bodySize, tuning.minBodySize,
-                                               tuning.maxBodySize);
+    motion.movementSpeed = FighterMath::MovementSpeed(motion.movementSpeedFactor, tuning.catMovementSpeed,
+                                                      vitals.bodySize, tuning.minBodySize, tuning.maxBodySize);
     LevelStep();
-    bodySize = FighterMath::BodySize(currentLevel, score, thisLevelScore, tuning.levels, tuning.minBodySize, tuning.maxBodySize);
+    vitals.bodySize = FighterMath::BodySize(progress.currentLevel, progress.score, progress.thisLevelScore,
+                                            tuning.levels, tuning.minBodySize, tuning.maxBodySize);
     if (isFirstUpdate) {
         UpdateBody();
         isFirstUpdate = false;
@@ -55,21 +56,22 @@ void Cat::RunAnimationStep() {
 
 void Cat::UpdateBody() {
     const MatchTuning& tuning = Tuning();
-    if (body) body->SetLocalScale(bodySize);
-    for (engine::SceneObject* holder : {leftFistEffects, rightFistEffects})
-        if (holder && bodySize > 0) holder->SetLocalScale(1 / bodySize);
-    float fistScale = bodySize * (hasBigPunch ? tuning.bigPunchScaleConstant : 1.0f);
-    for (engine::ParticleSystem* p : {leftHandParticle, rightHandParticle, leftHandTailParticle, rightHandTailParticle})
+    if (body) body->SetLocalScale(vitals.bodySize);
+    for (engine::SceneObject* holder : {punch.left.fistEffects, punch.right.fistEffects})
+        if (holder && vitals.bodySize > 0) holder->SetLocalScale(1 / vitals.bodySize);
+    float fistScale = vitals.bodySize * (skillState.hasBigPunch ? tuning.bigPunchScaleConstant : 1.0f);
+    for (engine::ParticleSystem* p :
+         {punch.left.handParticle, punch.right.handParticle, punch.left.handTailParticle, punch.right.handTailParticle})
         if (p) p->Object().SetLocalScale(fistScale);
     for (engine::ParticleSystem* p : {sprintParticle, healthRegenParticle, armorParticle, armorParticle2, armorHitParticle,
                                       armorHitParticle2, invisibleParticle})
-        if (p) p->Object().SetLocalScale(bodySize);
-    if (dashParticle) dashParticle->SetLocalScale(bodySize);
+        if (p) p->Object().SetLocalScale(vitals.bodySize);
+    if (dashParticle) dashParticle->SetLocalScale(vitals.bodySize);
     if (container) {
         Vec3 p = container->LocalPosition();
-        container->SetLocalPosition({p.x, (bodySize - 1) / 1.8f, p.z});
+        container->SetLocalPosition({p.x, (vitals.bodySize - 1) / 1.8f, p.z});
     }
-    Events().Publish(BodyRefreshed{this, bodySize, IsPlayer()});
+    Events().Publish(BodyRefreshed{this, vitals.bodySize, IsPlayer()});
 }
 
 bool Cat::isHitBorder() const {
@@ -79,11 +81,11 @@ bool Cat::isHitBorder() const {
 }
 
 void Cat::ComboTimerStep() {
-    if (comboTimer <= 0) return;
-    comboTimer -= engine::Time::Delta();
-    if (comboTimer <= 0) {
-        comboTimer = 0;
-        tempPunchCount = 0;
+    if (progress.comboTimer <= 0) return;
+    progress.comboTimer -= engine::Time::Delta();
+    if (progress.comboTimer <= 0) {
+        progress.comboTimer = 0;
+        progress.tempPunchCount = 0;
     }
 }
 

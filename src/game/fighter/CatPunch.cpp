@@ -20,20 +20,22 @@ constexpr float kReachTolerance = 0.03f;
 }
 
 void Cat::Attack() {
-    if (isAttacking || isDead || isInDashUltimate || isInDoublePunchUltimate || isSpinning || !canAttack) return;
+    if (punch.isAttacking || vitals.isDead || skillState.isInDashUltimate || skillState.isInDoublePunchUltimate ||
+        skillState.isSpinning || !punch.canAttack)
+        return;
     if (IsNamedAsPlayer()) PlayerSound("音乐::", "chuquan");
-    isAttacking = true;
-    canAttack = false;
-    isMovingPunch = true;
-    if (isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
-    if (handSide == HandSide::RIGHT) {
-        if (rightPunchScript) rightPunchScript->ResetList();
-        StartCoroutine(AttackAnim(handRightBone, handLeftBone, rightHandStartLocalPosition, rightHandStartLocalPosition,
-                                  rightHandCollider));
+    punch.isAttacking = true;
+    punch.canAttack = false;
+    punch.isMovingPunch = true;
+    if (skillState.isInvisible && skillState.ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
+    if (punch.handSide == HandSide::RIGHT) {
+        if (punch.right.punchScript) punch.right.punchScript->ResetList();
+        StartCoroutine(AttackAnim(punch.right.handBone, punch.left.handBone, punch.right.handStartLocalPosition,
+                                  punch.right.handStartLocalPosition, punch.right.handCollider));
     } else {
-        if (leftPunchScript) leftPunchScript->ResetList();
-        StartCoroutine(AttackAnim(handLeftBone, handRightBone, leftHandStartLocalPosition, leftHandStartLocalPosition,
-                                  leftHandCollider));
+        if (punch.left.punchScript) punch.left.punchScript->ResetList();
+        StartCoroutine(AttackAnim(punch.left.handBone, punch.right.handBone, punch.left.handStartLocalPosition,
+                                  punch.left.handStartLocalPosition, punch.left.handCollider));
     }
 }
 
@@ -41,32 +43,33 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
                              Vec3 /*attackStartPosition*/, engine::CircleCollider2D* handCollider) {
     const MatchTuning& tuning = Tuning();
     if (!hand || !otherHand) {
-        isAttacking = false;
-        canAttack = true;
+        punch.isAttacking = false;
+        punch.canAttack = true;
         co_return;
     }
-    const bool left = hand == handLeftBone;
+    const bool left = hand == punch.left.handBone;
     SetHandAnimators(false);
     if (handCollider) handCollider->SetEnabled(true);
     punchRun.breakTime = 0;
     punchRun.attackSpeedFactor = 1;
-    const float flightTime = tuning.punchAttackTime * punchAttackMultiplier;
+    const float flightTime = tuning.punchAttackTime * punch.punchAttackMultiplier;
     punchRun.changeAngleValue = tuning.headTurnAngle / flightTime;
-    if (hasBigPunch)
+    if (skillState.hasBigPunch)
         punchRun.punchEndLocalPosition = left ? tuning.bigPunchLeftEndPosition : tuning.bigPunchRightEndPosition;
     else
         punchRun.punchEndLocalPosition = left ? tuning.punchLeftEndLocalPosition : tuning.punchRightEndLocalPosition;
     const Vec3 pullout = left ? tuning.rightHandPulloutLocalPosition : tuning.leftHandPulloutLocalPosition;
-    const Vec3 otherRest = left ? rightHandStartLocalPosition : leftHandStartLocalPosition;
+    const Vec3 otherRest = left ? punch.right.handStartLocalPosition : punch.left.handStartLocalPosition;
     punchRun.changeBackwardPositionValue = (pullout - otherHand->LocalPosition()) / flightTime;
-    if (!isRaging && !isInvisible) {
-        if (engine::ParticleSystem* tail = left ? leftHandTailParticle : rightHandTailParticle) tail->Play();
+    if (!skillState.isRaging && !skillState.isInvisible) {
+        if (engine::ParticleSystem* tail = left ? punch.left.handTailParticle : punch.right.handTailParticle)
+            tail->Play();
     }
     punchRun.changeForwardPositionValue = (punchRun.punchEndLocalPosition - startPosition) / flightTime;
     punchRun.tempEulerAngles = {};
 
     // Flight.
-    while (hand->LocalPosition().y - punchRun.punchEndLocalPosition.y > kReachTolerance && isMovingPunch) {
+    while (hand->LocalPosition().y - punchRun.punchEndLocalPosition.y > kReachTolerance && punch.isMovingPunch) {
         const float dt = Time::Delta();
         Vec3 p = hand->LocalPosition() + punchRun.changeForwardPositionValue * punchRun.attackSpeedFactor * dt;
         if (p.y < punchRun.punchEndLocalPosition.y) p = punchRun.punchEndLocalPosition;
@@ -86,7 +89,7 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
     if (handCollider) handCollider->SetEnabled(false);
 
     // Break at full reach.
-    while (punchRun.breakTime < tuning.punchBreakTime * punchBreakMultiplier) {
+    while (punchRun.breakTime < tuning.punchBreakTime * punch.punchBreakMultiplier) {
         punchRun.breakTime += Time::Delta();
         co_await engine::NextFrame();
     }
@@ -97,8 +100,8 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
         if (hand->LocalPosition().y >= startPosition.y) {
             punchRun.tempEulerAngles.z = 0;
             if (headBone) headBone->SetLocalEulerAngles(punchRun.tempEulerAngles);
-            isAttacking = false;
-            canAttack = true;
+            punch.isAttacking = false;
+            punch.canAttack = true;
             SetHandAnimators(true);
             co_return;
         }
@@ -119,18 +122,18 @@ engine::Task Cat::AttackAnim(engine::SceneObject* hand, engine::SceneObject* oth
 }
 
 void Cat::ChangeHandSide() {
-    handSide = handSide == HandSide::RIGHT ? HandSide::LEFT : HandSide::RIGHT;
-    if (isRaging || isInvisible) return;
+    punch.handSide = punch.handSide == HandSide::RIGHT ? HandSide::LEFT : HandSide::RIGHT;
+    if (skillState.isRaging || skillState.isInvisible) return;
     ShowNextFistGlow();
-    for (engine::ParticleSystem* tail : {leftHandTailParticle, rightHandTailParticle})
+    for (engine::ParticleSystem* tail : {punch.left.handTailParticle, punch.right.handTailParticle})
         if (tail) tail->Stop();
 }
 
 void Cat::SetHandAnimators(bool on) {
-    for (LoopAnimator* a : {leftHandAnimator, rightHandAnimator})
+    for (LoopAnimator* a : {punch.left.handAnimator, punch.right.handAnimator})
         if (a && a->Enabled() != on) a->SetEnabled(on);
 }
 
-bool Cat::HandAnimatorsOn() const { return leftHandAnimator && leftHandAnimator->Enabled(); }
+bool Cat::HandAnimatorsOn() const { return punch.left.handAnimator && punch.left.handAnimator->Enabled(); }
 
 }  // namespace game

@@ -30,8 +30,8 @@ void Cat::ScanNearestRival() {
     }
     engine::SceneObject* playerObject = Context().playerObject;
     Cat* playerCat = playerObject ? playerObject->GetComponent<Cat>() : nullptr;
-    if (playerObject && playerObject->ActiveInHierarchy() && playerCat && !playerCat->isDead && !playerCat->isInvisible &&
-        Vec3::Distance(playerCat->Position(), Position()) <= kPlayerSightRange) {
+    if (playerObject && playerObject->ActiveInHierarchy() && playerCat && !playerCat->vitals.isDead &&
+        !playerCat->skillState.isInvisible && Vec3::Distance(playerCat->Position(), Position()) <= kPlayerSightRange) {
         nearestCat = playerCat;
         if (scanListener) scanListener->RivalScanned(true);
         return;

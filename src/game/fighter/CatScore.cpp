@@ -19,26 +19,26 @@ using engine::Vec3;
 
 void Cat::gainScore(float enemySize, bool punchScore, bool killScore, bool canShowGainedScore, float enemyBodyFactor) {
     const MatchTuning& tuning = Tuning();
-    tempGainedScore = enemySize * 2.5f * enemyBodyFactor;
+    progress.tempGainedScore = enemySize * 2.5f * enemyBodyFactor;
     const int gained = FighterMath::ScoreGain(enemySize, enemyBodyFactor);
-    score += gained;
+    progress.score += gained;
     int comboBonus = 0;
     if (canShowGainedScore && IsPlayer() && bonusScoreText) {
         bonusScoreText->text = std::string("+").append(std::to_string(gained));
         RestartCoroutine(bonusTextRoutine_, bonusScoreTextAnim());
     }
     if (punchScore) {
-        ++tempPunchCount;
-        comboTimer = tuning.initialComboTimer;
-        if (IsPlayer() && tempPunchCount > 1) {
-            Events().Publish(ComboCounted{this, tempPunchCount});
-            comboBonus = 10 * tempPunchCount;
-            score += comboBonus;
+        ++progress.tempPunchCount;
+        progress.comboTimer = tuning.initialComboTimer;
+        if (IsPlayer() && progress.tempPunchCount > 1) {
+            Events().Publish(ComboCounted{this, progress.tempPunchCount});
+            comboBonus = 10 * progress.tempPunchCount;
+            progress.score += comboBonus;
         }
     }
     UpdateBody();
-    Events().Publish(ScoreGained{this, gained + comboBonus, comboBonus, punchScore ? tempPunchCount : 0, score,
-                                 punchScore, killScore, IsPlayer()});
+    Events().Publish(ScoreGained{this, gained + comboBonus, comboBonus, punchScore ? progress.tempPunchCount : 0,
+                                 progress.score, punchScore, killScore, IsPlayer()});
 }
 
 engine::Task Cat::bonusScoreTextAnim() {
@@ -68,43 +68,45 @@ void Cat::LevelStep() {
     if (tuning.levels.empty()) return;
     const float slot = Slot();
     const int n = static_cast<int>(tuning.levels.size());
-    if (score < maxLevelScore || currentLevel > n) {
-        for (int i = currentLevel - 1; i <= n - 1; ++i) {
+    if (progress.score < progress.maxLevelScore || progress.currentLevel > n) {
+        for (int i = progress.currentLevel - 1; i <= n - 1; ++i) {
             int sum = 0;
             for (int k = 0; k <= i; ++k) sum += tuning.levels[static_cast<size_t>(k)].limitScore;
-            tempLevelScore = sum;
+            progress.tempLevelScore = sum;
             const int limit = tuning.levels[static_cast<size_t>(i)].limitScore;
-            if (score <= sum) {
-                thisLevelScore = sum - limit;
+            if (progress.score <= sum) {
+                progress.thisLevelScore = sum - limit;
                 if (IsPlayer() && limit != 0)
-                    SetLevelBarFill(static_cast<float>(i == 0 ? score : score - thisLevelScore) / static_cast<float>(limit));
+                    SetLevelBarFill(
+                        static_cast<float>(i == 0 ? progress.score : progress.score - progress.thisLevelScore) /
+                        static_cast<float>(limit));
                 return;
             }
             LevelUp(slot);
             if (IsPlayer()) {
                 StartCoroutine(HeartAnim());
-                SetLevelLabel(currentLevel, false);
+                SetLevelLabel(progress.currentLevel, false);
             }
-            thisLevelScore = sum - limit;
+            progress.thisLevelScore = sum - limit;
         }
         return;
     }
     LevelUp(slot);
     if (IsPlayer()) {
         SetLevelBarFill(0);
-        SetLevelLabel(currentLevel, true);
+        SetLevelLabel(progress.currentLevel, true);
     }
-    thisLevelScore = maxLevelScore - tuning.levels.back().limitScore;
+    progress.thisLevelScore = progress.maxLevelScore - tuning.levels.back().limitScore;
 }
 
 void Cat::LevelUp(float slot) {
-    ++currentLevel;
-    maxHealth += slot;
-    health += slot;
+    ++progress.currentLevel;
+    vitals.maxHealth += slot;
+    vitals.health += slot;
     UpdateHealth();
     const MatchTuning& tuning = Tuning();
-    const bool finalLevel = currentLevel > static_cast<int>(tuning.levels.size());
-    Events().Publish(LeveledUp{this, currentLevel, finalLevel, IsPlayer()});
+    const bool finalLevel = progress.currentLevel > static_cast<int>(tuning.levels.size());
+    Events().Publish(LeveledUp{this, progress.currentLevel, finalLevel, IsPlayer()});
 }
 
 void Cat::SetLevelBarFill(float fill) {

@@ -82,7 +82,7 @@ void Piece::OnTriggerEnter(engine::CircleCollider2D& other) {
     if (!other.Object().CompareTag("Cat") || !Object().ActiveInHierarchy()) return;
     engine::SceneObject* parent = other.Object().Parent();
     Cat* eater = parent ? parent->GetComponent<Cat>() : nullptr;
-    if (!eater || eater->isDead) return;
+    if (!eater || eater->vitals.isDead) return;
     collidedNinja = eater;
     timer = 0;
     eater->gainScore(kPickupSize, false, false, false, 1);

@@ -30,30 +30,30 @@ void Punch::OnTriggerEnter(engine::CircleCollider2D& other) {
 }
 
 void Punch::HitBody(Cat& target) {
-    if (target.isDead || &target == ownerCat) return;
+    if (target.vitals.isDead || &target == ownerCat) return;
     bool listed = std::find(collidedCatList.begin(), collidedCatList.end(), &target) != collidedCatList.end();
-    if (listed && !ownerCat->isSpinning) return;
+    if (listed && !ownerCat->skillState.isSpinning) return;
     collidedCat = &target;
-    ownerCat->isMovingPunch = false;
+    ownerCat->punch.isMovingPunch = false;
     collidedCatList.push_back(&target);
-    const bool blocked = target.isSpinning || target.hasArmor;
-    const int damage = ownerCat->isInDoublePunchUltimate ? 2 : 1;
+    const bool blocked = target.skillState.isSpinning || target.skillState.hasArmor;
+    const int damage = ownerCat->skillState.isInDoublePunchUltimate ? 2 : 1;
     ownerCat->Events().Publish(HitLanded{ownerCat, &target, HitLanded::Source::Fist, damage, blocked,
                                          ownerCat->IsPlayer(), target.IsPlayer()});
     if (!blocked) {
         target.TakeDamage(ownerCat, ownerCat->catName, 1, damage);
         return;
     }
-    if (target.hasArmor)
+    if (target.skillState.hasArmor)
         for (engine::ParticleSystem* p : {target.armorHitParticle, target.armorHitParticle2})
             if (p) p->Play();
-    target.StartPushEffect(ownerCat->Position(), ownerCat->bodySize, 1);
+    target.StartPushEffect(ownerCat->Position(), ownerCat->vitals.bodySize, 1);
 }
 
 void Punch::MeetFist(Cat& other) {
-    if (ownerCat->isDead || other.isDead || &other == ownerCat) return;
-    ownerCat->isMovingPunch = false;
-    other.StartPushEffect(ownerCat->Position(), ownerCat->bodySize, 1);
+    if (ownerCat->vitals.isDead || other.vitals.isDead || &other == ownerCat) return;
+    ownerCat->punch.isMovingPunch = false;
+    other.StartPushEffect(ownerCat->Position(), ownerCat->vitals.bodySize, 1);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ void FighterLedger::OnUpdate() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     for (const Cat* cat : gm->cats)
-        if (cat && !cat->isDead && cat->Object().ActiveInHierarchy() && !running_.contains(cat)) Begin(*cat);
+        if (cat && !cat->vitals.isDead && cat->Object().ActiveInHierarchy() && !running_.contains(cat)) Begin(*cat);
 }
 
 FighterLedger::Life* FighterLedger::Running(const Cat* cat) {
@@ -51,8 +51,8 @@ void FighterLedger::End(const Cat& cat, bool knockedOut) {
     if (!life) return;
     life->end = engine::Time::Now();
     life->knockedOut = knockedOut;
-    life->score = cat.score;
-    life->level = cat.currentLevel;
+    life->score = cat.progress.score;
+    life->level = cat.progress.currentLevel;
     running_.erase(&cat);
 }
 

@@ -237,7 +237,7 @@ void GameManager::UpdateCountdown() {
     switch (gameModel) {
         case GameModel::TIME:
         case GameModel::ENDLESS:
-            Hud::SetText(gameFailedSceneScoreText, std::to_string(player ? player->score : playerScore));
+            Hud::SetText(gameFailedSceneScoreText, std::to_string(player ? player->progress.score : playerScore));
             break;
         case GameModel::LEVEL:
             Hud::SetText(gameFailedSceneScoreText, Concat("当前关卡：", std::to_string(StoredInt("LEVEL", 0))));

@@ -50,7 +50,8 @@ void GameManager::SurvivalEndCheck() {
         return;
     }
     engine::Log::Debug("全部死亡");
-    Hud::SetText(gameFailedSceneScoreText, std::string("本局分数：").append(std::to_string(player ? player->score : 0)));
+    Hud::SetText(gameFailedSceneScoreText,
+                 std::string("本局分数：").append(std::to_string(player ? player->progress.score : 0)));
     if (engine::SceneObject* failed = GetScene().FindAny("gameFailedScene")) failed->SetActive(true);
 }
 

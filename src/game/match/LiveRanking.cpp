@@ -50,17 +50,18 @@ void LiveRanking::FindLeaders(const GameManager& gm) {
     leaders_.clear();
     playerPlace_ = 0;
     const Cat* player = gm.player;
-    const int playerScore = player ? player->score : 0;
+    const int playerScore = player ? player->progress.score : 0;
     int ahead = 0;
     bool playerSeen = false;
     for (const Cat* cat : gm.cats) {
         if (cat == player) {
             playerSeen = true;
-        } else if (player && (cat->score > playerScore || (cat->score == playerScore && !playerSeen))) {
+        } else if (player &&
+                   (cat->progress.score > playerScore || (cat->progress.score == playerScore && !playerSeen))) {
             ++ahead;
         }
         size_t place = 0;
-        while (place < leaders_.size() && leaders_[place]->score >= cat->score) ++place;
+        while (place < leaders_.size() && leaders_[place]->progress.score >= cat->progress.score) ++place;
         if (place >= kRows) continue;
         if (leaders_.size() == kRows) leaders_.pop_back();
         leaders_.insert(leaders_.begin() + static_cast<std::ptrdiff_t>(place), cat);
@@ -82,7 +83,8 @@ void LiveRanking::FillRows(GameManager& gm, int playerId, size_t playerCount) {
             if (cat->firstRankCursor) cat->firstRankCursor->SetActive(cat->catId == leaders_[0]->catId);
     for (size_t k = 0; k < playerCount && k < leaders_.size(); ++k) {
         const Cat& entry = *leaders_[k];
-        ShowRow(gm, k, static_cast<int>(k) + 1, entry.catName, entry.score, playerCount == 4 && entry.catId == playerId);
+        ShowRow(gm, k, static_cast<int>(k) + 1, entry.catName, entry.progress.score,
+                playerCount == 4 && entry.catId == playerId);
     }
     if (playerCount != 3 || gm.leaderboardNames.size() < 4 || !gm.player) return;
     ShowRow(gm, 3, gm.playerRank, gm.player->catName, gm.playerScore, true);

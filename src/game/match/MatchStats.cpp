@@ -61,11 +61,11 @@ std::string MatchStats::ToJson(const RunInfo& run, const GameManager* gm) const 
     j["max_level"] = maxLevel;
     nlohmann::ordered_json player;
     const Cat* cat = gm ? gm->player : nullptr;
-    player["score"] = cat ? cat->score : 0;
+    player["score"] = cat ? cat->progress.score : 0;
     player["kills"] = gm ? gm->playerKillCount : 0;
     player["deaths"] = playerDeaths;
     player["max_combo"] = gm ? gm->playerMaxCombo : 0;
-    player["level"] = cat ? cat->currentLevel : 0;
+    player["level"] = cat ? cat->progress.currentLevel : 0;
     j["player"] = player;
     nlohmann::ordered_json skills;
     for (size_t i = 0; i < ultimates.size(); ++i) skills[SkillName(static_cast<SkillType>(i))] = ultimates[i];

@@ -22,7 +22,7 @@ void SpectatorCamera::Step(GameManager& gm) {
         gm.cameraRandomTarget = gm.cats[static_cast<size_t>(j)];
         if (camera) camera->target = &gm.cameraRandomTarget->Object();
     }
-    if (gm.cameraRandomTarget && gm.cameraRandomTarget->isDead) gm.cameraChangeTargetTimer = 0;
+    if (gm.cameraRandomTarget && gm.cameraRandomTarget->vitals.isDead) gm.cameraChangeTargetTimer = 0;
 }
 
 }  // namespace game

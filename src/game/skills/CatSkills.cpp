@@ -31,17 +31,22 @@ SkillType CatSkills::EquippedSkill() const {
 
 bool CatSkills::CanFire(SkillType skill) const {
     const Cat& c = cat_;
-    const bool ready = c.canUseUltimate && !c.isDead;
-    const bool free = ready && !c.isAttacking;
+    const bool ready = c.skillState.canUseUltimate && !c.vitals.isDead;
+    const bool free = ready && !c.punch.isAttacking;
     switch (skill) {
-        case SkillType::HEALTH: return !c.isPlayingUltimate && free && c.health != c.maxHealth;
-        case SkillType::SPIN: return !c.isSpinning && free;
-        case SkillType::RAGE: return !c.isRaging && free;
+        case SkillType::HEALTH:
+            return !c.skillState.isPlayingUltimate && free && c.vitals.health != c.vitals.maxHealth;
+        case SkillType::SPIN:
+            return !c.skillState.isSpinning && free;
+        case SkillType::RAGE:
+            return !c.skillState.isRaging && free;
         case SkillType::MEGA_PUNCH:
         case SkillType::INVISIBLE:
         case SkillType::GROUND_ATTACK: return free;
-        case SkillType::ARMOR: return !c.isPlayingUltimate && ready && !c.hasArmor;
-        default: return !c.isPlayingUltimate && free;
+        case SkillType::ARMOR:
+            return !c.skillState.isPlayingUltimate && ready && !c.skillState.hasArmor;
+        default:
+            return !c.skillState.isPlayingUltimate && free;
     }
 }
 
@@ -61,14 +66,14 @@ void CatSkills::Ultimate() {
 }
 
 void CatSkills::Begin(bool* ownFlag) {
-    cat_.ultimateValue = 0;
+    cat_.skillState.ultimateValue = 0;
     if (ownFlag) *ownFlag = true;
-    cat_.isPlayingUltimate = true;
-    cat_.canUseUltimate = false;
+    cat_.skillState.isPlayingUltimate = true;
+    cat_.skillState.canUseUltimate = false;
 }
 
 void CatSkills::Fired(SkillType skill) {
-    ++cat_.ultimateClickCount;
+    ++cat_.skillState.ultimateClickCount;
     cat_.Events().Publish(SkillFired{&cat_, skill, cat_.IsPlayer()});
 }
 
@@ -88,31 +93,31 @@ void CatSkills::UltimateHealthRegen() {
 
 void CatSkills::UltimateSpin() {
     if (!CanFire(SkillType::SPIN)) return;
-    Begin(&cat_.isSpinning);
+    Begin(&cat_.skillState.isSpinning);
     cat_.StartCoroutine(selfBuffs_.SpinCourutine());
     Fired(SkillType::SPIN);
 }
 
 void CatSkills::UltimateRage() {
     if (!CanFire(SkillType::RAGE)) return;
-    Begin(&cat_.isRaging);
+    Begin(&cat_.skillState.isRaging);
     cat_.StartCoroutine(selfBuffs_.RageCourutine());
     Fired(SkillType::RAGE);
 }
 
 void CatSkills::UltimateDash() {
     if (!CanFire(SkillType::DASH)) return;
-    Begin(&cat_.isInDashUltimate);
-    cat_.canTakeDamage = false;
+    Begin(&cat_.skillState.isInDashUltimate);
+    cat_.vitals.canTakeDamage = false;
     if (cat_.rgbd) cat_.rgbd->SetKinematic(true);
-    cat_.isDashAborted = false;
+    cat_.skillState.isDashAborted = false;
     cat_.StartCoroutine(dash_.DashUltimateAnim());
     Fired(SkillType::DASH);
 }
 
 void CatSkills::UltimateDoublePunch() {
     if (!CanFire(SkillType::DOUBLE_PUNCH)) return;
-    Begin(&cat_.isInDoublePunchUltimate);
+    Begin(&cat_.skillState.isInDoublePunchUltimate);
     cat_.StartCoroutine(doublePunch_.DoublePunchUltimateAnim());
     Fired(SkillType::DOUBLE_PUNCH);
 }
@@ -120,28 +125,28 @@ void CatSkills::UltimateDoublePunch() {
 void CatSkills::UltimateArmor() {
     if (!CanFire(SkillType::ARMOR)) return;
     LogPlayerShield();
-    Begin(&cat_.hasArmor);
+    Begin(&cat_.skillState.hasArmor);
     cat_.StartCoroutine(shield_.UltimateArmorCourutine());
     Fired(SkillType::ARMOR);
 }
 
 void CatSkills::UltimateBigPunch() {
     if (!CanFire(SkillType::MEGA_PUNCH)) return;
-    Begin(&cat_.hasBigPunch);
+    Begin(&cat_.skillState.hasBigPunch);
     cat_.StartCoroutine(megaPunch_.UltimateBigPunchAnim());
     Fired(SkillType::MEGA_PUNCH);
 }
 
 void CatSkills::UltimateInvisible() {
     if (!CanFire(SkillType::INVISIBLE)) return;
-    Begin(&cat_.isInvisible);
-    cat_.ultimateInvisibleAnim = cat_.StartCoroutine(invisible_.UltimateInvisibleAnim());
+    Begin(&cat_.skillState.isInvisible);
+    cat_.skillState.ultimateInvisibleAnim = cat_.StartCoroutine(invisible_.UltimateInvisibleAnim());
     Fired(SkillType::INVISIBLE);
 }
 
 void CatSkills::UltimateGroundAttack() {
     if (!CanFire(SkillType::GROUND_ATTACK)) return;
-    Begin(&cat_.isPlayingGroundAttack);
+    Begin(&cat_.skillState.isPlayingGroundAttack);
     cat_.StartCoroutine(groundAttack_.UltimateGroundAttackAnim());
     Fired(SkillType::GROUND_ATTACK);
 }
@@ -159,8 +164,8 @@ void CatSkills::Reset() {
     dash_.Reset();
     doublePunch_.Reset();
     groundAttack_.Reset();
-    if (cat_.rightHandCollider) cat_.rightHandCollider->SetOffset({});
-    for (LoopAnimator* animator : {cat_.leftHandAnimator, cat_.rightHandAnimator})
+    if (cat_.punch.right.handCollider) cat_.punch.right.handCollider->SetOffset({});
+    for (LoopAnimator* animator : {cat_.punch.left.handAnimator, cat_.punch.right.handAnimator})
         if (animator) animator->CaptureRestPose();
 }
 

@@ -23,7 +23,7 @@ constexpr float kCameraSettled = 0.0001f;
 
 engine::Task DashSkill::DashUltimateAnim() {
     const MatchTuning& t = cat_.Tuning();
-    if (!cat_.handRightBone || !cat_.handLeftBone || !cat_.headBone) {
+    if (!cat_.punch.right.handBone || !cat_.punch.left.handBone || !cat_.headBone) {
         EndDash();
         co_return;
     }
@@ -43,27 +43,29 @@ engine::Task DashSkill::DashUltimateAnim() {
 void DashSkill::Setup(const MatchTuning& t) {
     rig_.SetHandAnimators(false);
     rig_.UltimateParticleSize();
-    SkillRig::Show(cat_.rightHandParticle, true);
-    SkillRig::Show(cat_.leftHandParticle, false);
-    SkillRig::Play(cat_.rightHandParticle);
-    SkillRig::Play(cat_.rightHandTailParticle);
-    SkillRig::Stop(cat_.leftHandParticle);
-    SkillRig::Stop(cat_.leftHandTailParticle);
+    SkillRig::Show(cat_.punch.right.handParticle, true);
+    SkillRig::Show(cat_.punch.left.handParticle, false);
+    SkillRig::Play(cat_.punch.right.handParticle);
+    SkillRig::Play(cat_.punch.right.handTailParticle);
+    SkillRig::Stop(cat_.punch.left.handParticle);
+    SkillRig::Stop(cat_.punch.left.handTailParticle);
     if (cat_.dashParticle) cat_.dashParticle->SetActive(true);
-    dashRightHandDeltaValue_ = (t.dashRightHandStartPosition - cat_.handRightBone->LocalPosition()) / t.dashStartTime;
-    dashLeftHandDeltaValue_ = (t.dashLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / t.dashStartTime;
+    dashRightHandDeltaValue_ =
+        (t.dashRightHandStartPosition - cat_.punch.right.handBone->LocalPosition()) / t.dashStartTime;
+    dashLeftHandDeltaValue_ =
+        (t.dashLeftHandStartPosition - cat_.punch.left.handBone->LocalPosition()) / t.dashStartTime;
     dashHeadDeltaValue_ = (t.dashHeadStartRotation - cat_.headBone->LocalEulerAngles()) / t.dashStartTime;
 }
 
 engine::Task DashSkill::WindUp(const MatchTuning& t) {
     const Vec3 target = t.dashRightHandStartPosition;
-    while (SkillRig::LocalY(cat_.handRightBone) + kReachTolerance < target.y) {
+    while (SkillRig::LocalY(cat_.punch.right.handBone) + kReachTolerance < target.y) {
         const float dt = Time::Delta();
         MoveFists(dt);
         TurnHead(dt);
-        if (SkillRig::LocalY(cat_.handRightBone) > target.y) {
-            cat_.handRightBone->SetLocalPosition(target);
-            cat_.handLeftBone->SetLocalPosition(t.dashLeftHandStartPosition);
+        if (SkillRig::LocalY(cat_.punch.right.handBone) > target.y) {
+            cat_.punch.right.handBone->SetLocalPosition(target);
+            cat_.punch.left.handBone->SetLocalPosition(t.dashLeftHandStartPosition);
             SetHead(t.dashHeadStartRotation);
         }
         co_await engine::NextFrame();
@@ -72,16 +74,17 @@ engine::Task DashSkill::WindUp(const MatchTuning& t) {
 
 engine::Task DashSkill::PreAttack(const MatchTuning& t) {
     const Vec3 target = t.dashRightHandPreAttackPosition;
-    dashRightHandDeltaValue_ = (target - cat_.handRightBone->LocalPosition()) / t.dashPreAttackTime;
-    dashLeftHandDeltaValue_ = (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / t.dashPreAttackTime;
+    dashRightHandDeltaValue_ = (target - cat_.punch.right.handBone->LocalPosition()) / t.dashPreAttackTime;
+    dashLeftHandDeltaValue_ =
+        (cat_.punch.left.handStartLocalPosition - cat_.punch.left.handBone->LocalPosition()) / t.dashPreAttackTime;
     dashHeadDeltaValue_ = (Vec3{} - t.dashHeadStartRotation) / t.dashPreAttackTime;
-    while (SkillRig::LocalY(cat_.handRightBone) > target.y + kReachTolerance) {
+    while (SkillRig::LocalY(cat_.punch.right.handBone) > target.y + kReachTolerance) {
         const float dt = Time::Delta();
         MoveFists(dt);
         TurnHead(dt);
-        if (SkillRig::LocalY(cat_.handRightBone) < target.y) {
-            cat_.handRightBone->SetLocalPosition(target);
-            cat_.handLeftBone->SetLocalPosition(cat_.leftHandStartLocalPosition);
+        if (SkillRig::LocalY(cat_.punch.right.handBone) < target.y) {
+            cat_.punch.right.handBone->SetLocalPosition(target);
+            cat_.punch.left.handBone->SetLocalPosition(cat_.punch.left.handStartLocalPosition);
             SetHead({});
         }
         co_await engine::NextFrame();
@@ -89,7 +92,7 @@ engine::Task DashSkill::PreAttack(const MatchTuning& t) {
 }
 
 void DashSkill::TravelSetup(const MatchTuning& t) {
-    if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
+    if (engine::CircleCollider2D* fist = cat_.punch.right.handCollider) {
         fist->SetOffset(t.dashRightHandColliderOffset);
         fist->SetRadius(t.dashRightHandColliderRadius);
         fist->SetEnabled(true);
@@ -97,24 +100,24 @@ void DashSkill::TravelSetup(const MatchTuning& t) {
     if (cat_.IsPlayer() && cat_.f2dc) cat_.f2dc->damping = t.dashCameraDamping;
     dashAttackTime_ = t.dashAttackFirstPhaseTime + t.dashAttackSecondPhaseTime;
     dashRightHandDeltaValue_ =
-        (t.dashRightHandLastPosition - cat_.handRightBone->LocalPosition()) / t.dashAttackFirstPhaseTime;
+        (t.dashRightHandLastPosition - cat_.punch.right.handBone->LocalPosition()) / t.dashAttackFirstPhaseTime;
     const Vec3 start = cat_.Position();
-    dashLastPosition_ = Vec3{start.x + cat_.lastDirection.x * t.dashDistance,
-                             start.y + cat_.lastDirection.y * t.dashDistance, 0};
+    dashLastPosition_ = Vec3{start.x + cat_.motion.lastDirection.x * t.dashDistance,
+                             start.y + cat_.motion.lastDirection.y * t.dashDistance, 0};
     dashPositionDeltaValue_ = t.dashDistance / dashAttackTime_;
     currentDashDistance_ = 0;
 }
 
 engine::Task DashSkill::FirstTravel(const MatchTuning& t) {
     const Vec3 target = t.dashRightHandLastPosition;
-    while (!cat_.isDashAborted && SkillRig::LocalY(cat_.handRightBone) > target.y + kReachTolerance) {
+    while (!cat_.skillState.isDashAborted && SkillRig::LocalY(cat_.punch.right.handBone) > target.y + kReachTolerance) {
         const float dt = Time::Delta();
         if (cat_.isHitBorder()) {
-            cat_.isDashAborted = true;
+            cat_.skillState.isDashAborted = true;
             break;
         }
-        SkillRig::MoveFist(cat_.handRightBone, dashRightHandDeltaValue_, dt);
-        if (SkillRig::LocalY(cat_.handRightBone) < target.y) cat_.handRightBone->SetLocalPosition(target);
+        SkillRig::MoveFist(cat_.punch.right.handBone, dashRightHandDeltaValue_, dt);
+        if (SkillRig::LocalY(cat_.punch.right.handBone) < target.y) cat_.punch.right.handBone->SetLocalPosition(target);
         dashDistanceChange_ = dt * dashPositionDeltaValue_;
         Advance(dashDistanceChange_);
         co_await engine::NextFrame();
@@ -128,9 +131,9 @@ engine::Task DashSkill::SecondTravel(const MatchTuning& t) {
                                         [this](float v) { dashAttackSecondPhaseSpeedFactor_ = v; },
                                         t.dashAttackSecondPhaseEndFactor, t.dashAttackSecondPhaseTime);
     speedTween_.SetEase(engine::Ease::InExpo).SetTarget(cat_);
-    while (!cat_.isDashAborted && t.dashDistance > currentDashDistance_ + kReachTolerance) {
+    while (!cat_.skillState.isDashAborted && t.dashDistance > currentDashDistance_ + kReachTolerance) {
         if (cat_.isHitBorder()) {
-            cat_.isDashAborted = true;
+            cat_.skillState.isDashAborted = true;
             break;
         }
         dashDistanceChange_ = dashPositionDeltaValue_ * dashAttackSecondPhaseSpeedFactor_ * Time::Delta();
@@ -141,22 +144,22 @@ engine::Task DashSkill::SecondTravel(const MatchTuning& t) {
 }
 
 void DashSkill::RecoverySetup(const MatchTuning& t) {
-    if (!cat_.isDashAborted) cat_.Object().SetPosition(dashLastPosition_);
+    if (!cat_.skillState.isDashAborted) cat_.Object().SetPosition(dashLastPosition_);
     dashRightHandDeltaValue_ =
-        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / t.dashFinishTime;
-    SkillRig::Stop(cat_.rightHandTailParticle);
-    if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
+        (cat_.punch.right.handStartLocalPosition - cat_.punch.right.handBone->LocalPosition()) / t.dashFinishTime;
+    SkillRig::Stop(cat_.punch.right.handTailParticle);
+    if (engine::CircleCollider2D* fist = cat_.punch.right.handCollider) {
         fist->SetOffset({});
-        fist->SetRadius(cat_.rightHandColliderDefaultRadius);
+        fist->SetRadius(cat_.punch.right.handColliderDefaultRadius);
         fist->SetEnabled(false);
     }
 }
 
 engine::Task DashSkill::Recovery() {
-    const float restY = cat_.rightHandStartLocalPosition.y;
-    while (SkillRig::LocalY(cat_.handRightBone) + kRestTolerance < restY) {
-        SkillRig::MoveFist(cat_.handRightBone, dashRightHandDeltaValue_, Time::Delta());
-        if (SkillRig::LocalY(cat_.handRightBone) > restY) rig_.FistsToRest();
+    const float restY = cat_.punch.right.handStartLocalPosition.y;
+    while (SkillRig::LocalY(cat_.punch.right.handBone) + kRestTolerance < restY) {
+        SkillRig::MoveFist(cat_.punch.right.handBone, dashRightHandDeltaValue_, Time::Delta());
+        if (SkillRig::LocalY(cat_.punch.right.handBone) > restY) rig_.FistsToRest();
         co_await engine::NextFrame();
     }
 }
@@ -164,11 +167,11 @@ engine::Task DashSkill::Recovery() {
 void DashSkill::EndDash() {
     if (cat_.dashParticle) cat_.dashParticle->SetActive(false);
     SetHead({});
-    cat_.isInDashUltimate = false;
-    cat_.isPlayingUltimate = false;
-    cat_.canTakeDamage = true;
+    cat_.skillState.isInDashUltimate = false;
+    cat_.skillState.isPlayingUltimate = false;
+    cat_.vitals.canTakeDamage = true;
     if (cat_.rgbd) cat_.rgbd->SetKinematic(false);
-    cat_.isDashAborted = false;
+    cat_.skillState.isDashAborted = false;
 }
 
 engine::Task DashSkill::CameraCatchUp(const MatchTuning& t) {
@@ -188,8 +191,8 @@ void DashSkill::Finish() {
 }
 
 void DashSkill::MoveFists(float dt) {
-    SkillRig::MoveFist(cat_.handRightBone, dashRightHandDeltaValue_, dt);
-    SkillRig::MoveFist(cat_.handLeftBone, dashLeftHandDeltaValue_, dt);
+    SkillRig::MoveFist(cat_.punch.right.handBone, dashRightHandDeltaValue_, dt);
+    SkillRig::MoveFist(cat_.punch.left.handBone, dashLeftHandDeltaValue_, dt);
 }
 
 void DashSkill::TurnHead(float dt) {
@@ -198,7 +201,8 @@ void DashSkill::TurnHead(float dt) {
 
 void DashSkill::Advance(float distance) {
     const Vec3 p = cat_.Position();
-    cat_.Object().SetPosition({p.x + cat_.lastDirection.x * distance, p.y + cat_.lastDirection.y * distance, p.z});
+    cat_.Object().SetPosition(
+        {p.x + cat_.motion.lastDirection.x * distance, p.y + cat_.motion.lastDirection.y * distance, p.z});
     currentDashDistance_ += distance;
 }
 

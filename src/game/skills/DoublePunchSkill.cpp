@@ -14,7 +14,7 @@ using engine::Vec3;
 
 engine::Task DoublePunchSkill::DoublePunchUltimateAnim() {
     const MatchTuning& t = cat_.Tuning();
-    if (!cat_.handRightBone || !cat_.handLeftBone) {
+    if (!cat_.punch.right.handBone || !cat_.punch.left.handBone) {
         EndOfSkill();
         co_return;
     }
@@ -31,17 +31,17 @@ void DoublePunchSkill::Setup(const MatchTuning& t) {
     rig_.UltimateParticleSize();
     rig_.PlayAllHandEffects();
     doublePunchRightHandDeltaValue_ =
-        (t.doublePunchRightHandStartPosition - cat_.handRightBone->LocalPosition()) / t.doublePunchStartTime;
+        (t.doublePunchRightHandStartPosition - cat_.punch.right.handBone->LocalPosition()) / t.doublePunchStartTime;
     doublePunchLeftHandDeltaValue_ =
-        (t.doublePunchLeftHandStartPosition - cat_.handLeftBone->LocalPosition()) / t.doublePunchStartTime;
+        (t.doublePunchLeftHandStartPosition - cat_.punch.left.handBone->LocalPosition()) / t.doublePunchStartTime;
 }
 
 engine::Task DoublePunchSkill::WindUp(const MatchTuning& t) {
     const float targetY = t.doublePunchRightHandStartPosition.y;
     bool armed = false;
-    while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < targetY) {
+    while (SkillRig::LocalY(cat_.punch.right.handBone) + kTolerance < targetY) {
         MoveFists(Time::Delta());
-        if (SkillRig::LocalY(cat_.handRightBone) > targetY) {
+        if (SkillRig::LocalY(cat_.punch.right.handBone) > targetY) {
             SetFists(t.doublePunchRightHandStartPosition, t.doublePunchLeftHandStartPosition);
             ArmTrigger(t);
             armed = true;
@@ -54,7 +54,7 @@ engine::Task DoublePunchSkill::WindUp(const MatchTuning& t) {
 }
 
 void DoublePunchSkill::ArmTrigger(const MatchTuning& t) {
-    engine::CircleCollider2D* fist = cat_.rightHandCollider;
+    engine::CircleCollider2D* fist = cat_.punch.right.handCollider;
     if (!fist) return;
     fist->SetEnabled(true);
     fist->SetRadius(t.doublePunchColliderRadius);
@@ -69,16 +69,16 @@ void DoublePunchSkill::StrikeSetup(const MatchTuning& t) {
                                         t.doublePunchAttackTime);
     speedTween_.SetEase(engine::Ease::InCirc).SetTarget(cat_);
     doublePunchRightHandDeltaValue_ =
-        (t.doublePunchRightHandLastPosition - cat_.handRightBone->LocalPosition()) / t.doublePunchAttackTime;
+        (t.doublePunchRightHandLastPosition - cat_.punch.right.handBone->LocalPosition()) / t.doublePunchAttackTime;
     doublePunchLeftHandDeltaValue_ =
-        (t.doublePunchLeftHandLastPosition - cat_.handLeftBone->LocalPosition()) / t.doublePunchAttackTime;
+        (t.doublePunchLeftHandLastPosition - cat_.punch.left.handBone->LocalPosition()) / t.doublePunchAttackTime;
 }
 
 engine::Task DoublePunchSkill::Strike(const MatchTuning& t) {
     const float targetY = t.doublePunchRightHandLastPosition.y;
-    while (SkillRig::LocalY(cat_.handRightBone) > targetY + kTolerance) {
+    while (SkillRig::LocalY(cat_.punch.right.handBone) > targetY + kTolerance) {
         MoveFists(doublePunchAttackSpeedFactor_ * Time::Delta());
-        if (SkillRig::LocalY(cat_.handRightBone) < targetY)
+        if (SkillRig::LocalY(cat_.punch.right.handBone) < targetY)
             SetFists(t.doublePunchRightHandLastPosition, t.doublePunchLeftHandLastPosition);
         co_await engine::NextFrame();
     }
@@ -86,14 +86,15 @@ engine::Task DoublePunchSkill::Strike(const MatchTuning& t) {
 
 engine::Task DoublePunchSkill::Return(const MatchTuning& t) {
     doublePunchRightHandDeltaValue_ =
-        (cat_.rightHandStartLocalPosition - cat_.handRightBone->LocalPosition()) / t.doublePunchFinishTime;
+        (cat_.punch.right.handStartLocalPosition - cat_.punch.right.handBone->LocalPosition()) /
+        t.doublePunchFinishTime;
     doublePunchLeftHandDeltaValue_ =
-        (cat_.leftHandStartLocalPosition - cat_.handLeftBone->LocalPosition()) / t.doublePunchFinishTime;
-    const float restY = cat_.rightHandStartLocalPosition.y;
+        (cat_.punch.left.handStartLocalPosition - cat_.punch.left.handBone->LocalPosition()) / t.doublePunchFinishTime;
+    const float restY = cat_.punch.right.handStartLocalPosition.y;
     bool ended = false;
-    while (SkillRig::LocalY(cat_.handRightBone) + kTolerance < restY) {
+    while (SkillRig::LocalY(cat_.punch.right.handBone) + kTolerance < restY) {
         MoveFists(Time::Delta());
-        if (SkillRig::LocalY(cat_.handRightBone) > restY) {
+        if (SkillRig::LocalY(cat_.punch.right.handBone) > restY) {
             rig_.FistsToRest();
             EndOfSkill();
             ended = true;
@@ -106,11 +107,11 @@ engine::Task DoublePunchSkill::Return(const MatchTuning& t) {
 }
 
 void DoublePunchSkill::EndOfSkill() {
-    cat_.isPlayingUltimate = false;
-    cat_.isInDoublePunchUltimate = false;
-    if (engine::CircleCollider2D* fist = cat_.rightHandCollider) {
+    cat_.skillState.isPlayingUltimate = false;
+    cat_.skillState.isInDoublePunchUltimate = false;
+    if (engine::CircleCollider2D* fist = cat_.punch.right.handCollider) {
         fist->SetOffset({});
-        fist->SetRadius(cat_.rightHandColliderDefaultRadius);
+        fist->SetRadius(cat_.punch.right.handColliderDefaultRadius);
         fist->SetEnabled(false);
     }
 }
@@ -122,13 +123,13 @@ void DoublePunchSkill::Finish() {
 }
 
 void DoublePunchSkill::SetFists(Vec3 right, Vec3 left) {
-    cat_.handRightBone->SetLocalPosition(right);
-    cat_.handLeftBone->SetLocalPosition(left);
+    cat_.punch.right.handBone->SetLocalPosition(right);
+    cat_.punch.left.handBone->SetLocalPosition(left);
 }
 
 void DoublePunchSkill::MoveFists(float dt) {
-    SkillRig::MoveFist(cat_.handRightBone, doublePunchRightHandDeltaValue_, dt);
-    SkillRig::MoveFist(cat_.handLeftBone, doublePunchLeftHandDeltaValue_, dt);
+    SkillRig::MoveFist(cat_.punch.right.handBone, doublePunchRightHandDeltaValue_, dt);
+    SkillRig::MoveFist(cat_.punch.left.handBone, doublePunchLeftHandDeltaValue_, dt);
 }
 
 void DoublePunchSkill::Reset() { speedTween_.Kill(); }

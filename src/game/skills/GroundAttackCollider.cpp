@@ -23,19 +23,19 @@ void GroundAttackCollider::OnTriggerEnter(engine::CircleCollider2D& other) {
     if (!ownerCat || !other.Object().CompareTag("Cat")) return;
     auto* parent = other.Object().Parent();
     collidedCat = parent ? parent->GetComponent<Cat>() : nullptr;
-    if (!collidedCat || collidedCat->isDead || collidedCat == ownerCat || AlreadyHit(*collidedCat)) return;
+    if (!collidedCat || collidedCat->vitals.isDead || collidedCat == ownerCat || AlreadyHit(*collidedCat)) return;
 
-    ownerCat->isMovingPunch = false;
+    ownerCat->punch.isMovingPunch = false;
     collidedCatList.push_back(collidedCat);
-    const bool blocked = collidedCat->isSpinning || collidedCat->hasArmor;
+    const bool blocked = collidedCat->skillState.isSpinning || collidedCat->skillState.hasArmor;
     ownerCat->Events().Publish(HitLanded{ownerCat, collidedCat, HitLanded::Source::ShockWave, kDamageConstant,
                                          blocked, ownerCat->IsPlayer(), collidedCat->IsPlayer()});
     if (blocked) {
-        if (collidedCat->hasArmor) {
+        if (collidedCat->skillState.hasArmor) {
             if (collidedCat->armorHitParticle) collidedCat->armorHitParticle->Play();
             if (collidedCat->armorHitParticle2) collidedCat->armorHitParticle2->Play();
         }
-        collidedCat->StartPushEffect(ownerCat->Position(), ownerCat->bodySize, 1);
+        collidedCat->StartPushEffect(ownerCat->Position(), ownerCat->vitals.bodySize, 1);
         return;
     }
     collidedCat->TakeDamage(ownerCat, ownerCat->catName, kPushConstant, kDamageConstant);

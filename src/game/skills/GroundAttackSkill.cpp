@@ -22,9 +22,9 @@ engine::Task GroundAttackSkill::UltimateGroundAttackAnim() {
 }
 
 void GroundAttackSkill::PlaySlam(const MatchTuning& t) {
-    if (!cat_.handLeftBone || !cat_.handRightBone) return;
-    engine::SceneObject& left = *cat_.handLeftBone;
-    engine::SceneObject& right = *cat_.handRightBone;
+    if (!cat_.punch.left.handBone || !cat_.punch.right.handBone) return;
+    engine::SceneObject& left = *cat_.punch.left.handBone;
+    engine::SceneObject& right = *cat_.punch.right.handBone;
     const float grow = t.groundAttackPunchGrowTime;
     const float scale = t.groundAttackGrowScaleConstant;
     slam_ = Tweens::CreateSequence();
@@ -39,8 +39,8 @@ void GroundAttackSkill::PlaySlam(const MatchTuning& t) {
         if (effect) slam_.Join(Tweens::Scale(effect->Object(), scale, grow).SetEase(Ease::OutCubic));
     slam_.Append(Tweens::Scale(left, cat_.handBonesFirstScale, grow).SetEase(Ease::InCubic))
         .Join(Tweens::Scale(right, cat_.handBonesFirstScale, grow).SetEase(Ease::InCubic))
-        .Join(Tweens::LocalMove(left, cat_.leftHandStartLocalPosition, grow).SetEase(Ease::InCubic))
-        .Join(Tweens::LocalMove(right, cat_.rightHandStartLocalPosition, grow).SetEase(Ease::InCubic));
+        .Join(Tweens::LocalMove(left, cat_.punch.left.handStartLocalPosition, grow).SetEase(Ease::InCubic))
+        .Join(Tweens::LocalMove(right, cat_.punch.right.handStartLocalPosition, grow).SetEase(Ease::InCubic));
     for (engine::ParticleSystem* effect : rig_.HandEffects())
         if (effect) slam_.Join(Tweens::Scale(effect->Object(), 1.0f, grow).SetEase(Ease::InCubic));
     slam_.SetTarget(cat_);
@@ -63,7 +63,7 @@ void GroundAttackSkill::StartWave() {
 
 void GroundAttackSkill::EndWave() {
     if (cat_.groundAttackCollider) cat_.groundAttackCollider->Object().SetActive(false);
-    cat_.isPlayingGroundAttack = false;
+    cat_.skillState.isPlayingGroundAttack = false;
 }
 
 void GroundAttackSkill::Reset() {

@@ -38,12 +38,12 @@ engine::Task InvisibleSkill::UltimateInvisibleAnim() {
         FadePlayer();
     else
         HideBot();
-    cat_.invisibleTimer = 0;
+    cat_.skillState.invisibleTimer = 0;
     float elapsed = 0;
     const float duration = cat_.Tuning().invisibleAnimTime;
     while (elapsed < duration) {
         elapsed += engine::Time::Delta();
-        if (sequence == latestSequence_) cat_.invisibleTimer = elapsed;
+        if (sequence == latestSequence_) cat_.skillState.invisibleTimer = elapsed;
         if (elapsed < duration) co_await engine::NextFrame();
     }
     StopUltimateInvisible();
@@ -56,7 +56,7 @@ void InvisibleSkill::StopUltimateInvisible() {
     else
         ShowBot();
     RestartCurrentFistGlow();
-    cat_.isInvisible = false;
+    cat_.skillState.isInvisible = false;
 }
 
 void InvisibleSkill::FadePlayer() {
@@ -68,7 +68,7 @@ void InvisibleSkill::FadePlayer() {
     Fade(cat_.healthSlot, healthSlotTempColor_, kGhostAlpha);
     Fade(cat_.healthBarBackground, healthBackgroundTempColor_, kGhostAlpha);
     Fade(cat_.maxHealthBarBackground, maxHealthBackgroundTempColor_, kGhostAlpha);
-    Color glow = cat_.leftHandParticle ? cat_.leftHandParticle->startColor : Color::White();
+    Color glow = cat_.punch.left.handParticle ? cat_.punch.left.handParticle->startColor : Color::White();
     particleTempColor_ = glow.WithAlpha(kGhostEffectAlpha);
     SetHandEffectColor(particleTempColor_);
     RestartCurrentFistGlow();
@@ -79,8 +79,8 @@ void InvisibleSkill::HideBot() {
     if (cat_.playerName) cat_.playerName->Object().SetActive(false);
     if (engine::SceneObject* holder = HealthBarHolder(cat_)) holder->SetActive(false);
     SetHeadColor(Color::White().WithAlpha(0));
-    SkillRig::Show(cat_.leftHandParticle, false);
-    SkillRig::Show(cat_.rightHandParticle, false);
+    SkillRig::Show(cat_.punch.left.handParticle, false);
+    SkillRig::Show(cat_.punch.right.handParticle, false);
 }
 
 void InvisibleSkill::RestorePlayer() {
@@ -90,7 +90,7 @@ void InvisibleSkill::RestorePlayer() {
     Restore(cat_.healthSlot, healthSlotTempColor_);
     Restore(cat_.healthBarBackground, healthBackgroundTempColor_);
     Restore(cat_.maxHealthBarBackground, maxHealthBackgroundTempColor_);
-    Color glow = cat_.leftHandParticle ? cat_.leftHandParticle->startColor : Color::White();
+    Color glow = cat_.punch.left.handParticle ? cat_.punch.left.handParticle->startColor : Color::White();
     particleTempColor_ = glow.WithAlpha(1);
     SetHandEffectColor(particleTempColor_);
 }
@@ -106,12 +106,12 @@ void InvisibleSkill::SetHandEffectColor(Color color) {
 }
 
 void InvisibleSkill::RestartCurrentFistGlow() {
-    const bool left = cat_.handSide == HandSide::LEFT;
-    engine::ParticleSystem* glow = left ? cat_.leftHandParticle : cat_.rightHandParticle;
+    const bool left = cat_.punch.handSide == HandSide::LEFT;
+    engine::ParticleSystem* glow = left ? cat_.punch.left.handParticle : cat_.punch.right.handParticle;
     if (glow) glow->Stop(true);
     SkillRig::Show(glow, true);
     SkillRig::Play(glow);
-    SkillRig::Stop(left ? cat_.leftHandTailParticle : cat_.rightHandTailParticle);
+    SkillRig::Stop(left ? cat_.punch.left.handTailParticle : cat_.punch.right.handTailParticle);
 }
 
 void InvisibleSkill::SetHeadColor(Color color) {

@@ -19,27 +19,28 @@ constexpr float kSpinBlurAlpha = 0.35f;
 engine::Task SelfBuffSkills::UltimateSpeedAnim() {
     const MatchTuning& tuning = cat_.Tuning();
     SkillRig::Play(cat_.sprintParticle);
-    cat_.movementSpeedFactor = tuning.ultimateSpeedFactor;
+    cat_.motion.movementSpeedFactor = tuning.ultimateSpeedFactor;
     co_await engine::WaitSeconds{tuning.ultimateSpeedTime};
-    cat_.movementSpeedFactor = 1;
-    cat_.isPlayingUltimate = false;
+    cat_.motion.movementSpeedFactor = 1;
+    cat_.skillState.isPlayingUltimate = false;
     SkillRig::Stop(cat_.sprintParticle);
 }
 
 void SelfBuffSkills::UltimateHealthAnim() {
     const MatchTuning& tuning = cat_.Tuning();
     SkillRig::Play(cat_.healthRegenParticle);
-    cat_.isPlayingHealthAnim = true;
+    cat_.skillState.isPlayingHealthAnim = true;
     const float heal = tuning.catMinHealth / static_cast<float>(tuning.catStartHealthSlot) * kHealSlots;
-    const float target = cat_.health + heal > cat_.maxHealth ? cat_.maxHealth : cat_.health + heal;
+    const float target =
+        cat_.vitals.health + heal > cat_.vitals.maxHealth ? cat_.vitals.maxHealth : cat_.vitals.health + heal;
     Cat* cat = &cat_;
     healTween_.Kill();
-    healTween_ = engine::Tweens::Float([cat] { return cat->health; }, [cat](float v) { cat->health = v; }, target,
-                                       kHealTweenTime);
+    healTween_ = engine::Tweens::Float([cat] { return cat->vitals.health; }, [cat](float v) { cat->vitals.health = v; },
+                                       target, kHealTweenTime);
     healTween_.SetTarget(cat_);
     cat_.UpdateHealth();
-    cat_.isPlayingHealthAnim = false;
-    cat_.isPlayingUltimate = false;
+    cat_.skillState.isPlayingHealthAnim = false;
+    cat_.skillState.isPlayingUltimate = false;
 }
 
 engine::Task SelfBuffSkills::RageCourutine() {
@@ -50,18 +51,18 @@ engine::Task SelfBuffSkills::RageCourutine() {
     rig_.SetHandAnimators(false);
     rageTime_ = tuning.rageDuration;
     if (cat_.IsPlayer()) rig_.DimAttackButton();
-    cat_.punchAttackMultiplier = kRagePunchAttackMultiplier;
-    cat_.punchBreakMultiplier = kRagePunchBreakMultiplier;
+    cat_.punch.punchAttackMultiplier = kRagePunchAttackMultiplier;
+    cat_.punch.punchBreakMultiplier = kRagePunchBreakMultiplier;
     while (rageTime_ > 0) {
         rageTime_ -= Time::Delta();
         cat_.Attack();
         co_await engine::NextFrame();
     }
     co_await engine::WaitSeconds{kRageCleanUpDelay};
-    cat_.punchAttackMultiplier = 1;
-    cat_.punchBreakMultiplier = 1;
-    cat_.isRaging = false;
-    cat_.isPlayingUltimate = false;
+    cat_.punch.punchAttackMultiplier = 1;
+    cat_.punch.punchBreakMultiplier = 1;
+    cat_.skillState.isRaging = false;
+    cat_.skillState.isPlayingUltimate = false;
     SkillRig::Stop(RageSteam());
     if (cat_.IsPlayer()) rig_.RestoreAttackButton();
     rig_.SetHandAnimators(true);
@@ -74,28 +75,28 @@ engine::Task SelfBuffSkills::SpinCourutine() {
     rig_.SetHandAnimators(false);
     rig_.UltimateParticleSize();
     if (cat_.IsPlayer()) rig_.DimAttackButton();
-    for (engine::CircleCollider2D* fist : {cat_.leftHandCollider, cat_.rightHandCollider})
+    for (engine::CircleCollider2D* fist : {cat_.punch.left.handCollider, cat_.punch.right.handCollider})
         if (fist) fist->SetEnabled(true);
     rig_.PlayAllHandEffects();
     if (engine::ParticleSystem* blur = SpinBlur()) blur->startColor = cat_.punchColor.WithAlpha(kSpinBlurAlpha);
     SkillRig::Play(SpinBlur());
     spinTime_ = tuning.spinDuration;
-    SkillRig::SetLocalPosition(cat_.handRightBone, cat_.rightHandPos);
-    SkillRig::SetLocalPosition(cat_.handLeftBone, cat_.leftHandPos);
+    SkillRig::SetLocalPosition(cat_.punch.right.handBone, cat_.punch.right.handPos);
+    SkillRig::SetLocalPosition(cat_.punch.left.handBone, cat_.punch.left.handPos);
     if (cat_.body) tempRotation_ = cat_.body->LocalEulerAngles();
     while (spinTime_ > 0) {
         const float dt = Time::Delta();
         spinTime_ -= dt;
         tempRotation_.z += dt * tuning.spinSpeed;
         if (cat_.body) cat_.body->SetLocalEulerAngles(tempRotation_);
-        cat_.spinMovementSpeed = cat_.movementSpeed * kSpinSpeedBoost;
+        cat_.motion.spinMovementSpeed = cat_.motion.movementSpeed * kSpinSpeedBoost;
         co_await engine::NextFrame();
     }
     rig_.FistsToRest();
-    for (engine::CircleCollider2D* fist : {cat_.leftHandCollider, cat_.rightHandCollider})
+    for (engine::CircleCollider2D* fist : {cat_.punch.left.handCollider, cat_.punch.right.handCollider})
         if (fist) fist->SetEnabled(false);
-    cat_.isSpinning = false;
-    cat_.isPlayingUltimate = false;
+    cat_.skillState.isSpinning = false;
+    cat_.skillState.isPlayingUltimate = false;
     SkillRig::Stop(SpinBlur());
     cat_.ChangeHandSide();
     if (cat_.IsPlayer()) rig_.RestoreAttackButton();

@@ -19,8 +19,8 @@ engine::Task ShieldSkill::UltimateArmorCourutine() {
     SkillRig::Stop(cat_.armorParticle);
     SkillRig::Stop(cat_.armorParticle2);
     co_await engine::WaitSeconds{kFadeOutTime};
-    cat_.hasArmor = false;
-    cat_.isPlayingUltimate = false;
+    cat_.skillState.hasArmor = false;
+    cat_.skillState.isPlayingUltimate = false;
     if (cat_.bodyCollider) {
         cat_.bodyCollider->SetRadius(cat_.bodyColliderDefaultRadius);
         cat_.bodyCollider->SetOffset({});

@@ -246,7 +246,7 @@ void SkillEffectsPrefab::BuildBodyEffects(engine::Scene& scene, SceneObject& bod
 }
 
 void SkillEffectsPrefab::StyleMegaFists(Cat& cat) {
-    for (ParticleSystem* glow : {cat.leftBigPunchParticle, cat.rightBigPunchParticle}) {
+    for (ParticleSystem* glow : {cat.punch.left.bigPunchParticle, cat.punch.right.bigPunchParticle}) {
         if (!glow) continue;
         glow->looping = false;
         glow->startSize = 0.22f;
@@ -254,7 +254,7 @@ void SkillEffectsPrefab::StyleMegaFists(Cat& cat) {
         glow->endSizeFactor = 1.4f;
         glow->color = Color{1, 1, 1, 0.55f};
     }
-    for (ParticleSystem* bubble : {cat.leftBigPunchBubbleParticle, cat.rightBigPunchBubbleParticle}) {
+    for (ParticleSystem* bubble : {cat.punch.left.bigPunchBubbleParticle, cat.punch.right.bigPunchBubbleParticle}) {
         if (!bubble) continue;
         bubble->looping = false;
         bubble->look = Look::Ring;

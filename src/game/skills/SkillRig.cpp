@@ -14,25 +14,27 @@ constexpr float kDimmedAlpha = 0.3f;
 }
 
 std::array<engine::ParticleSystem*, 4> SkillRig::HandEffects() const {
-    return {cat_.leftHandParticle, cat_.rightHandParticle, cat_.leftHandTailParticle, cat_.rightHandTailParticle};
+    return {cat_.punch.left.handParticle, cat_.punch.right.handParticle, cat_.punch.left.handTailParticle,
+            cat_.punch.right.handTailParticle};
 }
 
 void SkillRig::SetHandAnimators(bool on) {
-    for (LoopAnimator* animator : {cat_.leftHandAnimator, cat_.rightHandAnimator})
+    for (LoopAnimator* animator : {cat_.punch.left.handAnimator, cat_.punch.right.handAnimator})
         if (animator && animator->Enabled() != on) animator->SetEnabled(on);
 }
 
 void SkillRig::CaptureGlowUnits() {
-    if (glowUnitsCaptured_ || !cat_.leftHandParticle) return;
+    if (glowUnitsCaptured_ || !cat_.punch.left.handParticle) return;
     glowUnitsCaptured_ = true;
-    if (cat_.particleIdleStartSize > 0) glowSizeUnit_ = cat_.leftHandParticle->startSize / cat_.particleIdleStartSize;
+    if (cat_.particleIdleStartSize > 0)
+        glowSizeUnit_ = cat_.punch.left.handParticle->startSize / cat_.particleIdleStartSize;
     if (cat_.particleIdleLifetime > 0)
-        glowLifetimeUnit_ = cat_.leftHandParticle->startLifetime / cat_.particleIdleLifetime;
+        glowLifetimeUnit_ = cat_.punch.left.handParticle->startLifetime / cat_.particleIdleLifetime;
 }
 
 void SkillRig::SetGlowSize(float size, float lifetime) {
     CaptureGlowUnits();
-    for (engine::ParticleSystem* glow : {cat_.leftHandParticle, cat_.rightHandParticle}) {
+    for (engine::ParticleSystem* glow : {cat_.punch.left.handParticle, cat_.punch.right.handParticle}) {
         if (!glow) continue;
         glow->startSize = size * glowSizeUnit_;
         glow->startLifetime = lifetime * glowLifetimeUnit_;
@@ -44,14 +46,14 @@ void SkillRig::UltimateParticleSize() { SetGlowSize(cat_.particleUltimateStartSi
 void SkillRig::IdleParticleSize() { SetGlowSize(cat_.particleIdleStartSize, cat_.particleIdleLifetime); }
 
 void SkillRig::PlayAllHandEffects() {
-    Show(cat_.leftHandParticle, true);
-    Show(cat_.rightHandParticle, true);
+    Show(cat_.punch.left.handParticle, true);
+    Show(cat_.punch.right.handParticle, true);
     for (engine::ParticleSystem* effect : HandEffects()) Play(effect);
 }
 
 void SkillRig::FistsToRest() {
-    SetLocalPosition(cat_.handLeftBone, cat_.leftHandStartLocalPosition);
-    SetLocalPosition(cat_.handRightBone, cat_.rightHandStartLocalPosition);
+    SetLocalPosition(cat_.punch.left.handBone, cat_.punch.left.handStartLocalPosition);
+    SetLocalPosition(cat_.punch.right.handBone, cat_.punch.right.handStartLocalPosition);
 }
 
 void SkillRig::DimAttackButton() {

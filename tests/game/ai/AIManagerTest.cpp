@@ -38,15 +38,15 @@ TEST_F(AIManagerTest, AnAskerAtTheHeadOfTheListGetsTheSecondAsFirstCandidate) {
 TEST_F(AIManagerTest, AnInvisibleFirstCandidateCapsTheSearchAtOneHundred) {
     Cat& first = AddBot({1, 0, 0}, "Ghost");
     Cat& far = AddBot({120, 0, 0}, "Far");
-    first.isInvisible = true;
+    first.skillState.isInvisible = true;
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), nullptr);
-    first.isInvisible = false;
+    first.skillState.isInvisible = false;
     first.Object().SetPosition({130, 0, 0});
     Ai().FightersMoved();
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &far);
     far.Object().SetPosition({99, 0, 0});
     Ai().FightersMoved();
-    first.isInvisible = true;
+    first.skillState.isInvisible = true;
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), &far);
 }
 
@@ -70,7 +70,7 @@ TEST_F(AIManagerTest, WithEveryOtherFighterInvisibleOrInactiveTheAnswerIsNone) {
     AddBot({0, 0, 0}, "Me");
     Cat& b = AddBot({4, 0, 0}, "B");
     Cat& c = AddBot({6, 0, 0}, "C");
-    b.isInvisible = true;
+    b.skillState.isInvisible = true;
     c.Object().SetActive(false);
     EXPECT_EQ(Ai().requestClosestCat({0, 0, 0}, "Me", true), nullptr);
 }

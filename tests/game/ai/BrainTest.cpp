@@ -47,8 +47,8 @@ TEST_F(BrainTest, AttackOddsAreSevenInTenAgainstEqualsAndEightInTenAgainstSmalle
         int attacks = 0;
         const int trials = 4000;
         for (int i = 0; i < trials; ++i) {
-            bot.bodySize = botSize;
-            rival.bodySize = rivalSize;
+            bot.vitals.bodySize = botSize;
+            rival.vitals.bodySize = rivalSize;
             bot.brain->TargetAI({3, 0});
             attacks += bot.brain->newDirection.x > 0;  // attacking turns towards the rival
             bot.StopAllCoroutines();
@@ -60,7 +60,7 @@ TEST_F(BrainTest, AttackOddsAreSevenInTenAgainstEqualsAndEightInTenAgainstSmalle
     EXPECT_NEAR(attackShare(1, 1), 0.7f, 0.03f);
     EXPECT_NEAR(attackShare(1, 2), 0.7f, 0.03f);
     EXPECT_NEAR(attackShare(2, 1), 0.8f, 0.03f);
-    bot.isRaging = true;
+    bot.skillState.isRaging = true;
     EXPECT_FLOAT_EQ(attackShare(1, 2), 1.0f);
 }
 
@@ -68,7 +68,7 @@ TEST_F(BrainTest, ABotWhosePunchIsInProgressBacksAway) {
     Cat& bot = AddBot({0, 0, 0}, "Bot");
     Cat& rival = AddBot({3, 0, 0}, "Rival");
     bot.nearestCat = &rival;
-    bot.isAttacking = true;
+    bot.punch.isAttacking = true;
     bot.brain->TargetAI({3, 0});
     EXPECT_LT(bot.brain->newDirection.x, 0);
     EXPECT_TRUE(bot.brain->isRotating);
@@ -92,7 +92,7 @@ TEST_F(BrainTest, TheVisibleLivingPlayerWithinTenIsAlwaysTheTarget) {
     bot.ScanNearestRival();
     EXPECT_EQ(bot.nearestCat, &player);
     EXPECT_EQ(bot.brain->state, AIState::Targetting);
-    player.isInvisible = true;
+    player.skillState.isInvisible = true;
     bot.ScanNearestRival();
     EXPECT_NE(bot.nearestCat, &player);
 }
@@ -127,11 +127,11 @@ TEST_F(BrainTest, AHunterIgnoresNearbyPiecesAndOthersTurnToThem) {
 TEST_F(BrainTest, ASharpTurnMovesTheHeadingByTheRightAxisOverTheRotationSpeed) {
     Cat& bot = AddBot({0, 0, 0}, "Bot");
     Brain& brain = *bot.brain;
-    bot.isDead = false;
+    bot.vitals.isDead = false;
     bot.body->SetRotation(0);  // facing +y: the right axis is +x
     brain.direction = {0, 1};
     brain.newDirection = {-1, 0};  // a left turn: z of the cross product is positive
-    bot.rotationSpeed = 4;
+    bot.motion.rotationSpeed = 4;
     brain.OnUpdate();
     Vec2 expected = Vec2{-0.25f, 1}.Normalized();
     EXPECT_NEAR(brain.direction.x, expected.x, 1e-4f);

@@ -56,7 +56,7 @@ TEST_F(AutopilotTest, ItTapsTheAttackButtonWhenARivalIsInReach) {
     bool punched = false;
     for (int i = 0; i < 20 && !punched; ++i) {
         Step();
-        punched = player->isAttacking;
+        punched = player->punch.isAttacking;
     }
     EXPECT_TRUE(punched);
 }
@@ -64,7 +64,7 @@ TEST_F(AutopilotTest, ItTapsTheAttackButtonWhenARivalIsInReach) {
 TEST_F(AutopilotTest, ItLetsGoOfTheStickWhenTheFighterIsDown) {
     player->nearestPiece = {10, 0, 0};
     Step(4);
-    player->isDead = true;
+    player->vitals.isDead = true;
     Step(3);
     EXPECT_FLOAT_EQ(engine::Input::GetAxisRaw("Horizontal"), 0);
 }

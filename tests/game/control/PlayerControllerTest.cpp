@@ -62,7 +62,7 @@ TEST_F(PlayerControllerTest, APunchKeepsTheOldHeadingUntilItEnds) {
     Stick(0, 0);
     Step();
     EXPECT_EQ(input->velocity, Vec2{});
-    for (int i = 0; i < 120 && player->isAttacking; ++i) Step();
+    for (int i = 0; i < 120 && player->punch.isAttacking; ++i) Step();
     Stick(0, 1);
     Step();
     EXPECT_GT(input->velocity.y, 0);
@@ -71,7 +71,7 @@ TEST_F(PlayerControllerTest, APunchKeepsTheOldHeadingUntilItEnds) {
 TEST_F(PlayerControllerTest, WhileRagingTheStickIsFollowedGraduallyAndReleaseKeepsRunning) {
     Stick(1, 0);
     Step();
-    player->isRaging = true;
+    player->skillState.isRaging = true;
     Stick(-1, 0);
     Step();
     EXPECT_GT(input->direction.x, 0.5f);  // still mostly the old way
@@ -83,9 +83,9 @@ TEST_F(PlayerControllerTest, WhileRagingTheStickIsFollowedGraduallyAndReleaseKee
 TEST_F(PlayerControllerTest, SpeedIsTheFightersMovementSpeedOrTheSpinSpeed) {
     Stick(0, 1);
     Step(2);
-    EXPECT_NEAR(input->velocity.y, player->movementSpeed, 1e-4f);
-    player->isSpinning = true;
-    player->spinMovementSpeed = 2;
+    EXPECT_NEAR(input->velocity.y, player->motion.movementSpeed, 1e-4f);
+    player->skillState.isSpinning = true;
+    player->motion.spinMovementSpeed = 2;
     Step();
     EXPECT_NEAR(input->velocity.y, 2, 1e-4f);
 }
@@ -93,15 +93,15 @@ TEST_F(PlayerControllerTest, SpeedIsTheFightersMovementSpeedOrTheSpinSpeed) {
 TEST_F(PlayerControllerTest, TheAttackActionPunches) {
     Input::TriggerAction("Attack");
     input->OnUpdate();
-    EXPECT_TRUE(player->isAttacking);
+    EXPECT_TRUE(player->punch.isAttacking);
 }
 
 TEST_F(PlayerControllerTest, RestoringAfterAReviveSetsScoreSizeHealthAndLevel) {
     input->getPreviousLevel(1234, 2.0f, 120, 4);
-    EXPECT_EQ(player->score, 1234);
-    EXPECT_FLOAT_EQ(player->bodySize, 2.0f);
-    EXPECT_FLOAT_EQ(player->health, 120);
-    EXPECT_EQ(player->currentLevel, 4);
+    EXPECT_EQ(player->progress.score, 1234);
+    EXPECT_FLOAT_EQ(player->vitals.bodySize, 2.0f);
+    EXPECT_FLOAT_EQ(player->vitals.health, 120);
+    EXPECT_EQ(player->progress.currentLevel, 4);
     EXPECT_FLOAT_EQ(player->body->LocalScale().x, 2.0f);
     EXPECT_EQ(PlayerController::LevelLabel(4), "等级 4");
 }
@@ -135,11 +135,11 @@ TEST_F(PlayerControllerTest, TheHudFollowsTheFightersEvents) {
     EXPECT_EQ(input->maxComboCount, 2);
 
     // Level: the bar fills and the label follows each level, "满级" past the last one.
-    player->score = 150;
+    player->progress.score = 150;
     player->LevelStep();
     EXPECT_EQ(game::Hud::GetText(input->levelText), "等级 2");
     EXPECT_FLOAT_EQ(game::Hud::GetFill(input->levelBar), 50.0f / 200);
-    player->score = 300;
+    player->progress.score = 300;
     player->LevelStep();
     EXPECT_EQ(game::Hud::GetText(input->levelText), "满级");
     EXPECT_FLOAT_EQ(game::Hud::GetFill(input->levelBar), 0);
@@ -153,7 +153,7 @@ TEST_F(PlayerControllerTest, TheHudFollowsTheFightersEvents) {
     skin.skillType = game::SkillType::HEALTH;
     player->equippedSkin = &skin;
     game::Hud::SetInteractable(input->ultimateButton, false);
-    player->health = player->maxHealth - 10;
+    player->vitals.health = player->vitals.maxHealth - 10;
     Step();
     EXPECT_TRUE(game::Hud::Interactable(input->ultimateButton));
     EXPECT_EQ(game::Hud::GetColor(input->ultimateCooldownImage), player->catColor);

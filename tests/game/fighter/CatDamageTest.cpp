@@ -26,14 +26,14 @@ TEST_F(CatDamageTest, AHitPushesTheVictimAwayFromTheAttacker) {
     Hold(victim);
     Step();
     victim.TakeDamage(&attacker, attacker.catName, 1, 1);
-    EXPECT_TRUE(victim.isPlayingPushEffect);
+    EXPECT_TRUE(victim.vitals.isPlayingPushEffect);
     EXPECT_GT(victim.pushRun.pushEffectDirection.x, 0);
     EXPECT_NEAR(victim.pushRun.pushEffectDirection.y, 0, 1e-5f);
     EXPECT_FLOAT_EQ(victim.pushRun.targetPosition.x, victim.pushRun.firstPosition.x + 3);
     float start = victim.Position().x;
     StepSeconds(1);
     EXPECT_GT(victim.Position().x, start + 1);
-    EXPECT_FALSE(victim.isPlayingPushEffect);
+    EXPECT_FALSE(victim.vitals.isPlayingPushEffect);
 }
 
 TEST_F(CatDamageTest, APushStopsAtTheArenaBorder) {
@@ -43,8 +43,8 @@ TEST_F(CatDamageTest, APushStopsAtTheArenaBorder) {
     Hold(victim);
     Step();
     victim.StartPushEffect(attacker.Position(), 1, 3);
-    for (int i = 0; i < 120 && victim.isPlayingPushEffect; ++i) Step();
-    EXPECT_FALSE(victim.isPlayingPushEffect);
+    for (int i = 0; i < 120 && victim.vitals.isPlayingPushEffect; ++i) Step();
+    EXPECT_FALSE(victim.vitals.isPlayingPushEffect);
     EXPECT_LT(victim.Position().x, victim.pushRun.targetPosition.x - 1);  // stopped early, past the bound
 }
 
@@ -52,7 +52,7 @@ TEST_F(CatDamageTest, AMuchBiggerAttackerStillPushesAwayAndBounded) {
     Cat& victim = AddBot({2, 0, 0}, "V");
     Hold(victim);
     Step();
-    victim.bodySize = 1;
+    victim.vitals.bodySize = 1;
     victim.StartPushEffect({0, 0, 0}, 9, 1);
     EXPECT_GT(victim.pushRun.pushEffectDirection.x, 0);
     EXPECT_FLOAT_EQ(victim.pushRun.pushEffectDirection.x, Gm().tuning.pushEffectConstant / game::FighterMath::kMinPushDivisor);
@@ -63,16 +63,16 @@ TEST_F(CatDamageTest, AKnockOutBurstsIntoPiecesAndCreditsTheKiller) {
     Cat& killer = AddBot({0, 0, 0}, "K");
     Cat& victim = AddBot({2, 0, 0}, "V");
     Step();
-    victim.score = 1200;  // three pieces
-    victim.health = 20;
+    victim.progress.score = 1200;  // three pieces
+    victim.vitals.health = 20;
     size_t before = game::PoolManager::Instance->activeList.size();
-    int killerScore = killer.score;
+    int killerScore = killer.progress.score;
     const Vec3 spot = victim.Position();
     victim.TakeDamage(&killer, "K", 1, 1);
-    EXPECT_TRUE(victim.isDead);
-    EXPECT_FLOAT_EQ(victim.health, 0);
+    EXPECT_TRUE(victim.vitals.isDead);
+    EXPECT_FLOAT_EQ(victim.vitals.health, 0);
     EXPECT_EQ(game::PoolManager::Instance->activeList.size(), before + 3);
-    EXPECT_EQ(killer.score, killerScore + game::FighterMath::ScoreGain(victim.bodySize, 2));
+    EXPECT_EQ(killer.progress.score, killerScore + game::FighterMath::ScoreGain(victim.vitals.bodySize, 2));
     EXPECT_FALSE(victim.bodyCollider->Object().ActiveSelf());
     // A standing killer leaves every piece on the victim's spot.
     for (engine::SceneObject* piece : victim.burst.pieceList) {
@@ -88,39 +88,39 @@ TEST_F(CatDamageTest, AnExhaustedPiecePoolLeavesPiecesOutAndTheKnockOutCompletes
     Cat& killer = AddBot({0, 0, 0}, "K");
     Cat& victim = AddBot({2, 0, 0}, "V");
     Step();
-    victim.score = 3500;  // eight pieces, one available
-    victim.health = 10;
+    victim.progress.score = 3500;  // eight pieces, one available
+    victim.vitals.health = 10;
     victim.TakeDamage(&killer, "K", 1, 1);
-    EXPECT_TRUE(victim.isDead);
+    EXPECT_TRUE(victim.vitals.isDead);
     EXPECT_EQ(victim.burst.numberOfPieces, 8);
     int spawned = 0;
     for (engine::SceneObject* piece : victim.burst.pieceList) spawned += piece != nullptr;
     EXPECT_EQ(spawned, 1);
-    EXPECT_GT(killer.score, 0);
+    EXPECT_GT(killer.progress.score, 0);
 }
 
 TEST_F(CatDamageTest, HealthRegeneratesFasterStandingStillAndNeverPassesTheMaximum) {
     Cat& cat = AddBot({0, 0, 0});
     Hold(cat);
-    cat.health = 30;
+    cat.vitals.health = 30;
     Step(60);
-    EXPECT_NEAR(cat.health, 30 + 6, 0.3f);
-    cat.health = 30;
+    EXPECT_NEAR(cat.vitals.health, 30 + 6, 0.3f);
+    cat.vitals.health = 30;
     cat.rgbd->SetVelocity({1, 0});
     Step(1);
     cat.rgbd->SetVelocity({1, 0});
-    float h = cat.health;
+    float h = cat.vitals.health;
     Step(1);
-    EXPECT_NEAR(cat.health - h, 3 * kDt, 1e-3f);
+    EXPECT_NEAR(cat.vitals.health - h, 3 * kDt, 1e-3f);
     cat.rgbd->SetVelocity({});
     StepSeconds(20);
-    EXPECT_FLOAT_EQ(cat.health, cat.maxHealth);
+    EXPECT_FLOAT_EQ(cat.vitals.health, cat.vitals.maxHealth);
 }
 
 TEST_F(CatDamageTest, HealthBarsShowWholeAndPartialSlots) {
     Cat& cat = AddBot({0, 0, 0});
     Hold(cat);
-    cat.health = 50;
+    cat.vitals.health = 50;
     Step();
     EXPECT_FLOAT_EQ(cat.healthBar->size.x, 2);
     EXPECT_NEAR(cat.healthBarBackground->size.x, 2.5f, 0.05f);
@@ -141,12 +141,12 @@ TEST_F(CatDamageTest, AKnockedOutBotComesBackThroughThePool) {
     ASSERT_NE(bot, nullptr);
     Cat& victim = *bot->GetComponent<Cat>();
     Cat& killer = AddBot({0, 0, 0}, "K");
-    victim.health = 10;
+    victim.vitals.health = 10;
     victim.TakeDamage(&killer, "K", 1, 1);
-    ASSERT_TRUE(victim.isDead);
+    ASSERT_TRUE(victim.vitals.isDead);
     StepSeconds(0.8f);
-    EXPECT_FALSE(victim.isDead);
+    EXPECT_FALSE(victim.vitals.isDead);
     EXPECT_TRUE(bot->ActiveInHierarchy());
-    EXPECT_GE(victim.health, Gm().tuning.catMinHealth);  // reset (a head start may add levels)
-    EXPECT_FLOAT_EQ(victim.health, victim.maxHealth);
+    EXPECT_GE(victim.vitals.health, Gm().tuning.catMinHealth);  // reset (a head start may add levels)
+    EXPECT_FLOAT_EQ(victim.vitals.health, victim.vitals.maxHealth);
 }

@@ -11,38 +11,38 @@ class CatPunchTest : public FighterFixture {};
 
 TEST_F(CatPunchTest, TheFistsRootIsTheFifthAncestorOfEachFist) {
     Cat& cat = AddBot({0, 0, 0});
-    ASSERT_NE(cat.handLeftBone, nullptr);
-    EXPECT_EQ(cat.handLeftBone->Ancestor(game::Punch::kOwnerGenerations), &cat.Object());
-    EXPECT_EQ(cat.leftPunchScript->ownerCat, &cat);
-    EXPECT_EQ(cat.rightPunchScript->ownerCat, &cat);
-    EXPECT_TRUE(cat.handLeftBone->CompareTag("Punch"));
+    ASSERT_NE(cat.punch.left.handBone, nullptr);
+    EXPECT_EQ(cat.punch.left.handBone->Ancestor(game::Punch::kOwnerGenerations), &cat.Object());
+    EXPECT_EQ(cat.punch.left.punchScript->ownerCat, &cat);
+    EXPECT_EQ(cat.punch.right.punchScript->ownerCat, &cat);
+    EXPECT_TRUE(cat.punch.left.handBone->CompareTag("Punch"));
     EXPECT_TRUE(cat.bodyCollider->Object().CompareTag("Cat"));
     EXPECT_EQ(cat.bodyCollider->Object().Parent(), &cat.Object());
 }
 
 TEST_F(CatPunchTest, APunchFliesRestsAndReturnsWithTheTriggerLiveOnlyInFlight) {
     Cat& cat = AddBot({0, 0, 0});
-    const engine::Vec3 rest = cat.handLeftBone->LocalPosition();
+    const engine::Vec3 rest = cat.punch.left.handBone->LocalPosition();
     cat.Attack();
-    EXPECT_TRUE(cat.isAttacking);
-    EXPECT_FALSE(cat.canAttack);
-    EXPECT_TRUE(cat.leftHandCollider->Enabled());
-    EXPECT_FALSE(cat.rightHandCollider->Enabled());
+    EXPECT_TRUE(cat.punch.isAttacking);
+    EXPECT_FALSE(cat.punch.canAttack);
+    EXPECT_TRUE(cat.punch.left.handCollider->Enabled());
+    EXPECT_FALSE(cat.punch.right.handCollider->Enabled());
     int frames = 0;
-    while (cat.isMovingPunch && cat.leftHandCollider->Enabled() && frames < 60) {
+    while (cat.punch.isMovingPunch && cat.punch.left.handCollider->Enabled() && frames < 60) {
         Step();
         ++frames;
     }
     EXPECT_LT(frames, 30);
-    EXPECT_FALSE(cat.leftHandCollider->Enabled());
-    EXPECT_NEAR(cat.handLeftBone->LocalPosition().y, Gm().tuning.punchLeftEndLocalPosition.y, 0.031f);
-    while (cat.isAttacking && frames < 200) {
+    EXPECT_FALSE(cat.punch.left.handCollider->Enabled());
+    EXPECT_NEAR(cat.punch.left.handBone->LocalPosition().y, Gm().tuning.punchLeftEndLocalPosition.y, 0.031f);
+    while (cat.punch.isAttacking && frames < 200) {
         Step();
         ++frames;
     }
-    EXPECT_FALSE(cat.isAttacking);
-    EXPECT_TRUE(cat.canAttack);
-    EXPECT_EQ(cat.handLeftBone->LocalPosition(), rest);
+    EXPECT_FALSE(cat.punch.isAttacking);
+    EXPECT_TRUE(cat.punch.canAttack);
+    EXPECT_EQ(cat.punch.left.handBone->LocalPosition(), rest);
     EXPECT_FLOAT_EQ(cat.headBone->LocalEulerAngles().z, 0);
 }
 
@@ -50,11 +50,11 @@ TEST_F(CatPunchTest, SuccessivePunchesAlternateFists) {
     Cat& cat = AddBot({0, 0, 0});
     HandSide seen[3];
     for (HandSide& side : seen) {
-        bool left = cat.handSide == HandSide::LEFT;
+        bool left = cat.punch.handSide == HandSide::LEFT;
         cat.Attack();
-        EXPECT_TRUE(left ? cat.leftHandCollider->Enabled() : cat.rightHandCollider->Enabled());
+        EXPECT_TRUE(left ? cat.punch.left.handCollider->Enabled() : cat.punch.right.handCollider->Enabled());
         side = left ? HandSide::LEFT : HandSide::RIGHT;
-        for (int i = 0; i < 200 && cat.isAttacking; ++i) Step();
+        for (int i = 0; i < 200 && cat.punch.isAttacking; ++i) Step();
     }
     EXPECT_EQ(seen[0], HandSide::LEFT);
     EXPECT_EQ(seen[1], HandSide::RIGHT);
@@ -64,15 +64,16 @@ TEST_F(CatPunchTest, SuccessivePunchesAlternateFists) {
 TEST_F(CatPunchTest, APunchIsRefusedWhilePunchingSpinningDashingOrDoublePunching) {
     Cat& cat = AddBot({0, 0, 0});
     cat.Attack();
-    HandSide before = cat.handSide;
+    HandSide before = cat.punch.handSide;
     cat.Attack();
-    EXPECT_EQ(cat.handSide, before);
-    for (int i = 0; i < 200 && cat.isAttacking; ++i) Step();
-    for (bool Cat::*flag : {&Cat::isSpinning, &Cat::isInDashUltimate, &Cat::isInDoublePunchUltimate, &Cat::isDead}) {
-        cat.*flag = true;
+    EXPECT_EQ(cat.punch.handSide, before);
+    for (int i = 0; i < 200 && cat.punch.isAttacking; ++i) Step();
+    for (bool* flag : {&cat.skillState.isSpinning, &cat.skillState.isInDashUltimate,
+                       &cat.skillState.isInDoublePunchUltimate, &cat.vitals.isDead}) {
+        *flag = true;
         cat.Attack();
-        EXPECT_FALSE(cat.isAttacking);
-        cat.*flag = false;
+        EXPECT_FALSE(cat.punch.isAttacking);
+        *flag = false;
     }
 }
 
@@ -81,10 +82,10 @@ TEST_F(CatPunchTest, AFistThatHitsStopsAndSkipsTheRestOfItsFlight) {
     Cat& target = AddBot({0, 20, 0});
     cat.Attack();
     Step();
-    float y = cat.handLeftBone->LocalPosition().y;
-    cat.leftPunchScript->OnTriggerEnter(*target.bodyCollider);
-    EXPECT_FALSE(cat.isMovingPunch);
+    float y = cat.punch.left.handBone->LocalPosition().y;
+    cat.punch.left.punchScript->OnTriggerEnter(*target.bodyCollider);
+    EXPECT_FALSE(cat.punch.isMovingPunch);
     Step();
-    EXPECT_FALSE(cat.leftHandCollider->Enabled());
-    EXPECT_FLOAT_EQ(cat.handLeftBone->LocalPosition().y, y);  // resting where it hit
+    EXPECT_FALSE(cat.punch.left.handCollider->Enabled());
+    EXPECT_FLOAT_EQ(cat.punch.left.handBone->LocalPosition().y, y);  // resting where it hit
 }

@@ -17,7 +17,7 @@ class CatScoreTest : public FighterFixture {};
 TEST_F(CatScoreTest, APieceGivesFortyThreePointsAndNoBonusText) {
     Cat& player = AddPlayer({0, 0, 0});
     player.gainScore(0.1f, false, false, false, 1);
-    EXPECT_EQ(player.score, 43);
+    EXPECT_EQ(player.progress.score, 43);
     EXPECT_FALSE(player.bonusScoreText->visible);
 }
 
@@ -26,31 +26,31 @@ TEST_F(CatScoreTest, ComboBonusStartsAtTheSecondPunchAndBreaksAfterTheTimer) {
     Step();
     const int punch = 437;  // a landed punch on a size-1 fighter
     player.gainScore(1, true, false, true, 1);
-    EXPECT_EQ(player.score, punch);
+    EXPECT_EQ(player.progress.score, punch);
     player.gainScore(1, true, false, true, 1);
-    EXPECT_EQ(player.score, 2 * punch + 20);
+    EXPECT_EQ(player.progress.score, 2 * punch + 20);
     player.gainScore(1, true, false, true, 1);
-    EXPECT_EQ(player.score, 3 * punch + 20 + 30);
+    EXPECT_EQ(player.progress.score, 3 * punch + 20 + 30);
     EXPECT_EQ(player.pController->maxComboCount, 3);
     EXPECT_EQ(Gm().playerMaxCombo, 3);
     EXPECT_EQ(player.bonusScoreText->text, "+437");
     // Just before the timer runs out the combo lives; then it breaks.
     StepSeconds(Gm().tuning.initialComboTimer - 0.1f);
-    EXPECT_EQ(player.tempPunchCount, 3);
+    EXPECT_EQ(player.progress.tempPunchCount, 3);
     StepSeconds(0.2f);
-    EXPECT_EQ(player.tempPunchCount, 0);
-    int before = player.score;
+    EXPECT_EQ(player.progress.tempPunchCount, 0);
+    int before = player.progress.score;
     player.gainScore(1, true, false, true, 1);
-    EXPECT_EQ(player.tempPunchCount, 1);
-    EXPECT_EQ(player.score, before + punch);
+    EXPECT_EQ(player.progress.tempPunchCount, 1);
+    EXPECT_EQ(player.progress.score, before + punch);
 }
 
 TEST_F(CatScoreTest, BotsCountCombosButEarnNoBonus) {
     Cat& bot = AddBot({0, 0, 0});
     bot.gainScore(1, true, false, true, 1);
     bot.gainScore(1, true, false, true, 1);
-    EXPECT_EQ(bot.tempPunchCount, 2);
-    EXPECT_EQ(bot.score, 2 * 437);
+    EXPECT_EQ(bot.progress.tempPunchCount, 2);
+    EXPECT_EQ(bot.progress.score, 2 * 437);
 }
 
 TEST_F(CatScoreTest, LevelsFollowTheCumulativeLimits) {
@@ -60,35 +60,35 @@ TEST_F(CatScoreTest, LevelsFollowTheCumulativeLimits) {
     engine::SceneObject& bar = Scene().CreateObject("levelBar");
     auto& fill = bar.AddComponent<engine::ui::Image>();
     input.levelBar = &bar;
-    player.score = 100;
+    player.progress.score = 100;
     player.LevelStep();
-    EXPECT_EQ(player.currentLevel, 1);
+    EXPECT_EQ(player.progress.currentLevel, 1);
     EXPECT_FLOAT_EQ(fill.FillAmount(), 1);
-    player.score = 101;
+    player.progress.score = 101;
     player.LevelStep();
-    EXPECT_EQ(player.currentLevel, 2);
+    EXPECT_EQ(player.progress.currentLevel, 2);
     EXPECT_FLOAT_EQ(fill.FillAmount(), 1.0f / 200);
-    EXPECT_EQ(player.thisLevelScore, 100);
-    EXPECT_FLOAT_EQ(player.maxHealth, 80);
+    EXPECT_EQ(player.progress.thisLevelScore, 100);
+    EXPECT_FLOAT_EQ(player.vitals.maxHealth, 80);
     EXPECT_EQ(Gm().playerCurrentLevel, 2);
 }
 
 TEST_F(CatScoreTest, AJumpOfSeveralLevelsAddsOneSlotPerLevelAndTheTopShowsFullLevel) {
     Cat& bot = AddBot({0, 0, 0});
     Step();
-    ASSERT_EQ(bot.maxLevelScore, 300);
-    bot.score = 299;
+    ASSERT_EQ(bot.progress.maxLevelScore, 300);
+    bot.progress.score = 299;
     bot.LevelStep();
-    EXPECT_EQ(bot.currentLevel, 2);
-    EXPECT_FLOAT_EQ(bot.maxHealth, 80);
-    bot.score = 300;  // the final branch: one level a frame up to one above the table
+    EXPECT_EQ(bot.progress.currentLevel, 2);
+    EXPECT_FLOAT_EQ(bot.vitals.maxHealth, 80);
+    bot.progress.score = 300;  // the final branch: one level a frame up to one above the table
     bot.LevelStep();
-    EXPECT_EQ(bot.currentLevel, 3);
+    EXPECT_EQ(bot.progress.currentLevel, 3);
     bot.LevelStep();
-    EXPECT_EQ(bot.currentLevel, 3);
-    EXPECT_FLOAT_EQ(bot.maxHealth, 100);
+    EXPECT_EQ(bot.progress.currentLevel, 3);
+    EXPECT_FLOAT_EQ(bot.vitals.maxHealth, 100);
     Step();
-    EXPECT_FLOAT_EQ(bot.bodySize, Gm().tuning.maxBodySize);
+    EXPECT_FLOAT_EQ(bot.vitals.bodySize, Gm().tuning.maxBodySize);
 }
 
 TEST_F(CatScoreTest, EatingAPieceScoresFillsTheMeterAndReturnsThePiece) {
@@ -98,12 +98,12 @@ TEST_F(CatScoreTest, EatingAPieceScoresFillsTheMeterAndReturnsThePiece) {
     Step();
     engine::SceneObject* piece = pools.Spawn(game::PoolManager::kPiecePool, {0, 0, 0}, 0);
     ASSERT_NE(piece, nullptr);
-    bot.ultimateValue = 0;
-    bot.pieceCountForUltimate = 10;
-    int before = bot.score;
+    bot.skillState.ultimateValue = 0;
+    bot.skillState.pieceCountForUltimate = 10;
+    int before = bot.progress.score;
     piece->GetComponent<game::Piece>()->OnTriggerEnter(*bot.bodyCollider);
-    EXPECT_EQ(bot.score, before + 43);
-    EXPECT_FLOAT_EQ(bot.ultimateValue, 0.2f);
+    EXPECT_EQ(bot.progress.score, before + 43);
+    EXPECT_FLOAT_EQ(bot.skillState.ultimateValue, 0.2f);
     EXPECT_FALSE(piece->ActiveInHierarchy());
 }
 

@@ -18,10 +18,10 @@ TEST_F(CatSpawnTest, APooledBotsFirstEnableKeepsItsStateAndTheNextOnePlacesIt) {
     Cat& cat = *o.GetComponent<Cat>();
     EXPECT_TRUE(cat.isFirstEnablePassed);
     EXPECT_EQ(o.Position(), (Vec3{3, 4, 0}));
-    EXPECT_FLOAT_EQ(cat.bodySize, 0);  // not reset
+    EXPECT_FLOAT_EQ(cat.vitals.bodySize, 0);  // not reset
     o.SetActive(false);
     o.SetActive(true);
-    EXPECT_FLOAT_EQ(cat.health, Gm().tuning.catMinHealth);
+    EXPECT_FLOAT_EQ(cat.vitals.health, Gm().tuning.catMinHealth);
     Vec3 p = o.Position();
     EXPECT_NE(p, (Vec3{3, 4, 0}));
     EXPECT_GE(p.x, Gm().tuning.min_x_position + 10);

@@ -38,9 +38,9 @@ TEST_F(FighterMovementTest, AKnockOutStopsTheBodyAndDropsPendingSteering) {
     Cat& bot = AddBot({0, 0, 0});
     Step(2);
     ASSERT_NE(bot.rgbd->Velocity(), engine::Vec2{});
-    bot.health = 1;
+    bot.vitals.health = 1;
     bot.TakeDamage(nullptr, "", 1, 1);
-    EXPECT_TRUE(bot.isDead);
+    EXPECT_TRUE(bot.vitals.isDead);
     EXPECT_EQ(bot.rgbd->Velocity(), engine::Vec2{});
     EXPECT_FALSE(bot.steering.fresh);
 }

@@ -46,8 +46,8 @@ TEST(FighterWithoutMatch, FightersAreBuiltAndFightWithTheirTuningAlone) {
     };
     game::Cat& attacker = spawn({0, 0, 0});
     game::Cat& victim = spawn({0, 1.5f, 0});
-    EXPECT_FLOAT_EQ(victim.health, tuning.catMinHealth);
-    EXPECT_FLOAT_EQ(victim.bodySize, tuning.minBodySize);
+    EXPECT_FLOAT_EQ(victim.vitals.health, tuning.catMinHealth);
+    EXPECT_FLOAT_EQ(victim.vitals.bodySize, tuning.minBodySize);
 
     int knockOuts = 0, deathsEnded = 0;
     auto onKo = scene->Events().Subscribe<game::KnockedOut>([&](const game::KnockedOut&) { ++knockOuts; });
@@ -55,13 +55,13 @@ TEST(FighterWithoutMatch, FightersAreBuiltAndFightWithTheirTuningAlone) {
         EXPECT_EQ(e.killerName, attacker.catName);
         ++deathsEnded;
     });
-    for (int hit = 0; hit < tuning.catStartHealthSlot && !victim.isDead; ++hit) {
-        attacker.leftPunchScript->ResetList();
-        attacker.leftPunchScript->OnTriggerEnter(*victim.bodyCollider);
+    for (int hit = 0; hit < tuning.catStartHealthSlot && !victim.vitals.isDead; ++hit) {
+        attacker.punch.left.punchScript->ResetList();
+        attacker.punch.left.punchScript->OnTriggerEnter(*victim.bodyCollider);
     }
-    EXPECT_TRUE(victim.isDead);
+    EXPECT_TRUE(victim.vitals.isDead);
     EXPECT_EQ(knockOuts, 1);
-    EXPECT_GT(attacker.score, 0);
+    EXPECT_GT(attacker.progress.score, 0);
     for (int i = 0; i < 60; ++i) scene->Tick(1.0f / 60);  // the bot's 0.7 s death sequence
     EXPECT_EQ(deathsEnded, 1);
     scene.reset();

@@ -25,75 +25,75 @@ protected:
 };
 
 TEST_F(PunchHitTest, ANormalPunchHitsEachFighterOnce) {
-    game::Punch& fist = *attacker->leftPunchScript;
+    game::Punch& fist = *attacker->punch.left.punchScript;
     fist.OnTriggerEnter(*target->bodyCollider);
     fist.OnTriggerEnter(*target->bodyCollider);
-    EXPECT_FLOAT_EQ(target->health, 40);
+    EXPECT_FLOAT_EQ(target->vitals.health, 40);
     EXPECT_EQ(fist.collidedCatList.size(), 1u);
     fist.ResetList();
     fist.OnTriggerEnter(*target->bodyCollider);
-    EXPECT_FLOAT_EQ(target->health, 20);
+    EXPECT_FLOAT_EQ(target->vitals.health, 20);
 }
 
 TEST_F(PunchHitTest, ASpinningAttackerHitsTheSameTargetAgainAndAgain) {
-    attacker->isSpinning = true;
-    game::Punch& fist = *attacker->leftPunchScript;
+    attacker->skillState.isSpinning = true;
+    game::Punch& fist = *attacker->punch.left.punchScript;
     fist.OnTriggerEnter(*target->bodyCollider);
     fist.OnTriggerEnter(*target->bodyCollider);
-    EXPECT_FLOAT_EQ(target->health, 20);
+    EXPECT_FLOAT_EQ(target->vitals.health, 20);
     EXPECT_EQ(fist.collidedCatList.size(), 2u);
 }
 
 TEST_F(PunchHitTest, ArmouredOrSpinningTargetsArePushedWithoutDamage) {
-    for (bool Cat::*flag : {&Cat::hasArmor, &Cat::isSpinning}) {
-        target->*flag = true;
-        attacker->leftPunchScript->ResetList();
-        attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
-        EXPECT_FLOAT_EQ(target->health, 60);
-        EXPECT_TRUE(target->isPlayingPushEffect);
-        target->*flag = false;
+    for (bool* flag : {&target->skillState.hasArmor, &target->skillState.isSpinning}) {
+        *flag = true;
+        attacker->punch.left.punchScript->ResetList();
+        attacker->punch.left.punchScript->OnTriggerEnter(*target->bodyCollider);
+        EXPECT_FLOAT_EQ(target->vitals.health, 60);
+        EXPECT_TRUE(target->vitals.isPlayingPushEffect);
+        *flag = false;
     }
 }
 
 TEST_F(PunchHitTest, DoublePunchTakesTwoSlotsAfterThePartialOne) {
-    target->health = 55;
-    attacker->isInDoublePunchUltimate = true;
-    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
-    EXPECT_LE(target->health, 0);
-    EXPECT_TRUE(target->isDead);
+    target->vitals.health = 55;
+    attacker->skillState.isInDoublePunchUltimate = true;
+    attacker->punch.left.punchScript->OnTriggerEnter(*target->bodyCollider);
+    EXPECT_LE(target->vitals.health, 0);
+    EXPECT_TRUE(target->vitals.isDead);
 }
 
 TEST_F(PunchHitTest, TwoFistsMeetingPushBothFightersApartWithoutDamage) {
-    attacker->leftPunchScript->OnTriggerEnter(*target->rightHandCollider);
-    target->rightPunchScript->OnTriggerEnter(*attacker->leftHandCollider);
-    EXPECT_TRUE(attacker->isPlayingPushEffect);
-    EXPECT_TRUE(target->isPlayingPushEffect);
-    EXPECT_FLOAT_EQ(attacker->health, 60);
-    EXPECT_FLOAT_EQ(target->health, 60);
+    attacker->punch.left.punchScript->OnTriggerEnter(*target->punch.right.handCollider);
+    target->punch.right.punchScript->OnTriggerEnter(*attacker->punch.left.handCollider);
+    EXPECT_TRUE(attacker->vitals.isPlayingPushEffect);
+    EXPECT_TRUE(target->vitals.isPlayingPushEffect);
+    EXPECT_FLOAT_EQ(attacker->vitals.health, 60);
+    EXPECT_FLOAT_EQ(target->vitals.health, 60);
 }
 
 TEST_F(PunchHitTest, DeadTargetsAndTheOwnerAreIgnored) {
-    attacker->leftPunchScript->OnTriggerEnter(*attacker->bodyCollider);
-    EXPECT_FLOAT_EQ(attacker->health, 60);
-    target->isDead = true;
-    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
-    EXPECT_FLOAT_EQ(target->health, 60);
-    EXPECT_TRUE(attacker->leftPunchScript->collidedCatList.empty());
+    attacker->punch.left.punchScript->OnTriggerEnter(*attacker->bodyCollider);
+    EXPECT_FLOAT_EQ(attacker->vitals.health, 60);
+    target->vitals.isDead = true;
+    attacker->punch.left.punchScript->OnTriggerEnter(*target->bodyCollider);
+    EXPECT_FLOAT_EQ(target->vitals.health, 60);
+    EXPECT_TRUE(attacker->punch.left.punchScript->collidedCatList.empty());
 }
 
 TEST_F(PunchHitTest, EachLandedPunchIsCountedOnceAlsoOnAShield) {
     game::MatchStats stats;
     stats.Listen(Scene().Events());
-    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
+    attacker->punch.left.punchScript->OnTriggerEnter(*target->bodyCollider);
     EXPECT_EQ(stats.punchesLanded, 1);
-    target->hasArmor = true;
-    attacker->rightPunchScript->OnTriggerEnter(*target->bodyCollider);
+    target->skillState.hasArmor = true;
+    attacker->punch.right.punchScript->OnTriggerEnter(*target->bodyCollider);
     EXPECT_EQ(stats.punchesLanded, 2);
-    target->hasArmor = false;
-    target->health = 10;  // the knock-out punch counts once too
-    attacker->leftPunchScript->ResetList();
-    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
-    EXPECT_TRUE(target->isDead);
+    target->skillState.hasArmor = false;
+    target->vitals.health = 10;  // the knock-out punch counts once too
+    attacker->punch.left.punchScript->ResetList();
+    attacker->punch.left.punchScript->OnTriggerEnter(*target->bodyCollider);
+    EXPECT_TRUE(target->vitals.isDead);
     EXPECT_EQ(stats.punchesLanded, 3);
     EXPECT_EQ(stats.knockouts, 1);
 }
@@ -108,17 +108,17 @@ TEST_F(PunchHitTest, AHitAnnouncesTheHitThenTheAttackersScore) {
     });
     auto scores = Scene().Events().Subscribe<game::ScoreGained>([&](const game::ScoreGained& e) {
         EXPECT_EQ(e.fighter, attacker);
-        EXPECT_EQ(e.newScore, attacker->score);
+        EXPECT_EQ(e.newScore, attacker->progress.score);
         heard.push_back(std::string("score ").append(std::to_string(e.points)).append(e.kill ? " kill" : ""));
     });
     auto kos = Scene().Events().Subscribe<game::KnockedOut>([&](const game::KnockedOut& e) {
         EXPECT_EQ(e.killerName, "Attacker");
-        EXPECT_TRUE(e.victim->isDead);
+        EXPECT_TRUE(e.victim->vitals.isDead);
         heard.push_back("knock-out");
     });
-    attacker->leftPunchScript->OnTriggerEnter(*target->bodyCollider);
-    target->health = 10;
-    attacker->rightPunchScript->OnTriggerEnter(*target->bodyCollider);
+    attacker->punch.left.punchScript->OnTriggerEnter(*target->bodyCollider);
+    target->vitals.health = 10;
+    attacker->punch.right.punchScript->OnTriggerEnter(*target->bodyCollider);
     // 1 × 2.5 × 175 = 437 for the hit; the kill pays double (a bot earns no combo bonus).
     EXPECT_EQ(heard, (std::vector<std::string>{"hit", "score 437", "hit", "score 875 kill", "knock-out"}));
 }

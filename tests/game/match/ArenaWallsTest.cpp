@@ -13,7 +13,7 @@ using game::Cat;
 class ArenaWallsTest : public RunningMatchFixture {
 protected:
     void Frame() {
-        player->health = player->maxHealth;
+        player->vitals.health = player->vitals.maxHealth;
         Scene().Tick(kDt);
     }
     // Puts the player `distance` in front of the wall that `stick` points at.
@@ -49,15 +49,15 @@ TEST_F(ArenaWallsTest, ADashStraightAtAWallEndsInsideTheArena) {
     PlaceBefore({1, 0}, 3);
     Hold({1, 0});
     for (int i = 0; i < 5; ++i) Frame();  // face the wall
-    player->canUseUltimate = true;
+    player->skillState.canUseUltimate = true;
     player->Ultimate();
-    ASSERT_TRUE(player->isInDashUltimate);
+    ASSERT_TRUE(player->skillState.isInDashUltimate);
     float worst = 0;
     for (int i = 0; i < 2 * 60; ++i) {
         Frame();
         worst = std::max(worst, Outside(*player));
     }
-    EXPECT_FALSE(player->isInDashUltimate);
+    EXPECT_FALSE(player->skillState.isInDashUltimate);
     // The dash stops on its first travel frame outside the rectangle; the wall then pushes it back.
     EXPECT_LE(worst, 1.0f);
     EXPECT_LE(Outside(*player), game::Arena::kWallInset);
@@ -73,7 +73,7 @@ TEST_F(ArenaWallsTest, EveryFighterStaysInsideWhileTheAutopilotPlays) {
     for (int i = 0; i < 30 * 60; ++i) {
         Scene().Tick(kDt);
         for (Cat* cat : gm->cats)
-            if (cat->Object().ActiveInHierarchy() && !cat->isDead && !cat->isInDashUltimate)
+            if (cat->Object().ActiveInHierarchy() && !cat->vitals.isDead && !cat->skillState.isInDashUltimate)
                 worst = std::max(worst, Outside(*cat));
     }
     EXPECT_LE(worst, game::Arena::kWallInset);

@@ -20,9 +20,9 @@ TEST_F(FighterDisplayTest, ThePlayersArrowComesBackAfterEachKnockOut) {
     ASSERT_TRUE(Drawn(player->arrowSprite));
     for (int life = 0; life < 2; ++life) {
         SCOPED_TRACE(life);
-        player->health = 1;
+        player->vitals.health = 1;
         player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
-        ASSERT_TRUE(player->isDead);
+        ASSERT_TRUE(player->vitals.isDead);
         Frames(70);  // into the death sequence: the arrow is hidden with the killer message
         EXPECT_FALSE(Drawn(player->arrowSprite));
         // A revive, then a restart, brings the player back: a reset through a fresh enable.
@@ -34,19 +34,19 @@ TEST_F(FighterDisplayTest, ThePlayersArrowComesBackAfterEachKnockOut) {
 
 TEST_F(FighterDisplayTest, AnInvisibleBotLeadingTheRankingShowsNoCrown) {
     Cat* leader = gm->cats.front();
-    leader->score = 1000000;
+    leader->progress.score = 1000000;
     leader->equippedSkin = SkinWith(game::SkillType::INVISIBLE);
     ASSERT_NE(leader->equippedSkin, nullptr);
     Frames(1);
     ASSERT_TRUE(Drawn(leader->firstRankCursor));
-    leader->canUseUltimate = true;
+    leader->skillState.canUseUltimate = true;
     leader->Ultimate();
-    ASSERT_TRUE(leader->isInvisible);
+    ASSERT_TRUE(leader->skillState.isInvisible);
     Frames(2);
     EXPECT_TRUE(leader->firstRankCursor->ActiveSelf());  // the ranking still names it the leader
     EXPECT_FALSE(Drawn(leader->firstRankCursor));
     EXPECT_FALSE(Drawn(leader->playerName));
-    ASSERT_TRUE(RunFramesUntil([&] { return !leader->isInvisible; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return !leader->skillState.isInvisible; }));
     Frames(1);
     EXPECT_TRUE(Drawn(leader->firstRankCursor));
     EXPECT_TRUE(Drawn(leader->playerName));

@@ -73,8 +73,8 @@ TEST_F(LiveRankingTest, APlayerTiedWithABotRanksBelowItAndTopThreeShowsTheFourth
     game::Cat& c = AddBot({20, 20, 0}, "Cy");
     game::Cat& player = AddPlayer({0, -20, 0});
     a.catId = 1, b.catId = 2, c.catId = 3;
-    a.score = 500, b.score = 100, c.score = 50;
-    player.score = Gm().playerScore = 500;
+    a.progress.score = 500, b.progress.score = 100, c.progress.score = 50;
+    player.progress.score = Gm().playerScore = 500;
     Rank();
     EXPECT_EQ(Gm().playerRank, 2);
     EXPECT_EQ(Name(0), "1. Ada");
@@ -85,7 +85,7 @@ TEST_F(LiveRankingTest, APlayerTiedWithABotRanksBelowItAndTopThreeShowsTheFourth
     EXPECT_FALSE(Highlighted(3));
     EXPECT_EQ(NameColor(3), Gm().greyColor);
     EXPECT_EQ(Score(3), "50");
-    player.score = Gm().playerScore = 501;
+    player.progress.score = Gm().playerScore = 501;
     Rank();
     EXPECT_EQ(Gm().playerRank, 1);
     EXPECT_TRUE(player.firstRankCursor->ActiveSelf());
@@ -105,20 +105,21 @@ TEST_F(LiveRankingTest, ManyTiesKeepListOrderInTheRowsAndInThePlayersRank) {
     fighters.push_back(&player);
     const int playerScores[] = {0, 100, 200, 300, 200, 0};
     for (int round = 0; round < 6; ++round) {
-        for (size_t i = 0; i < fighters.size(); ++i) fighters[i]->score = int((i * 7 + size_t(round) * 5) % 4) * 100;
-        player.score = Gm().playerScore = playerScores[round];
+        for (size_t i = 0; i < fighters.size(); ++i)
+            fighters[i]->progress.score = int((i * 7 + size_t(round) * 5) % 4) * 100;
+        player.progress.score = Gm().playerScore = playerScores[round];
         std::vector<game::Cat*> expected = fighters;
         std::stable_sort(expected.begin(), expected.end(),
-                         [](const game::Cat* a, const game::Cat* b) { return a->score > b->score; });
+                         [](const game::Cat* a, const game::Cat* b) { return a->progress.score > b->progress.score; });
         Rank();
         const size_t place = size_t(std::find(expected.begin(), expected.end(), &player) - expected.begin());
-        if (player.score != 0) {
+        if (player.progress.score != 0) {
             EXPECT_EQ(Gm().playerRank, int(place) + 1) << "round " << round;
         }
         const bool onTop = place < 3;
         for (size_t row = 0; row < (onTop ? 4u : 3u); ++row) {
             EXPECT_EQ(Name(int(row)), std::to_string(row + 1) + ". " + expected[row]->catName) << "round " << round;
-            EXPECT_EQ(Score(int(row)), std::to_string(expected[row]->score));
+            EXPECT_EQ(Score(int(row)), std::to_string(expected[row]->progress.score));
             EXPECT_EQ(Highlighted(int(row)), expected[row] == &player);
         }
         if (!onTop) {
@@ -127,7 +128,7 @@ TEST_F(LiveRankingTest, ManyTiesKeepListOrderInTheRowsAndInThePlayersRank) {
         }
         for (game::Cat* f : fighters) EXPECT_EQ(f->firstRankCursor->ActiveSelf(), f == expected[0]);
     }
-    fighters[0]->score = 5000;
+    fighters[0]->progress.score = 5000;
     fighters[0]->catName = "Renamed";
     Rank();
     EXPECT_EQ(Name(0), "1. Renamed");
@@ -164,7 +165,7 @@ TEST_F(LiveRankingTest, SpectatorFollowsPlayerOrARandomLivingBotOnItsCooldown) {
     }
     EXPECT_GE(changes, 1);
     Gm().cameraRandomTarget = &a;
-    a.isDead = true;
+    a.vitals.isDead = true;
     Gm().cameraChangeTargetTimer = 0.5f;
     game::SpectatorCamera::Step(Gm());
     EXPECT_EQ(Gm().cameraChangeTargetTimer, 0);  // a dead target is replaced on the next frame

@@ -65,7 +65,7 @@ protected:
             lottery.OnSkipLotteryUI();
             game::ResultsFlow::Instance()->OnRestartButtonClick();
         }
-        return RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->isDead; });
+        return RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->vitals.isDead; });
     }
     // The first skin of the scene that carries `skill`.
     game::SkinController* SkinWith(game::SkillType skill) const {

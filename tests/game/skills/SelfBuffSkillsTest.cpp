@@ -13,13 +13,13 @@ namespace {
 TEST_F(SkillFixture, TheSprintSpeedsTheFighterUpForItsTimeOnly) {
     Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
     cat.Ultimate();
-    EXPECT_EQ(cat.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
+    EXPECT_EQ(cat.motion.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
     EXPECT_TRUE(cat.sprintParticle->IsPlaying());
     Run(Gm().tuning.ultimateSpeedTime - 0.1f);
-    EXPECT_EQ(cat.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
+    EXPECT_EQ(cat.motion.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
     Run(0.2f);
-    EXPECT_EQ(cat.movementSpeedFactor, 1.0f);
-    EXPECT_FALSE(cat.isPlayingUltimate);
+    EXPECT_EQ(cat.motion.movementSpeedFactor, 1.0f);
+    EXPECT_FALSE(cat.skillState.isPlayingUltimate);
     EXPECT_FALSE(cat.sprintParticle->IsEmitting());
 }
 
@@ -34,13 +34,13 @@ class HealEnd : public SkillFixture, public ::testing::WithParamInterface<HealCa
 TEST_P(HealEnd, HealsTwoSlotsCappedAtMaximum) {
     NoRegeneration();
     Cat& cat = Bot({0, 0, 0}, SkillType::HEALTH);
-    cat.maxHealth = GetParam().maxSlots * Slot();
-    cat.health = cat.maxHealth - GetParam().slotsMissing * Slot();
+    cat.vitals.maxHealth = GetParam().maxSlots * Slot();
+    cat.vitals.health = cat.vitals.maxHealth - GetParam().slotsMissing * Slot();
     cat.Ultimate();
-    EXPECT_FALSE(cat.isPlayingHealthAnim);  // both flags clear while the health still rises
-    EXPECT_FALSE(cat.isPlayingUltimate);
+    EXPECT_FALSE(cat.skillState.isPlayingHealthAnim);  // both flags clear while the health still rises
+    EXPECT_FALSE(cat.skillState.isPlayingUltimate);
     Run(0.4f);
-    EXPECT_FLOAT_EQ(cat.health, GetParam().slotsAtEnd * Slot());
+    EXPECT_FLOAT_EQ(cat.vitals.health, GetParam().slotsAtEnd * Slot());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HealEnd,
@@ -49,39 +49,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealEnd,
 TEST_F(SkillFixture, DamageDuringTheHealIsOverwrittenByIt) {
     NoRegeneration();
     Cat& cat = Bot({0, 0, 0}, SkillType::HEALTH);
-    cat.health = cat.maxHealth - 2 * Slot();
+    cat.vitals.health = cat.vitals.maxHealth - 2 * Slot();
     cat.Ultimate();
     Frames(3);
-    cat.health -= Slot();
+    cat.vitals.health -= Slot();
     Run(0.4f);
-    EXPECT_FLOAT_EQ(cat.health, cat.maxHealth);
+    EXPECT_FLOAT_EQ(cat.vitals.health, cat.vitals.maxHealth);
 }
 
 TEST_F(SkillFixture, RagePunchesBackToBackWithAlternatingFists) {
     Cat& cat = Bot({0, 0, 0}, SkillType::RAGE);
     cat.Ultimate();
-    EXPECT_EQ(cat.punchAttackMultiplier, 0.25f);
-    EXPECT_EQ(cat.punchBreakMultiplier, 0.3f);
-    int punches = cat.isAttacking ? 1 : 0;
+    EXPECT_EQ(cat.punch.punchAttackMultiplier, 0.25f);
+    EXPECT_EQ(cat.punch.punchBreakMultiplier, 0.3f);
+    int punches = cat.punch.isAttacking ? 1 : 0;
     int idleFrames = 0, longestIdle = 0;
-    bool wasAttacking = cat.isAttacking;
-    game::HandSide side = cat.handSide;
+    bool wasAttacking = cat.punch.isAttacking;
+    game::HandSide side = cat.punch.handSide;
     int sideChanges = 0;
-    while (cat.isRaging) {
+    while (cat.skillState.isRaging) {
         Frames(1);
-        if (cat.isAttacking && !wasAttacking) ++punches;
+        if (cat.punch.isAttacking && !wasAttacking) ++punches;
         if (cat.skills.SelfBuffs().RageTime() > 0) {
-            idleFrames = cat.isAttacking ? 0 : idleFrames + 1;
+            idleFrames = cat.punch.isAttacking ? 0 : idleFrames + 1;
             longestIdle = std::max(longestIdle, idleFrames);
         }
-        if (cat.handSide != side) ++sideChanges, side = cat.handSide;
-        wasAttacking = cat.isAttacking;
+        if (cat.punch.handSide != side) ++sideChanges, side = cat.punch.handSide;
+        wasAttacking = cat.punch.isAttacking;
     }
     EXPECT_LE(longestIdle, 1);
     EXPECT_GE(punches, static_cast<int>(Gm().tuning.rageDuration * 60 / 10));
     EXPECT_GE(sideChanges, punches - 1);
-    EXPECT_EQ(cat.punchAttackMultiplier, 1.0f);
-    EXPECT_FALSE(cat.isPlayingUltimate);
+    EXPECT_EQ(cat.punch.punchAttackMultiplier, 1.0f);
+    EXPECT_FALSE(cat.skillState.isPlayingUltimate);
 }
 
 TEST_F(SkillFixture, RageAndSpinDimThePlayersAttackButtonAndGiveItBack) {
@@ -95,7 +95,7 @@ TEST_F(SkillFixture, RageAndSpinDimThePlayersAttackButtonAndGiveItBack) {
         Frames(1);
         EXPECT_FLOAT_EQ(game::Hud::GetColor(&button).a, 0.3f);
         EXPECT_FALSE(game::Hud::Interactable(&button));
-        ASSERT_TRUE(RunUntil([&] { return !cat.isPlayingUltimate; }));
+        ASSERT_TRUE(RunUntil([&] { return !cat.skillState.isPlayingUltimate; }));
         Frames(1);
         EXPECT_FLOAT_EQ(game::Hud::GetColor(&button).a, 1.0f);
         EXPECT_TRUE(game::Hud::Interactable(&button));
@@ -110,27 +110,27 @@ TEST_F(SkillFixture, SpinningFistsHitTheSameRivalOnEveryNewContact) {
     MakeTough(rival);
     HoldInPlace(rival);
     spinner.Ultimate();
-    EXPECT_TRUE(spinner.leftHandCollider->Enabled());
+    EXPECT_TRUE(spinner.punch.left.handCollider->Enabled());
     int hits = 0;
-    float health = rival.health;
-    while (spinner.isSpinning) {
+    float health = rival.vitals.health;
+    while (spinner.skillState.isSpinning) {
         Frames(1);
-        if (rival.health < health) ++hits;
-        health = rival.health;
+        if (rival.vitals.health < health) ++hits;
+        health = rival.vitals.health;
     }
     EXPECT_GE(hits, 3);
-    EXPECT_FALSE(spinner.leftHandCollider->Enabled());
-    EXPECT_EQ(spinner.handLeftBone->LocalPosition(), spinner.leftHandStartLocalPosition);
+    EXPECT_FALSE(spinner.punch.left.handCollider->Enabled());
+    EXPECT_EQ(spinner.punch.left.handBone->LocalPosition(), spinner.punch.left.handStartLocalPosition);
 }
 
 TEST_F(SkillFixture, ASpinningRivalIsOnlyPushed) {
     Cat& spinner = Bot({0, 0, 0}, SkillType::SPIN);
     Cat& rival = Bot({1.8f, 0, 0}, SkillType::SPIN);
-    rival.isSpinning = true;
-    const float health = rival.health;
+    rival.skillState.isSpinning = true;
+    const float health = rival.vitals.health;
     spinner.Ultimate();
     Run(0.5f);
-    EXPECT_EQ(rival.health, health);
+    EXPECT_EQ(rival.vitals.health, health);
 }
 
 }  // namespace

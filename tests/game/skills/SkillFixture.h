@@ -105,12 +105,12 @@ protected:
 
     // Makes the meter full again without eating.
     static void Refill(game::Cat& cat) {
-        cat.ultimateValue = 1;
-        cat.canUseUltimate = true;
+        cat.skillState.ultimateValue = 1;
+        cat.skillState.canUseUltimate = true;
     }
     // Pushes leave a dashing fighter where it is: a rival held this way stays within reach.
-    static void HoldInPlace(game::Cat& cat) { cat.isInDashUltimate = true; }
-    static void MakeTough(game::Cat& cat, float health = 3000) { cat.maxHealth = cat.health = health; }
+    static void HoldInPlace(game::Cat& cat) { cat.skillState.isInDashUltimate = true; }
+    static void MakeTough(game::Cat& cat, float health = 3000) { cat.vitals.maxHealth = cat.vitals.health = health; }
     // Health then changes only by hits and heals.
     void NoRegeneration() { gm_->tuning.healthRegenIdlePointPerSecond = gm_->tuning.healthRegenRunPointPerSecond = 0; }
 
@@ -120,8 +120,8 @@ private:
     void Settle(game::Cat& cat, engine::Vec3 position, game::SkillType skill, engine::Vec2 facing) {
         cat.resetValues();  // drops the random head start of the spawn
         cat.equippedSkin = &Skin(skill);
-        cat.pieceCountForUltimate = cat.PieceCountForSkill();
-        cat.lastDirection = facing;
+        cat.skillState.pieceCountForUltimate = cat.PieceCountForSkill();
+        cat.motion.lastDirection = facing;
         cat.steering.Reset({}, facing, {});  // what the fighter reads of its controller every frame
         cat.Object().SetPosition(position);
         cat.body->SetRotation(game::FighterMath::SignedAngleFromUp(facing));

@@ -48,8 +48,8 @@ TEST_F(UltimateButton, AFullMeterShowsAWhiteIconAndAnEndlessGlow) {
 TEST_F(UltimateButton, AMeterJustShortOfFullIsGreyWithoutGlow) {
     Cat& cat = PlayerWithButton(SkillType::DASH);
     Frames(2);
-    cat.ultimateValue = 0.999f;
-    cat.canUseUltimate = false;
+    cat.skillState.ultimateValue = 0.999f;
+    cat.skillState.canUseUltimate = false;
     Frames(1);
     EXPECT_FLOAT_EQ(Hud::GetFill(meter_), 0.999f);
     EXPECT_EQ(Hud::GetColor(button_), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
@@ -64,7 +64,7 @@ TEST_F(UltimateButton, FiringEmptiesTheFillAndEatingRefillsItWithTheGlowBack) {
     Frames(1);
     EXPECT_FLOAT_EQ(Hud::GetFill(meter_), 0);
     EXPECT_FALSE(Glow(cat).IsPlaying());
-    cat.pieceCountForUltimate = 4;
+    cat.skillState.pieceCountForUltimate = 4;
     cat.GainUltimateValue();
     Frames(1);
     EXPECT_FLOAT_EQ(Hud::GetFill(meter_), 0.5f);
@@ -77,7 +77,7 @@ TEST_F(UltimateButton, FiringEmptiesTheFillAndEatingRefillsItWithTheGlowBack) {
 TEST_F(UltimateButton, TheHealsIconIsLeftToTheHealthStep) {
     Cat& cat = PlayerWithButton(SkillType::HEALTH);
     Hud::SetColor(button_, engine::Color{0.2f, 0.2f, 0.2f, 1});
-    cat.health = cat.maxHealth;
+    cat.vitals.health = cat.vitals.maxHealth;
     Frames(1);
     EXPECT_EQ(Hud::GetColor(button_), (engine::Color{0.2f, 0.2f, 0.2f, 1}));
 }

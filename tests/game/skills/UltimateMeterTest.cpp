@@ -18,16 +18,16 @@ class MeterFilling : public SkillFixture, public ::testing::WithParamInterface<M
 
 TEST_P(MeterFilling, FillsAnEmptyMeterWithHalfTheCountRoundedUp) {
     Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
-    cat.pieceCountForUltimate = GetParam().pieceCount;
-    cat.ultimateValue = 0;
-    cat.canUseUltimate = false;
+    cat.skillState.pieceCountForUltimate = GetParam().pieceCount;
+    cat.skillState.ultimateValue = 0;
+    cat.skillState.canUseUltimate = false;
     int eaten = 0;
-    while (!cat.canUseUltimate && eaten < 100) {
+    while (!cat.skillState.canUseUltimate && eaten < 100) {
         cat.GainUltimateValue();
         ++eaten;
     }
     EXPECT_EQ(eaten, GetParam().piecesToFill);
-    EXPECT_EQ(cat.ultimateValue, 1.0f);
+    EXPECT_EQ(cat.skillState.ultimateValue, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MeterFilling,
@@ -73,15 +73,24 @@ std::string Name(const ::testing::TestParamInfo<GuardCase>& info) {
 
 bool* OwnFlag(Cat& cat, SkillType skill) {
     switch (skill) {
-        case SkillType::HEALTH: return &cat.isPlayingHealthAnim;
-        case SkillType::SPIN: return &cat.isSpinning;
-        case SkillType::RAGE: return &cat.isRaging;
-        case SkillType::DASH: return &cat.isInDashUltimate;
-        case SkillType::DOUBLE_PUNCH: return &cat.isInDoublePunchUltimate;
-        case SkillType::ARMOR: return &cat.hasArmor;
-        case SkillType::MEGA_PUNCH: return &cat.hasBigPunch;
-        case SkillType::INVISIBLE: return &cat.isInvisible;
-        case SkillType::GROUND_ATTACK: return &cat.isPlayingGroundAttack;
+        case SkillType::HEALTH:
+            return &cat.skillState.isPlayingHealthAnim;
+        case SkillType::SPIN:
+            return &cat.skillState.isSpinning;
+        case SkillType::RAGE:
+            return &cat.skillState.isRaging;
+        case SkillType::DASH:
+            return &cat.skillState.isInDashUltimate;
+        case SkillType::DOUBLE_PUNCH:
+            return &cat.skillState.isInDoublePunchUltimate;
+        case SkillType::ARMOR:
+            return &cat.skillState.hasArmor;
+        case SkillType::MEGA_PUNCH:
+            return &cat.skillState.hasBigPunch;
+        case SkillType::INVISIBLE:
+            return &cat.skillState.isInvisible;
+        case SkillType::GROUND_ATTACK:
+            return &cat.skillState.isPlayingGroundAttack;
         default: return nullptr;
     }
 }
@@ -91,27 +100,35 @@ class EntryGuard : public SkillFixture, public ::testing::WithParamInterface<Gua
 TEST_P(EntryGuard, DecidesWhetherTheSkillFires) {
     const GuardCase& c = GetParam();
     Cat& cat = Bot({0, 0, 0}, c.skill);
-    cat.health = cat.maxHealth - Slot();  // hurt, so the heal is offered
+    cat.vitals.health = cat.vitals.maxHealth - Slot();  // hurt, so the heal is offered
     switch (c.situation) {
         case Situation::Ready: break;
-        case Situation::Punching: cat.isAttacking = true; break;
-        case Situation::FullHealth: cat.health = cat.maxHealth; break;
+        case Situation::Punching:
+            cat.punch.isAttacking = true;
+            break;
+        case Situation::FullHealth:
+            cat.vitals.health = cat.vitals.maxHealth;
+            break;
         case Situation::OwnFlagSet:
             if (bool* flag = OwnFlag(cat, c.skill)) *flag = true;
             break;
-        case Situation::OtherSkillRunning: cat.isPlayingUltimate = true; break;
-        case Situation::Dead: cat.isDead = true; break;
+        case Situation::OtherSkillRunning:
+            cat.skillState.isPlayingUltimate = true;
+            break;
+        case Situation::Dead:
+            cat.vitals.isDead = true;
+            break;
         case Situation::MeterEmpty:
-            cat.ultimateValue = 0.5f;
-            cat.canUseUltimate = false;
+            cat.skillState.ultimateValue = 0.5f;
+            cat.skillState.canUseUltimate = false;
             break;
     }
-    const float meterBefore = cat.ultimateValue;
+    const float meterBefore = cat.skillState.ultimateValue;
     EXPECT_EQ(cat.skills.CanFire(c.skill), c.fires);
     cat.Ultimate();
-    EXPECT_EQ(cat.ultimateClickCount, c.fires ? 1 : 0);
-    EXPECT_EQ(cat.ultimateValue, c.fires ? 0.0f : meterBefore);
-    EXPECT_EQ(cat.canUseUltimate, !c.fires && c.situation != Situation::MeterEmpty);
+    EXPECT_EQ(cat.skillState.ultimateClickCount, c.fires ? 1 : 0);
+    EXPECT_EQ(cat.skillState.ultimateValue, c.fires ? 0.0f : meterBefore);
+    EXPECT_EQ(cat.skillState.canUseUltimate, !c.fires && c.situation != Situation::MeterEmpty);
     EXPECT_EQ(stats_->ultimates[static_cast<size_t>(c.skill)], c.fires ? 1 : 0);
 }
 
@@ -143,25 +160,25 @@ INSTANTIATE_TEST_SUITE_P(Table, EntryGuard, ::testing::ValuesIn(GuardTable()), N
 TEST_F(SkillFixture, FiringEmptiesTheMeterAndMarksTheSkillAsRunning) {
     Cat& cat = Bot({0, 0, 0}, SkillType::RAGE);
     cat.Ultimate();
-    EXPECT_EQ(cat.ultimateValue, 0.0f);
-    EXPECT_FALSE(cat.canUseUltimate);
-    EXPECT_TRUE(cat.isPlayingUltimate);
-    EXPECT_TRUE(cat.isRaging);
-    EXPECT_EQ(cat.ultimateClickCount, 1);
+    EXPECT_EQ(cat.skillState.ultimateValue, 0.0f);
+    EXPECT_FALSE(cat.skillState.canUseUltimate);
+    EXPECT_TRUE(cat.skillState.isPlayingUltimate);
+    EXPECT_TRUE(cat.skillState.isRaging);
+    EXPECT_EQ(cat.skillState.ultimateClickCount, 1);
 }
 
 TEST_F(SkillFixture, AFreshFighterCanFireAtOnce) {
     Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
-    EXPECT_TRUE(cat.canUseUltimate);
-    EXPECT_EQ(cat.ultimateValue, 1.0f);
+    EXPECT_TRUE(cat.skillState.canUseUltimate);
+    EXPECT_EQ(cat.skillState.ultimateValue, 1.0f);
     cat.Ultimate();
-    EXPECT_EQ(cat.ultimateClickCount, 1);
+    EXPECT_EQ(cat.skillState.ultimateClickCount, 1);
 }
 
 TEST_F(SkillFixture, AnUnknownSkillFiresTheSprint) {
     Cat& cat = Bot({0, 0, 0}, static_cast<SkillType>(42));
     cat.Ultimate();
-    EXPECT_EQ(cat.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
+    EXPECT_EQ(cat.motion.movementSpeedFactor, Gm().tuning.ultimateSpeedFactor);
     EXPECT_EQ(stats_->ultimates[static_cast<size_t>(SkillType::SPEED)], 1);
 }
 
@@ -169,27 +186,27 @@ TEST_F(SkillFixture, EatingDuringALongSkillRefillsTheMeterAndTheGuardDecidesWhen
     Cat& mega = Bot({0, 0, 0}, SkillType::MEGA_PUNCH);
     Cat& rage = Bot({20, 0, 0}, SkillType::RAGE);
     for (Cat* cat : {&mega, &rage}) {
-        cat->pieceCountForUltimate = 2;
+        cat->skillState.pieceCountForUltimate = 2;
         cat->Ultimate();
     }
     Frames(2);
     for (Cat* cat : {&mega, &rage}) cat->GainUltimateValue();
     mega.Ultimate();
-    EXPECT_EQ(mega.ultimateClickCount, 2);
-    rage.isAttacking = false;  // between two of its own punches
+    EXPECT_EQ(mega.skillState.ultimateClickCount, 2);
+    rage.punch.isAttacking = false;  // between two of its own punches
     rage.Ultimate();
-    EXPECT_EQ(rage.ultimateClickCount, 1);
-    EXPECT_TRUE(rage.canUseUltimate);
+    EXPECT_EQ(rage.skillState.ultimateClickCount, 1);
+    EXPECT_TRUE(rage.skillState.canUseUltimate);
 }
 
 TEST_F(SkillFixture, TheHealAtFullHealthIsRefusedAndTheSamePressFiresOnceHurt) {
     Cat& cat = Bot({0, 0, 0}, SkillType::HEALTH);
     cat.Ultimate();
-    EXPECT_EQ(cat.ultimateClickCount, 0);
-    EXPECT_TRUE(cat.canUseUltimate);
-    cat.health -= Slot();
+    EXPECT_EQ(cat.skillState.ultimateClickCount, 0);
+    EXPECT_TRUE(cat.skillState.canUseUltimate);
+    cat.vitals.health -= Slot();
     cat.Ultimate();
-    EXPECT_EQ(cat.ultimateClickCount, 1);
+    EXPECT_EQ(cat.skillState.ultimateClickCount, 1);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ engine::Task DeathFlow::getDeadSceneCourutine() {
             input->isStartingFromRevive = false;
         else
             Stored::SetInt("StartBiggerReady", 1);
-        const int used = gm->player ? gm->player->ultimateClickCount : 0;
+        const int used = gm->player ? gm->player->skillState.ultimateClickCount : 0;
         FlowServices::SendEvent("GD_Player_GameResult_UltimateUsed", used);
         FlowServices::LogGD_PlayerEvent("GameResult", "UltimateUsed", "", used);
         gm->ShowNextUnlockedSkin();
@@ -216,7 +216,7 @@ void DeathFlow::ClearSnapshot(float maxHealth) {
 
 void DeathFlow::SetMatchOverScore() {
     GameManager& gm = *Gm();
-    const int score = gm.player ? gm.player->score : gm.playerScore;
+    const int score = gm.player ? gm.player->progress.score : gm.playerScore;
     switch (gm.gameModel) {
         case GameModel::TIME:
         case GameModel::ENDLESS: Hud::SetText(gm.gameFailedSceneScoreText, std::to_string(score)); break;
@@ -327,7 +327,7 @@ void DeathFlow::CloseRevive(bool /*isSuccess*/) {
     ClearSnapshot(gm.tuning.catMinHealth);
     gm.isStartBiggerReady = false;
     gm.ShowNextUnlockedSkin();
-    const int score = gm.player ? gm.player->score : gm.playerScore;
+    const int score = gm.player ? gm.player->progress.score : gm.playerScore;
     switch (gm.gameModel) {
         case GameModel::TIME:
         case GameModel::ENDLESS: Hud::SetText(gm.gameFailedSceneScoreText, std::to_string(score)); break;

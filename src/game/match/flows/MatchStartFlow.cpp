@@ -139,7 +139,7 @@ void MatchStartFlow::StartTestSkinGame(const std::string& model) {
     ScreenTransition::Hide(screen.root);
     ApplyModel(model);
     Stored::SetInt("StartBiggerReady", 1);
-    for (Cat* cat : gm->cats) cat->score = 0;
+    for (Cat* cat : gm->cats) cat->progress.score = 0;
     FlowAds::OnUpdateBannerPaused(false);
     startGame();
 }
@@ -159,7 +159,7 @@ void MatchStartFlow::startGame(bool returnFromRevive) {
     if (!gm || !gm->playerObject || gm->playerObject->ActiveSelf()) return;
     gm->screenShotButtonOpened = false;
     if (!returnFromRevive) {
-        if (gm->player) gm->player->ultimateClickCount = 0;
+        if (gm->player) gm->player->skillState.ultimateClickCount = 0;
         if (gm->playerController) gm->playerController->maxComboCount = 0;
         FlowServices::SendEvent("UI_Button_MainMenu_Play");
         FlowServices::LogUI_ButtonEvent("MainMenu", "Play", "");
@@ -173,9 +173,9 @@ void MatchStartFlow::startGame(bool returnFromRevive) {
     if (Stored::Int("TutorialSeen", 0) != 0) {
         if (gm->player) {
             if (returnFromRevive) {
-                gm->player->isReviving = true;
+                gm->player->vitals.isReviving = true;
             } else {
-                gm->player->isReviving = false;
+                gm->player->vitals.isReviving = false;
                 std::string name = PlayerNameFrom(Hud::GetText(gm->mainSceneInputField));
                 gm->player->SetName(name);
                 Stored::SetString("PlayerName", name);

@@ -468,7 +468,7 @@ void MenusFlow::shareSkinOnTwitter() {
 void MenusFlow::SlideScreenshotButtonIn() {
     GameManager* gm = Gm();
     if (!gm || !gm->player || gm->screenShotButtonOpened) return;
-    if (gm->player->isDead || !gm->playerObject || !gm->playerObject->ActiveSelf()) return;
+    if (gm->player->vitals.isDead || !gm->playerObject || !gm->playerObject->ActiveSelf()) return;
     if (gm->playerDieTime <= 3) return;
     gm->screenShotButtonOpened = true;
     SlideScreenshotButton(true);

@@ -93,7 +93,7 @@ void ResultsFlow::OnRestartButtonClick() {
     }
     Stored::SetInt("StartBiggerReady", 1);
     if (gm->playerController) gm->playerController->isStartingFromRevive = false;
-    for (Cat* cat : gm->cats) cat->score = 0;
+    for (Cat* cat : gm->cats) cat->progress.score = 0;
     gm->ResetCatRoster();
     if (MatchStartFlow* start = MatchStartFlow::Instance()) start->startGame();
 }

@@ -22,10 +22,10 @@ protected:
     DeathFlow& Death() { return *DeathFlow::Instance(); }
     bool LotteryShown() { return ScreenTransition::Shown(game::LotteryFlow::Instance()->screen.root); }
     void KnockOut() {
-        ASSERT_TRUE(RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->isDead; }));
-        player->health = 1;
+        ASSERT_TRUE(RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->vitals.isDead; }));
+        player->vitals.health = 1;
         player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
-        ASSERT_TRUE(player->isDead);
+        ASSERT_TRUE(player->vitals.isDead);
     }
     // Knocks the player out and waits for the end of the death sequence: true if a revive was offered.
     bool DieAndSeeTheOffer() {
@@ -35,7 +35,7 @@ protected:
     }
     void Revive() {
         Death().ShowIncentivizedAd();
-        ASSERT_TRUE(RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->isDead; }));
+        ASSERT_TRUE(RunFramesUntil([&] { return gm->playerObject->ActiveSelf() && !player->vitals.isDead; }));
     }
     void RestartIn(const std::string& model) {
         game::LotteryFlow::Instance()->OnSkipLotteryUI();
@@ -62,7 +62,7 @@ TEST_F(DeathFlowTest, RevivesPerModeAreOneOrTwoInSurvive) {
 TEST_F(DeathFlowTest, ARevivedMatchCarriesOnFromTheMomentOfDeathWithAFreshCountdown) {
     RestartIn("Time");
     gm->timer = 100;
-    gm->playerScore = player->score = 1234;
+    gm->playerScore = player->progress.score = 1234;
     gm->playerKillCount = 3;
     gm->playerDieTime = 12.9f;
     ASSERT_TRUE(DieAndSeeTheOffer());
@@ -73,7 +73,7 @@ TEST_F(DeathFlowTest, ARevivedMatchCarriesOnFromTheMomentOfDeathWithAFreshCountd
     EXPECT_EQ(game::Hud::GetText(gm->lastSurviveTimeText), "12s");
     Revive();
     EXPECT_EQ(gm->playerScore, 1234);
-    EXPECT_EQ(player->score, 1234);
+    EXPECT_EQ(player->progress.score, 1234);
     EXPECT_EQ(gm->playerKillCount, 3);
     EXPECT_NEAR(gm->playerDieTime, 12, 0.1f) << "the survival clock goes on from the whole seconds";
     EXPECT_TRUE(gm->isShowTime);
@@ -100,7 +100,7 @@ TEST_F(DeathFlowTest, BestsChangeOnlyWhenBeatenAndTheLastResultsAlwaysAreWritten
 
 TEST_F(DeathFlowTest, DecliningTheReviveGoesToTheLotteryAndThenTheMatchOverScreen) {
     RestartIn("EndLess");
-    gm->playerScore = player->score = 77;
+    gm->playerScore = player->progress.score = 77;
     ASSERT_TRUE(DieAndSeeTheOffer());
     ASSERT_TRUE(RunFramesUntil([&] { return engine::ui::ScreenTransition::Shown(Death().screen.root); }, 1));
     Death().CloseGetPreviousLevelPopup();
@@ -180,7 +180,7 @@ TEST_F(DeathFlowTest, TheDeathQueuesTheSkinsWhoseGoalTheMatchBeatAndNotOnesItOnl
         SCOPED_TRACE(c.score);
         RestartIn("EndLess");
         gm->unlockedSkinList.clear();
-        gm->playerScore = player->score = c.score;
+        gm->playerScore = player->progress.score = c.score;
         ASSERT_TRUE(DieAndSeeTheOffer());
         const bool queuedOrShown = std::count(gm->unlockedSkinList.begin(), gm->unlockedSkinList.end(), index) > 0 ||
                                    game::SkinScreenFlow::Instance()->lastUnlockedSkin == scoreSkin;

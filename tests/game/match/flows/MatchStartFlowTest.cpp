@@ -24,7 +24,7 @@ protected:
     ResultsFlow& Results() { return *ResultsFlow::Instance(); }
     // Ends the running match: knocked out, revive declined, lottery skipped, back home.
     void EndTheMatchAndGoHome() {
-        player->health = 1;
+        player->vitals.health = 1;
         player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
         game::DeathFlow& death = *game::DeathFlow::Instance();
         game::LotteryFlow& lottery = *game::LotteryFlow::Instance();
@@ -137,11 +137,11 @@ TEST_F(MatchStartFlowTest, ATrialCardPlaysItsSkinForOneVideoAndTheRestartPutsThe
 }
 
 TEST_F(MatchStartFlowTest, EveryFreshStartClearsTheUltimateCountAndTheEmptyNameFieldGivesTheDefault) {
-    player->ultimateClickCount = 7;
+    player->skillState.ultimateClickCount = 7;
     EndTheMatchAndGoHome();
     game::Hud::SetText(gm->mainSceneInputField, "");
     Play("EndLess");
-    EXPECT_EQ(player->ultimateClickCount, 0);
+    EXPECT_EQ(player->skillState.ultimateClickCount, 0);
     EXPECT_EQ(Settings().GetString("PlayerName"), "乔治");
     EXPECT_EQ(player->catName, "乔治");
 }

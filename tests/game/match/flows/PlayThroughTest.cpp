@@ -123,18 +123,18 @@ protected:
         engine::Input::QueueKey(key, false);
         Wait(0.35f);
     }
-    bool Playing() { return gm->playerObject->ActiveSelf() && !gm->player->isDead; }
+    bool Playing() { return gm->playerObject->ActiveSelf() && !gm->player->vitals.isDead; }
     void KnockOut() {
         ASSERT_TRUE(Until([&] { return Playing(); }, 3));
-        gm->player->health = 1;
+        gm->player->vitals.health = 1;
         gm->player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
-        ASSERT_TRUE(gm->player->isDead);
+        ASSERT_TRUE(gm->player->vitals.isDead);
     }
     // The player's fighter knocks a bot out, which counts like a knock-out in a fight.
     void KnockOutABot() {
         game::Cat* bot = gm->cats.front();
-        ASSERT_FALSE(bot->isDead);
-        bot->health = 1;
+        ASSERT_FALSE(bot->vitals.isDead);
+        bot->vitals.health = 1;
         bot->TakeDamage(gm->player, gm->player->catName, 1, 1);
         Frames(2);
     }
@@ -219,7 +219,7 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
     Press(Lottery(), "endUIVideoButton");
     CloseAnnouncement(1);
     ASSERT_TRUE(Until([&] { return ScreenTransition::Shown(MatchOver()); }, 6)) << "the prize panel closes by itself";
-    EXPECT_EQ(game::Hud::GetText(gm->gameFailedSceneScoreText), std::to_string(gm->player->score));
+    EXPECT_EQ(game::Hud::GetText(gm->gameFailedSceneScoreText), std::to_string(gm->player->progress.score));
 
     // Restart; a knock-out declined; this lottery costs a video; match over; back home.
     Press(MatchOver(), "RestartButton");
@@ -287,7 +287,7 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
     EXPECT_EQ(gm->currentLevel, 1);
     EXPECT_TRUE(FlowPilot::Visible(gm->levelTextUI));
     EXPECT_EQ(game::Hud::GetText(gm->levelText), "当前关卡：1");
-    gm->playerScore = gm->player->score = 501;  // one point past the stage's target
+    gm->playerScore = gm->player->progress.score = 501;  // one point past the stage's target
     Frames(1);
     EXPECT_EQ(Settings().GetInt("LEVEL", 0), 2) << "the stage counts as won before the next-stage button";
     ASSERT_TRUE(Until([&] { return ScreenTransition::Shown(StageWon()); }, 3));

@@ -89,7 +89,7 @@ class RewardedVideoTest : public RunningMatchFixture,
                           public ::testing::WithParamInterface<std::tuple<VideoOffer, Outcome>> {
 protected:
     void EndTheMatch() {
-        player->health = 1;
+        player->vitals.health = 1;
         player->TakeDamage(gm->cats.front(), gm->cats.front()->catName, 1, 1);
         ASSERT_TRUE(RunFramesUntil([&] { return game::DeathFlow::Instance()->RevivePopupShown(); }));
         game::DeathFlow::Instance()->CloseGetPreviousLevelPopup();
