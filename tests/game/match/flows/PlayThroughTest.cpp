@@ -44,7 +44,7 @@ constexpr float kWaitStep = 1.0f / 10;
 class PlayThroughTest : public MatchFixture {
 protected:
     struct Result {
-        int kills = 0, score = 0, seconds = 0;
+        int kills = 0, score = 0, seconds = 0, combo = 0;
     };
 
     void SetUp() override {
@@ -139,7 +139,9 @@ protected:
         Frames(2);
     }
     // What the death sequence will record for the match as it stands.
-    Result Now() const { return {gm->playerKillCount, gm->playerScore, static_cast<int>(gm->playerDieTime)}; }
+    Result Now() const {
+        return {gm->playerKillCount, gm->playerScore, static_cast<int>(gm->playerDieTime), gm->playerMaxCombo};
+    }
     SceneObject* Revive() { return game::DeathFlow::Instance()->screen.root; }
     SceneObject* Lottery() { return game::LotteryFlow::Instance()->screen.root; }
     SceneObject* MatchOver() { return game::ResultsFlow::Instance()->gameFailedScene.root; }
@@ -332,6 +334,7 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
     EXPECT_EQ(save.lastKill, last.kills);
     EXPECT_EQ(save.lastScore, last.score);
     EXPECT_EQ(save.lastSurviveTime, last.seconds);
+    EXPECT_EQ(save.lastMaxCombo, last.combo);
     auto best = [&](int Result::*field) {
         int b = 0;
         for (const Result& r : recorded) b = std::max(b, r.*field);
@@ -340,6 +343,7 @@ TEST_F(PlayThroughTest, ANewPlayersFirstSessionThroughEveryScreen) {
     EXPECT_EQ(save.bestKill, best(&Result::kills));
     EXPECT_EQ(save.bestScore, best(&Result::score));
     EXPECT_EQ(save.bestSurviveTime, best(&Result::seconds));
+    EXPECT_EQ(save.bestMaxCombo, best(&Result::combo));
     EXPECT_EQ(save.totalKillCount, 3) << "two knock-outs in the first match, one in SURVIVE";
     EXPECT_EQ(save.rewardedCount, 3) << "the revive videos: one in the first match, two in SURVIVE";
     EXPECT_EQ(save.interstitialCount, 2) << "the deaths after the last revive of the first match and of SURVIVE";
