@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "support/ScratchFolder.h"
 
 using game::CrossPromotionSettings;
@@ -49,6 +50,21 @@ TEST_F(CrossPromotionSettingsTest, EnvironmentThenConfigFileThenEmptyDefaults) {
     EXPECT_EQ(env.url, "https://127.0.0.1:8443");
     EXPECT_EQ(env.apiKey, "k");
     EXPECT_EQ(env.apiSecret, "from-env");
+}
+
+// A broken config file or value is reported by file and key; the secret it may hold never reaches the log.
+TEST_F(CrossPromotionSettingsTest, AReportedConfigProblemNeverShowsTheSecret) {
+    constexpr const char* kSecret = "S3cretThatMustNotBeLogged0000032";
+    engine::LogCapture log;
+    for (const std::string& config :
+         {std::string(R"({"crossPromoApiSecret": ")") + kSecret + R"(")",
+          std::string(R"({"crossPromoApiSecret": {"value": ")") + kSecret + R"("}})",
+          std::string(R"({"crossPromoApiSecret": [")") + kSecret + R"("]})"}) {
+        WriteConfig(config);
+        EXPECT_EQ(CrossPromotionSettings::Load(dir_).apiSecret, "") << config;
+    }
+    EXPECT_TRUE(log.Contains("crossPromoApiSecret"));
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
 }
 
 }  // namespace
