@@ -143,7 +143,7 @@ public:
     } progress;
 
     // ---- punch: its state and the two fists ----
-    // One fist: the parts the fighter punches with (the spec's leftHand.../rightHand... parts).
+    // One fist: the parts the fighter punches with (leftHandCollider is punch.left.handCollider, and so on).
     struct Fist {
         engine::SceneObject* handBone = nullptr;
         engine::CircleCollider2D* handCollider = nullptr;
@@ -156,7 +156,7 @@ public:
         engine::ParticleSystem* handTailParticle = nullptr;
         engine::ParticleSystem* bigPunchParticle = nullptr;
         engine::ParticleSystem* bigPunchBubbleParticle = nullptr;
-        // Captured on creation.
+        // Captured on creation, and the fist's place set on construction.
         engine::Vec3 handStartLocalPosition{};
         float handColliderDefaultRadius = 0;
         engine::Vec3 handPos{};
