@@ -33,6 +33,17 @@ fs::path GameBinary() {
     return fs::is_regular_file(release, ec) ? release : fs::path(ARENA_GAME_BINARY);
 }
 
+// A sanitizer build of the game starts several times slower; kills of it wait longer to land mid-write.
+// The release game, which every suite uses when it is there, keeps its own timing.
+int SlowBuildFactor(const fs::path& binary) {
+#if defined(__SANITIZE_ADDRESS__)
+    return binary == fs::path(ARENA_RELEASE_GAME_BINARY) ? 1 : 8;
+#else
+    (void)binary;
+    return 1;
+#endif
+}
+
 struct Folder {
     fs::path dir;
     bool fresh;  // emptied before every run: kills land while the store is being created
@@ -94,16 +105,11 @@ void CheckAfterKill(Folder& folder) {
 TEST(PersistenceKill, ProgressSurvivesTwoHundredKillsMidWrite) {
     constexpr int kFolders = 8;
     constexpr int kKillsPerFolder = 26;
-    // A sanitizer build starts the game several times slower; its kills wait longer to land mid-write.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int kSlowBuildFactor = 8;
-#else
-    constexpr int kSlowBuildFactor = 1;
-#endif
     game::Helper::SetPassphrase(game::SavePassphrase::kDefault);
     const ScratchFolder scratch("kill-test");
     const fs::path& root = scratch.Path();
     const fs::path binary = GameBinary();
+    const int slowBuildFactor = SlowBuildFactor(binary);
     auto previous = engine::StoredSettings::Install(nullptr);
 
     std::mt19937 rng(20261223);  // the test's own schedule of kill moments, fixed so a failure repeats
@@ -120,7 +126,7 @@ TEST(PersistenceKill, ProgressSurvivesTwoHundredKillsMidWrite) {
             folder.running = StartGame(binary, folder.dir, rng());
         }
         // Fresh folders die while the store and the first save are created; growing ones mid-match.
-        const int upTo = (round % 3 == 0 ? 60 : 400) * kSlowBuildFactor;
+        const int upTo = (round % 3 == 0 ? 60 : 400) * slowBuildFactor;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, upTo)(rng)));
         for (Folder& folder : folders) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 15)(rng)));
