@@ -89,8 +89,6 @@ void PlayerController::WakeHealthButton() {
     Hud::SetColor(ultimateCooldownImage, cat.catColor);
 }
 
-void PlayerController::OnDisable() { SetComboLabelsShown(false); }
-
 void PlayerController::OnEnable() {
     if (deadText) deadText->visible = false;
     horizontalMovement = verticalMovement = 0;
