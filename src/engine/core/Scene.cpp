@@ -29,7 +29,11 @@ Scene::Scene() : root_(std::make_unique<SceneObject>(*this, "<root>")), previous
 
 Scene::~Scene() {
     tearingDown_ = true;
-    // Components see OnDisable and OnDestroy while every other object still exists.
+    // Every component sees OnDisable while every object still exists, then the objects go, last first.
+    for (size_t i = root_->ChildCount(); i-- > 0;) {
+        SceneObject& child = root_->Child(i);
+        if (child.activeInHierarchy_) child.PropagateDeactivate();
+    }
     while (root_->ChildCount() > 0) {
         SceneObject& last = root_->Child(root_->ChildCount() - 1);
         DestroyNow(last);

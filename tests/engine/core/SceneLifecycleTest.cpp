@@ -99,6 +99,44 @@ TEST_F(SceneLifecycleTest, DestroyIsDeferredToEndOfFrameAndCallsDisableThenDestr
     EXPECT_EQ(scene.FindAny("gone"), nullptr);
 }
 
+namespace {
+// A part another object points at, as a HUD label is for its controller.
+class Part : public Component {
+public:
+    explicit Part(bool& alive) : alive_(alive) { alive_ = true; }
+    ~Part() override { alive_ = false; }
+
+private:
+    bool& alive_;
+};
+
+// Hides its part when disabled: the part must still exist then.
+class Holder : public Component {
+public:
+    Holder(const bool& partAlive, std::vector<bool>& seen) : partAlive_(partAlive), seen_(seen) {}
+    void OnDisable() override { seen_.push_back(partAlive_); }
+
+private:
+    const bool& partAlive_;
+    std::vector<bool>& seen_;
+};
+}  // namespace
+
+TEST(SceneTeardown, EveryComponentIsDisabledWhileTheObjectsItPointsAtStillExist) {
+    bool partAlive = false;
+    std::vector<bool> seen;
+    {
+        Scene scene;
+        // The holder comes first, so the objects made after it go before it.
+        scene.CreateObject("holder").AddComponent<Holder>(partAlive, seen);
+        SceneObject& nested = scene.CreateObject("panel");
+        scene.CreateObject("label", &nested).AddComponent<Part>(partAlive);
+        scene.Tick(0.016f);
+    }
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_FALSE(partAlive);
+}
+
 TEST_F(SceneLifecycleTest, PauseAndResumeReachEveryComponentAndStopTheClock) {
     scene.CreateObject("a").AddComponent<Recorder>("a");
     scene.Tick(0.016f);
