@@ -3,7 +3,10 @@
 // destroys itself (the component, or with `destroyObject` its whole object). Call Claim() first thing
 // in OnCreate and return when it fails; Release() in OnDestroy. A singleton whose callers know it by a
 // static field binds that field to the same slot:
-//     static inline Foo*& Instance = engine::SceneSingleton<Foo>::instance_;
+//     static constinit inline Foo*& Instance = engine::SceneSingleton<Foo>::instance_;
+// (constinit: without it the binding may be left to dynamic initialisation and read as null.)
+// A singleton where the latest instance wins calls Take() instead of Claim(): it replaces the instance
+// and destroys nothing, so it also serves objects that live outside a scene.
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -26,6 +29,8 @@ protected:
         instance_ = self;
         return true;
     }
+    // Becomes the instance, replacing any other; the replaced one is left alone.
+    void Take(T* self) { instance_ = self; }
     void Release(T* self) {
         if (instance_ == self) instance_ = nullptr;
     }

@@ -240,6 +240,28 @@ TEST(SceneSingletonRule, SecondInstanceDestroysItselfAndFirstStays) {
 }
 
 namespace {
+class Latest : public Component, public SceneSingleton<Latest> {
+public:
+    void OnCreate() override { Take(this); }
+    void OnDestroy() override { Release(this); }
+};
+}  // namespace
+
+TEST(SceneSingletonRule, TakeKeepsTheLatestInstanceAndDestroysNothing) {
+    Scene scene;
+    auto& first = scene.CreateObject("l1").AddComponent<Latest>();
+    auto& second = scene.CreateObject("l2").AddComponent<Latest>();
+    EXPECT_EQ(Latest::Instance(), &second);
+    EXPECT_FALSE(first.IsDestroyed());
+    scene.Destroy(first);
+    scene.FlushDestroyed();
+    EXPECT_EQ(Latest::Instance(), &second);
+    scene.Destroy(second);
+    scene.FlushDestroyed();
+    EXPECT_EQ(Latest::Instance(), nullptr);
+}
+
+namespace {
 class Counting : public SceneSystem {
 public:
     int* calls;
