@@ -22,16 +22,12 @@ engine::Renderer* SceneRenderer(engine::Scene& scene) { return scene.GetSystem<e
 }  // namespace
 
 void CaptureScreenshot::OnCreate() {
-    if (instance && instance != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!Claim(this, true)) return;
     StartCoroutine(PrepareLogoSequence());
 }
 
 void CaptureScreenshot::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 engine::Task CaptureScreenshot::PrepareLogoSequence() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
@@ -15,9 +16,9 @@
 
 namespace game {
 
-class CaptureScreenshot : public engine::Component {
+class CaptureScreenshot : public engine::Component, public engine::SceneSingleton<CaptureScreenshot> {
 public:
-    static inline CaptureScreenshot* instance = nullptr;
+    static constinit inline CaptureScreenshot*& instance = engine::SceneSingleton<CaptureScreenshot>::instance_;
 
     int referenceWidth = 1080;     // the canvas scaler's design width
     engine::Image iconTexture;     // the logo; replaced by its scaled copy at start

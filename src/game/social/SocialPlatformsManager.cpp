@@ -30,18 +30,14 @@ std::vector<std::pair<std::string, int>> LoadKnockoutAchievements() {
 }  // namespace
 
 void SocialPlatformsManager::OnCreate() {
-    if (instance && instance != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!Claim(this, true)) return;
     gameEndToken_ = GameManager::OnGameEnd.Subscribe([this] { OnMatchEnded(); });
     knockoutAchievements = LoadKnockoutAchievements();
 }
 
 void SocialPlatformsManager::OnDestroy() {
     if (gameEndToken_) GameManager::OnGameEnd.Unsubscribe(gameEndToken_);
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 void SocialPlatformsManager::OnMatchEnded() {

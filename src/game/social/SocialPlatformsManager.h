@@ -12,17 +12,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace game {
 
 class LeaderboardScreen;
 
-class SocialPlatformsManager : public engine::Component {
+class SocialPlatformsManager : public engine::Component, public engine::SceneSingleton<SocialPlatformsManager> {
 public:
     using Callback = std::function<void(bool)>;
     static constexpr const char* kLoggedInKey = "Logedin";
 
-    static inline SocialPlatformsManager* instance = nullptr;
+    static constinit inline SocialPlatformsManager*& instance = engine::SceneSingleton<SocialPlatformsManager>::instance_;
 
     std::string scoreLeaderboardID;
     std::string surviveTimeLeaderboardID;

@@ -21,15 +21,11 @@ void Utils::SetSessionCount(int value) {
 std::chrono::system_clock::time_point Utils::Now() { return clock ? clock() : std::chrono::system_clock::now(); }
 
 void Utils::OnCreate() {
-    if (instance && instance != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!Claim(this, true)) return;
 }
 
 void Utils::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 void Utils::OnStart() {

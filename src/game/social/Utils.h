@@ -7,13 +7,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/match/GameActionEvent.h"
 #include "game/social/SocialPages.h"
 
 namespace game {
 
-class Utils : public engine::Component {
+class Utils : public engine::Component, public engine::SceneSingleton<Utils> {
 public:
     using SessionEvent = GameActionEvent;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -23,7 +24,7 @@ public:
 
     // Raised whenever the session count is stored.
     static inline SessionEvent OnSessionCountChanged;
-    static inline Utils* instance = nullptr;
+    static constinit inline Utils*& instance = engine::SceneSingleton<Utils>::instance_;
     // The local clock the background stay is measured with; empty: the system clock (tests set one).
     static inline Clock clock;
 
