@@ -19,16 +19,12 @@ using platform::JavaValue;
 // ---------------------------------------------------------------- life
 
 void AdsMgr::OnCreate() {
-    if (ins && ins != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    ins = this;
+    if (!Claim(this, true)) return;
     Object().SetName(kObjectName);
 }
 
 void AdsMgr::OnDestroy() {
-    if (ins == this) ins = nullptr;
+    Release(this);
 }
 
 void AdsMgr::OnStart() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/ads/AdsType.h"
 #include "platform/JavaMessageReceiver.h"
@@ -26,13 +27,15 @@ struct ChannelEventItem {
     std::string evtId;
 };
 
-class AdsMgr : public engine::Component, public platform::JavaMessageReceiver {
+class AdsMgr : public engine::Component,
+               public platform::JavaMessageReceiver,
+               public engine::SceneSingleton<AdsMgr> {
 public:
     using Callback = std::function<void()>;
     static constexpr const char* kObjectName = "SDKManager";
     static constexpr const char* kNoAdToast = "暂无广告资源";
 
-    static inline AdsMgr* ins = nullptr;
+    static constinit inline AdsMgr*& ins = engine::SceneSingleton<AdsMgr>::instance_;
 
     // Scene settings and state, in the order the manager declares them.
     bool isClearData = false;

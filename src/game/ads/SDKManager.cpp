@@ -25,15 +25,11 @@ std::string Concat(std::string head, const std::string& tail) {
 
 void SDKManager::OnCreate() {
     Object().SetName("SDKManager");
-    if (instance && instance != this) {
-        GetScene().Destroy(*this);
-        return;
-    }
-    instance = this;
+    Claim(this);
 }
 
 void SDKManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 std::optional<JavaObject> SDKManager::Activity() { return platform::Platform::Bridge().CurrentActivity(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Task.h"
 #include "game/ads/ChannelAdIds.h"
 #include "game/match/GameActionEvent.h"
@@ -18,13 +19,15 @@
 
 namespace game {
 
-class SDKManager : public engine::Component, public platform::JavaMessageReceiver {
+class SDKManager : public engine::Component,
+                   public platform::JavaMessageReceiver,
+                   public engine::SceneSingleton<SDKManager> {
 public:
     static constexpr int kBannerSlot = 1;
     static constexpr int kRewardSlot = 10000;
     static constexpr float kBannerPeriod = 20;
 
-    static inline SDKManager* instance = nullptr;
+    static constinit inline SDKManager*& instance = engine::SceneSingleton<SDKManager>::instance_;
     // The rewards of a clicked rewarded video (the match controller's revive, lottery video and
     // end-screen video rewards).
     static inline GameActionEvent OnReviveReward;
