@@ -66,11 +66,7 @@ bool IsStoreAddress(const std::string& url) {
 // ---------------------------------------------------------------- creation and settings
 
 void CrossPromotionHandler::OnCreate() {
-    if (instance && instance != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!Claim(this, true)) return;
     advertisingId.reset();
     headers["Content-Type"] = "application/json";
     runtimePlatform = "Android";
@@ -156,7 +152,7 @@ void CrossPromotionHandler::OnDisable() {
 }
 
 void CrossPromotionHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 // ---------------------------------------------------------------- the ad on offer

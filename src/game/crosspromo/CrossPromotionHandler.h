@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Task.h"
 #include "engine/image/Image.h"
@@ -27,7 +28,7 @@ class HttpExchange;
 
 namespace game {
 
-class CrossPromotionHandler : public engine::Component {
+class CrossPromotionHandler : public engine::Component, public engine::SceneSingleton<CrossPromotionHandler> {
 public:
     using ImageCallback = std::function<void(std::shared_ptr<engine::Image>)>;
 
@@ -38,7 +39,6 @@ public:
     static constexpr double kImageTimeout = 30;  // seconds for an icon download
 
     static inline CrossPromotionEvent OnCrossPromotionSuccess;
-    static CrossPromotionHandler* Instance() { return instance; }
 
     CrossPromotionConfig config;
 
@@ -79,7 +79,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline CrossPromotionHandler* instance = nullptr;
+    static constinit inline CrossPromotionHandler*& instance = engine::SceneSingleton<CrossPromotionHandler>::instance_;
 
     engine::Task DataFromServer(int timeOut);
     engine::Task DownloadImageOrLoadFromCache(std::string url, std::string campaingId, std::string campaignVersion,

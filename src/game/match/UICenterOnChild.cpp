@@ -18,14 +18,8 @@
 
 namespace game {
 
-UICenterOnChild* UICenterOnChild::instance = nullptr;
-
 void UICenterOnChild::OnCreate() {
-    if (instance && instance != this) {
-        GetScene().Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!Claim(this, true)) return;
     _scrollView = Object().GetComponent<engine::ui::ScrollRect>();
     if (!_scrollView) {
         engine::Log::Error("ScrollRect is null");
@@ -40,7 +34,7 @@ void UICenterOnChild::OnCreate() {
 
 void UICenterOnChild::OnDestroy() {
     move_.Kill();
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 void UICenterOnChild::ComputeChildrenPositions() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
@@ -19,13 +20,13 @@ class ScrollRect;
 
 namespace game {
 
-class UICenterOnChild : public engine::Component {
+class UICenterOnChild : public engine::Component, public engine::SceneSingleton<UICenterOnChild> {
 public:
     enum class ScrollDir { Horizontal = 0, Vertical = 1 };
     static constexpr float kThrowMin = -7800, kThrowMax = -6000;
     static constexpr float kSpinDelay = 1, kThrowTime = 3, kResultDelay = 2, kReturnTime = 3;
 
-    static UICenterOnChild* instance;
+    static constinit inline UICenterOnChild*& instance = engine::SceneSingleton<UICenterOnChild>::instance_;
     static UICenterOnChild* GetInstance() { return instance; }
 
     ScrollDir Dir = ScrollDir::Horizontal;
