@@ -23,23 +23,22 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 }  // namespace
 
-AudioManager* AudioManager::instance = nullptr;
 std::unique_ptr<AudioManager> AudioManager::owned_;
 
 AudioManager* AudioManager::GetInstance() {
     if (!instance) {
         owned_ = std::make_unique<AudioManager>();
-        instance = owned_.get();
+        owned_->Take(owned_.get());
     }
     return instance;
 }
 
 AudioManager::~AudioManager() {
-    if (instance == this) instance = nullptr;
+    Release(this);
 }
 
 void AudioManager::Init() {
-    instance = this;
+    Take(this);
     LoadAudioClip();
 }
 

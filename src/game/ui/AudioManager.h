@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace engine {
 class AudioClip;
@@ -15,11 +16,11 @@ class SceneObject;
 
 namespace game {
 
-class AudioManager {
+class AudioManager : public engine::SceneSingleton<AudioManager> {
 public:
     static constexpr const char* kClipListResource = "audiolist";
 
-    static AudioManager* instance;
+    static constinit inline AudioManager*& instance = engine::SceneSingleton<AudioManager>::instance_;
     static AudioManager* GetInstance();
 
     AudioManager() = default;
