@@ -218,27 +218,16 @@ void FighterPrefab::BuildFist(engine::Scene& scene, SceneObject& arms, bool left
     bubble.look = ParticleSystem::Look::Ring;
     bubble.startSize = 0.5f;
     bubble.emissionRate = 6;
-    if (left) {
-        cat.punch.left.handBone = &fist;
-        cat.punch.left.fistEffects = &effects;
-        cat.punch.left.handCollider = &trigger;
-        cat.punch.left.punchScript = &punch;
-        cat.punch.left.handAnimator = &swing;
-        cat.punch.left.handParticle = &glow;
-        cat.punch.left.handTailParticle = &trail;
-        cat.punch.left.bigPunchParticle = &mega;
-        cat.punch.left.bigPunchBubbleParticle = &bubble;
-    } else {
-        cat.punch.right.handBone = &fist;
-        cat.punch.right.fistEffects = &effects;
-        cat.punch.right.handCollider = &trigger;
-        cat.punch.right.punchScript = &punch;
-        cat.punch.right.handAnimator = &swing;
-        cat.punch.right.handParticle = &glow;
-        cat.punch.right.handTailParticle = &trail;
-        cat.punch.right.bigPunchParticle = &mega;
-        cat.punch.right.bigPunchBubbleParticle = &bubble;
-    }
+    Cat::Fist& side = left ? cat.punch.left : cat.punch.right;
+    side.handBone = &fist;
+    side.fistEffects = &effects;
+    side.handCollider = &trigger;
+    side.punchScript = &punch;
+    side.handAnimator = &swing;
+    side.handParticle = &glow;
+    side.handTailParticle = &trail;
+    side.bigPunchParticle = &mega;
+    side.bigPunchBubbleParticle = &bubble;
 }
 
 void FighterPrefab::BuildContainer(engine::Scene& scene, SceneObject& root, Cat& cat, bool player) {
