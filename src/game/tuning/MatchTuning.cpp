@@ -142,6 +142,7 @@ std::vector<Level> ReadLevels(const json& v, const std::string& field) {
         if (!row.is_object() || !row.contains("limitScore") || !row.contains("maxBodySize"))
             Fail(field, "needs limitScore and maxBodySize in every level");
         Level level;
+        if (row.contains("levelName") && !row["levelName"].is_string()) Fail(field, "has a levelName that is not a text");
         level.levelName = row.value("levelName", std::string{});
         level.limitScore = ReadInt(row["limitScore"], field + ".limitScore");
         level.maxBodySize = ReadFloat(row["maxBodySize"], field + ".maxBodySize");

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfRange{"colorList", nlohmann::json::array(), "colorList"},
                       OutOfRange{"levels", {{{"limitScore", 900}, {"maxBodySize", 1.5}},
                                             {{"limitScore", 900}, {"maxBodySize", 2.0}}},
-                                 "must be above the level before it"}));
+                                 "must be above the level before it"},
+                      // Found by the tuning fuzz target: a level name of another type escaped as the JSON reader's error.
+                      OutOfRange{"levels", {{{"levelName", 7}, {"limitScore", 900}, {"maxBodySize", 1.5}}},
+                                 "levelName that is not a text"}));
 
 TEST(TuningRanges, BrokenJsonNamesTheFileTheLineAndTheColumn) {
     const std::string error = ErrorOf("{\n  \"minBodySize\": 1.0,\n  \"maxBodySize\": ,\n}");
