@@ -68,6 +68,8 @@ ShapeKind ParseKind(const std::string& type) {
     return it->second;
 }
 
+constexpr int kMostStarTips = 64;  // more is no star at any drawn size, and costs a frame's time
+
 Shape ParseShape(const Json& j) {
     if (!j.is_object()) throw ParseError("a shape must be an object");
     Shape s;
@@ -82,7 +84,9 @@ Shape ParseShape(const Json& j) {
     s.cornerRadius = Num(j, "corner", 0);
     s.points = ParsePoints(j);
     s.innerRatio = Num(j, "inner", 0.5f);
-    s.tips = static_cast<int>(Num(j, "tips", 5));
+    const float tips = Num(j, "tips", 5);
+    if (!(tips >= 2 && tips <= kMostStarTips)) throw ParseError("\"tips\" must be 2 to " + std::to_string(kMostStarTips));
+    s.tips = static_cast<int>(tips);
     s.innerRadius = Num(j, "innerR", 0);
     s.startAngle = Num(j, "start", 0);
     s.sweep = Num(j, "sweep", 360);
@@ -97,7 +101,6 @@ Shape ParseShape(const Json& j) {
     if (type == "triangle" && s.points.size() != 3) throw ParseError("a triangle needs three points");
     if ((s.kind == ShapeKind::Polygon || s.kind == ShapeKind::Line) && s.points.size() < 2)
         throw ParseError("a " + type + " needs points");
-    if (s.kind == ShapeKind::Star && s.tips < 2) throw ParseError("a star needs at least two tips");
     return s;
 }
 

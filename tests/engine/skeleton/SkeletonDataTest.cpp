@@ -54,6 +54,11 @@ TEST(SkeletonData, MalformedInputIsRefusedWithAReason) {
         {R"({"bones": [{"name": "a"}], "skins": {"k": {"extends": "z"}}})", "unknown skin"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"q": {"rotate": [{"time": 0}]}}}}})", "unknown bone"},
         {R"({"bones": [{"name": "a"}], "defaultSkin": "none"})", "default skin"},
+        // Found by the skeleton fuzz target: a tip count past int's range overflowed its conversion.
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s"}], "skins": {"k": {"attachments": {"s": [{"type": "star", "tips": 1.2e21}]}}}})",
+         "\"tips\" must be 2 to 64"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s"}], "skins": {"k": {"attachments": {"s": [{"type": "star", "tips": 1}]}}}})",
+         "\"tips\" must be 2 to 64"},
     };
     for (const Case& c : cases) {
         std::string error;
