@@ -19,7 +19,7 @@ class Cat;
 
 class AIManager : public engine::Component, public engine::SceneSingleton<AIManager> {
 public:
-    static inline AIManager*& Instance = engine::SceneSingleton<AIManager>::instance_;
+    static constinit inline AIManager*& Instance = engine::SceneSingleton<AIManager>::instance_;
 
     // The fighters; after spawning this is the match controller's own list.
     std::vector<Cat*>* cats = &ownCats_;

@@ -26,7 +26,7 @@ class Cat;
 
 class PlayerController : public engine::Component, public engine::SceneSingleton<PlayerController> {
 public:
-    static inline PlayerController*& Instance = engine::SceneSingleton<PlayerController>::instance_;
+    static constinit inline PlayerController*& Instance = engine::SceneSingleton<PlayerController>::instance_;
 
     // Links.
     engine::SceneObject* gameCamera = nullptr;  // the camera object (shaken on hits, zoomed by the match)

@@ -19,7 +19,7 @@ namespace game {
 
 class PoolManager : public engine::Component, public engine::SceneSingleton<PoolManager> {
 public:
-    static inline PoolManager*& Instance = engine::SceneSingleton<PoolManager>::instance_;
+    static constinit inline PoolManager*& Instance = engine::SceneSingleton<PoolManager>::instance_;
 
     static constexpr const char* kCatPool = "Cat";
     static constexpr const char* kPiecePool = "Piece";

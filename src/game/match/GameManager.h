@@ -41,7 +41,7 @@ public:
     using Level = game::Level;
     using SkinRefList = game::SkinRefList;
 
-    static inline GameManager*& Instance = engine::SceneSingleton<GameManager>::instance_;
+    static constinit inline GameManager*& Instance = engine::SceneSingleton<GameManager>::instance_;
 
     static constexpr int NUMBER_OF_CATS = 25;
     static constexpr int NUMBER_OF_SPAWNINGPIECES = 200;
