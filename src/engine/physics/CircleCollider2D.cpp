@@ -35,6 +35,7 @@ void CircleCollider2D::SetTrigger(bool trigger) {
 void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {
     category_ = category;
     mask_ = mask;
+    if (PhysicsWorld* world = gridId_ != TriggerGrid::kNone ? World() : nullptr) world->Refilter(*this);
     if (fixture_) {
         b2Filter filter;
         filter.categoryBits = category;

@@ -45,7 +45,6 @@ public:
 private:
     friend class PhysicsWorld;
     friend class RigidBody2D;
-    friend class TriggerGrid;
     PhysicsWorld* World() const;
     // True while the fixture matches the collider: same body, transform, size, and body position.
     bool InSync() const;
@@ -62,12 +61,15 @@ private:
     Vec2 shapeCenter_{};
     float shapeRadius_ = 0;
     bool registered_ = false;
-    size_t index_ = SIZE_MAX;  // place in the world's collider list
+    size_t index_ = SIZE_MAX;  // place in the world's list of solids or of triggers
+    uint64_t joined_ = 0;      // when it joined the world: solids are refreshed in this order
     int touches_ = 0;          // trigger contacts under way
-    // Where the grid has it: cells, world centre and radius, and what they were worked out from.
-    TriggerGrid::Cells gridCells_;
+    // World centre and radius as the last refresh found them (a trigger's in the grid, a solid's fixture).
     Vec2 center_{};
     float worldRadius_ = 0;
+    // Where the grid has a trigger, and what its place was worked out from.
+    TriggerGrid::Id gridId_ = TriggerGrid::kNone;
+    bool gridMoves_ = false;
     uint64_t gridStamp_ = 0;
     float gridRadius_ = 0;
     Vec2 gridOffset_{};

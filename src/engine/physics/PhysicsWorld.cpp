@@ -26,14 +26,15 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (CircleCollider2D* c : colliders_) {
-        if (!c) continue;
-        c->fixture_ = nullptr;
-        c->staticBody_ = nullptr;
-        c->registered_ = false;
-        c->touches_ = 0;
-        c->gridCells_.listed = false;
-    }
+    for (auto* list : {&solids_, &triggers_})
+        for (CircleCollider2D* c : *list) {
+            if (!c) continue;
+            c->fixture_ = nullptr;
+            c->staticBody_ = nullptr;
+            c->registered_ = false;
+            c->touches_ = 0;
+            c->gridId_ = TriggerGrid::kNone;
+        }
     for (RigidBody2D* b : bodies_)
         if (b) b->body_ = nullptr;
 }
@@ -55,15 +56,20 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 
 void PhysicsWorld::Step(float dt) {
     Compact(bodies_, bodyHoles_, [](RigidBody2D* b, size_t i) { b->index_ = i; });
-    Compact(colliders_, colliderHoles_, [](CircleCollider2D* c, size_t i) { c->index_ = i; });
-    for (RigidBody2D* b : bodies_)
-        if (b) b->SyncFromObject();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (CircleCollider2D* c = colliders_[i]; c && !c->isTrigger_) RefreshFixture(*c);
+    Compact(solids_, solidHoles_, [](CircleCollider2D* c, size_t i) { c->index_ = i; });
+    Compact(triggers_, triggerHoles_, [](CircleCollider2D* c, size_t i) { c->index_ = i; });
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (RigidBody2D* b = bodies_[i]) b->SyncFromObject();
+    PlaceTriggers();
+    RefreshSolids();
     FindTriggerContacts();
     world_->Step(dt, 6, 2);
-    for (RigidBody2D* b : bodies_)
-        if (b) b->SyncToObject();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        RigidBody2D* b = bodies_[i];
+        if (!b) continue;
+        b->SyncToObject();
+        if (b->Idle()) b->DropBody(*this);
+    }
     Deliver();
 }
 
@@ -74,6 +80,15 @@ void PhysicsWorld::Compact(std::vector<T*>& list, size_t& holes, Reindex reindex
     std::erase(list, nullptr);
     for (size_t i = 0; i < list.size(); ++i) reindex(list[i], i);
     holes = 0;
+}
+
+template <class T>
+void PhysicsWorld::Leave(std::vector<T*>& list, size_t& holes, T& item) {
+    if (item.index_ < list.size() && list[item.index_] == &item) {
+        list[item.index_] = nullptr;
+        ++holes;
+    }
+    item.index_ = SIZE_MAX;
 }
 
 void PhysicsWorld::AddBody(RigidBody2D& body) {
@@ -87,29 +102,30 @@ void PhysicsWorld::RemoveBody(RigidBody2D& body) {
     if (body.body_)
         for (b2Fixture* f = body.body_->GetFixtureList(); f; f = f->GetNext())
             if (auto* c = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer)) c->fixture_ = nullptr;
-    if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) {
-        bodies_[body.index_] = nullptr;
-        ++bodyHoles_;
-    }
+    Leave(bodies_, bodyHoles_, body);
 }
 
 void PhysicsWorld::AddCollider(CircleCollider2D& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
-    collider.index_ = colliders_.size();
-    colliders_.push_back(&collider);
+    collider.joined_ = ++joins_;
+    std::vector<CircleCollider2D*>& list = collider.isTrigger_ ? triggers_ : solids_;
+    collider.index_ = list.size();
+    list.push_back(&collider);
     if (!collider.isTrigger_) RefreshFixture(collider);
 }
 
 void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
     DestroyFixture(collider);
     DestroyStaticBody(collider);
-    grid_.Remove(collider);
-    collider.registered_ = false;
-    if (collider.index_ < colliders_.size() && colliders_[collider.index_] == &collider) {
-        colliders_[collider.index_] = nullptr;
-        ++colliderHoles_;
+    Unlist(collider);
+    if (collider.registered_) {
+        if (collider.isTrigger_)
+            Leave(triggers_, triggerHoles_, collider);
+        else
+            Leave(solids_, solidHoles_, collider);
     }
+    collider.registered_ = false;
     // Its contacts end without a word.
     std::erase_if(pending_, [&](const Contact& c) { return c.pair.a == &collider || c.pair.b == &collider; });
     if (collider.touches_ > 0)
@@ -124,11 +140,33 @@ void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
 void PhysicsWorld::Retype(CircleCollider2D& collider) {
     if (!collider.registered_) return;
     if (collider.isTrigger_) {
+        Leave(solids_, solidHoles_, collider);
+        collider.index_ = triggers_.size();
+        triggers_.push_back(&collider);
         DestroyFixture(collider);
         DestroyStaticBody(collider);
     } else {
+        Leave(triggers_, triggerHoles_, collider);
+        Unlist(collider);
+        InsertSolid(collider);
         RefreshFixture(collider);
     }
+}
+
+// Solids keep the order they joined in, so Box2D sees their fixtures made and moved in the same order.
+void PhysicsWorld::InsertSolid(CircleCollider2D& collider) {
+    std::erase(solids_, nullptr);
+    solidHoles_ = 0;
+    auto at = std::lower_bound(solids_.begin(), solids_.end(), collider.joined_,
+                               [](const CircleCollider2D* c, uint64_t joined) { return c->joined_ < joined; });
+    solids_.insert(at, &collider);
+    for (size_t i = 0; i < solids_.size(); ++i) solids_[i]->index_ = i;
+}
+
+void PhysicsWorld::Refilter(CircleCollider2D& collider) {
+    if (collider.gridId_ == TriggerGrid::kNone) return;
+    grid_[collider.gridId_].category = collider.category_;
+    grid_[collider.gridId_].mask = collider.mask_;
 }
 
 void PhysicsWorld::DestroyStaticBody(CircleCollider2D& collider) {
@@ -158,6 +196,22 @@ b2Body* PhysicsWorld::StaticBodyFor(CircleCollider2D& collider) {
     return collider.staticBody_;
 }
 
+// Fixtures in joining order; also notes which categories solids bring and which moving ones search.
+void PhysicsWorld::RefreshSolids() {
+    solidCategories_ = 0;
+    movingSolids_.clear();
+    for (size_t i = 0; i < solids_.size(); ++i) {
+        CircleCollider2D* c = solids_[i];
+        if (!c) continue;
+        RefreshFixture(*c);
+        if (!c->fixture_) continue;
+        solidCategories_ |= c->category_;
+        const RigidBody2D* rb = c->body_;
+        if (rb && rb->type_ != RigidBody2D::Type::Static && rb->simulated_ && (c->mask_ & triggerCategories_) != 0)
+            movingSolids_.push_back(c);
+    }
+}
+
 // Only colliders whose transform, size or body moved since their last refresh are worked on.
 void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
     if (collider.fixture_ && collider.InSync()) return;
@@ -167,7 +221,7 @@ void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
 
 void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     RigidBody2D* rb = collider.body_;
-    b2Body* body = rb ? rb->body_ : StaticBodyFor(collider);
+    b2Body* body = rb ? rb->EnsureBody(*this, {}) : StaticBodyFor(collider);
     if (!body) {
         DestroyFixture(collider);
         return;
@@ -176,6 +230,8 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
 
     Vec2 center = collider.WorldCenter();
     float radius = std::max(collider.WorldRadius(), 0.001f);
+    collider.center_ = center;
+    collider.worldRadius_ = radius;
     b2Vec2 local(center.x - body->GetPosition().x, center.y - body->GetPosition().y);
 
     if (!collider.fixture_) {
@@ -207,75 +263,134 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     }
 }
 
-// A circle takes part while its body is in the simulation (or it has none); it is moved in the grid
+// Every trigger is checked for a move; those on moving bodies are this step's searchers.
+void PhysicsWorld::PlaceTriggers() {
+    triggerCategories_ = 0;
+    movingTriggers_.clear();
+    for (size_t i = 0; i < triggers_.size(); ++i) {
+        CircleCollider2D* c = triggers_[i];
+        if (!c) continue;
+        PlaceInGrid(*c);
+        if (c->gridId_ == TriggerGrid::kNone) continue;
+        triggerCategories_ |= c->category_;
+        if (c->gridMoves_) movingTriggers_.push_back(c->gridId_);
+    }
+}
+
+// A trigger takes part while its body is in the simulation (or it has none); it is moved in the grid
 // only when its transform, size or offset changed.
 void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
     RigidBody2D* rb = c.body_;
-    if (rb && (!rb->body_ || !rb->simulated_)) {
-        grid_.Remove(c);
+    if (rb && (!rb->inWorld_ || !rb->simulated_)) {
+        Unlist(c);
         return;
     }
+    bool moves = rb && rb->type_ != RigidBody2D::Type::Static;
+    if (moves != c.gridMoves_ && c.gridId_ != TriggerGrid::kNone) grid_[c.gridId_].moves = moves;
+    c.gridMoves_ = moves;
     uint64_t stamp = c.Object().TransformStamp();
-    if (c.gridCells_.listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
+    bool listed = c.gridId_ != TriggerGrid::kNone;
+    if (listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
     c.center_ = c.WorldCenter();
     c.worldRadius_ = std::max(c.WorldRadius(), 0.001f);
-    grid_.Place(c, c.center_, c.worldRadius_);
+    if (listed)
+        grid_.Move(c.gridId_, c.center_, c.worldRadius_);
+    else
+        c.gridId_ = grid_.Add(AsCircle(c, moves));
     c.gridStamp_ = stamp;
     c.gridRadius_ = c.radius_;
     c.gridOffset_ = c.offset_;
 }
 
-// Both listed; `a` moves (its body is dynamic or kinematic).
-bool PhysicsWorld::Touch(const CircleCollider2D& a, const CircleCollider2D& b) const {
-    if (!a.isTrigger_ && !b.isTrigger_) return false;
-    if ((a.mask_ & b.category_) == 0 || (b.mask_ & a.category_) == 0) return false;
-    if (a.body_ == b.body_) return false;
+void PhysicsWorld::Unlist(CircleCollider2D& c) {
+    if (c.gridId_ == TriggerGrid::kNone) return;
+    grid_.Remove(c.gridId_);
+    c.gridId_ = TriggerGrid::kNone;
+}
+
+TriggerGrid::Circle PhysicsWorld::AsCircle(CircleCollider2D& c, bool moves) {
+    Circle circle;
+    circle.center = c.center_;
+    circle.radius = c.worldRadius_;
+    circle.category = c.category_;
+    circle.mask = c.mask_;
+    circle.moves = moves;
+    circle.owner = c.body_;
+    circle.serial = c.serial_;
+    circle.collider = &c;
+    return circle;
+}
+
+// At least one of the two is a trigger; `a` moves.
+bool PhysicsWorld::Touch(const Circle& a, const Circle& b) const {
+    if ((a.mask & b.category) == 0 || (b.mask & a.category) == 0) return false;
+    if (a.owner == b.owner) return false;
     // Circles that just meet touch, within Box2D's own overlap tolerance.
-    Vec2 d = a.center_ - b.center_;
-    float reach = a.worldRadius_ + b.worldRadius_ + 10 * std::numeric_limits<float>::epsilon();
+    Vec2 d = a.center - b.center;
+    float reach = a.radius + b.radius + 10 * std::numeric_limits<float>::epsilon();
     return d.SqrLength() < reach * reach;
 }
 
-namespace {
-bool Moves(const CircleCollider2D& c) {
-    const RigidBody2D* rb = c.AttachedBody();
-    return rb && rb->BodyType() != RigidBody2D::Type::Static;
+void PhysicsWorld::Found(const Circle& a, const Circle& b) {
+    if (a.serial < b.serial)
+        found_.push_back({a.collider, b.collider, a.serial, b.serial});
+    else
+        found_.push_back({b.collider, a.collider, b.serial, a.serial});
 }
-bool BySerial(const CircleCollider2D* a1, const CircleCollider2D* b1, const CircleCollider2D* a2,
-              const CircleCollider2D* b2) {
-    return a1->Serial() != a2->Serial() ? a1->Serial() < a2->Serial() : b1->Serial() < b2->Serial();
-}
-}  // namespace
 
-// Every circle that moves looks for its neighbours in the grid; the pairs touching now are compared
-// with those touching at the last step, in serial order, and each change becomes a contact.
-void PhysicsWorld::FindTriggerContacts() {
-    uint16_t triggerCategories = 0;
-    for (CircleCollider2D* c : colliders_) {
-        if (!c) continue;
-        PlaceInGrid(*c);
-        if (c->isTrigger_ && c->gridCells_.listed) triggerCategories |= c->category_;
-    }
-    found_.clear();
-    for (CircleCollider2D* c : colliders_) {
-        if (!c || !c->gridCells_.listed || !Moves(*c)) continue;
-        if (!c->isTrigger_ && (c->mask_ & triggerCategories) == 0) continue;  // no trigger it could meet
-        near_.clear();
-        grid_.Near(*c, near_);
-        for (CircleCollider2D* o : near_) {
-            if (Moves(*o) && o->serial_ < c->serial_) continue;  // found from its side
-            if (Touch(*c, *o)) found_.push_back(c->serial_ < o->serial_ ? Pair{c, o} : Pair{o, c});
+// Solids that sit still, found by a moving trigger through Box2D's own broad phase (moving solids look
+// for triggers themselves).
+void PhysicsWorld::FindSolidsNear(const Circle& trigger) {
+    struct Query final : b2QueryCallback {
+        PhysicsWorld& world;
+        const Circle& trigger;
+        Query(PhysicsWorld& w, const Circle& t) : world(w), trigger(t) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            auto* c = reinterpret_cast<CircleCollider2D*>(fixture->GetUserData().pointer);
+            if (!c || c->isTrigger_) return true;
+            if (c->body_ && c->body_->type_ != RigidBody2D::Type::Static) return true;
+            Circle solid = AsCircle(*c, false);
+            if (world.Touch(trigger, solid)) world.Found(trigger, solid);
+            return true;
         }
+    } query(*this, trigger);
+    b2AABB box;
+    box.lowerBound.Set(trigger.center.x - trigger.radius, trigger.center.y - trigger.radius);
+    box.upperBound.Set(trigger.center.x + trigger.radius, trigger.center.y + trigger.radius);
+    world_->QueryAABB(&query, box);
+}
+
+// Every circle that moves looks for its neighbours; the pairs touching now are compared with those
+// touching at the last step, in serial order, and each change becomes a contact.
+void PhysicsWorld::FindTriggerContacts() {
+    found_.clear();
+    for (TriggerGrid::Id id : movingTriggers_) {
+        const Circle& m = grid_[id];
+        grid_.ForEachNear(m.cells, id, [&](TriggerGrid::Id o) {
+            const Circle& other = grid_[o];
+            if (other.moves && other.serial < m.serial) return;  // found from its side
+            if (Touch(m, other)) Found(m, other);
+        });
+        if ((m.mask & solidCategories_) != 0) FindSolidsNear(m);
     }
-    std::sort(found_.begin(), found_.end(), [](const Pair& l, const Pair& r) { return BySerial(l.a, l.b, r.a, r.b); });
+    for (CircleCollider2D* c : movingSolids_) {
+        Circle solid = AsCircle(*c, true);
+        grid_.ForEachNear(grid_.Span(solid.center, solid.radius), TriggerGrid::kNone, [&](TriggerGrid::Id o) {
+            if (Touch(solid, grid_[o])) Found(solid, grid_[o]);
+        });
+    }
+    auto before = [](const Pair& l, const Pair& r) {
+        return l.serialA != r.serialA ? l.serialA < r.serialA : l.serialB < r.serialB;
+    };
+    std::sort(found_.begin(), found_.end(), before);
     size_t i = 0, j = 0;
     while (i < touching_.size() || j < found_.size()) {
-        if (j == found_.size() || (i < touching_.size() && BySerial(touching_[i].a, touching_[i].b, found_[j].a, found_[j].b))) {
+        if (j == found_.size() || (i < touching_.size() && before(touching_[i], found_[j]))) {
             const Pair& ended = touching_[i++];
             --ended.a->touches_;
             --ended.b->touches_;
             pending_.push_back({ended, false});
-        } else if (i == touching_.size() || BySerial(found_[j].a, found_[j].b, touching_[i].a, touching_[i].b)) {
+        } else if (i == touching_.size() || before(found_[j], touching_[i])) {
             const Pair& began = found_[j++];
             ++began.a->touches_;
             ++began.b->touches_;
@@ -289,7 +404,9 @@ void PhysicsWorld::FindTriggerContacts() {
 }
 
 void PhysicsWorld::Deliver() {
-    std::vector<Contact> contacts = std::exchange(pending_, {});
+    delivering_.clear();
+    std::swap(delivering_, pending_);
+    const std::vector<Contact>& contacts = delivering_;
     auto notify = [](CircleCollider2D& self, CircleCollider2D& other, bool begin) {
         SceneObject& object = self.Object();
         for (size_t i = 0; i < object.Components().size(); ++i) {

@@ -20,38 +20,57 @@ PhysicsWorld* RigidBody2D::World() const { return GetScene().GetSystem<PhysicsWo
 
 void RigidBody2D::OnEnable() {
     PhysicsWorld* world = World();
-    if (!world || body_) return;
+    if (!world || inWorld_) return;
+    inWorld_ = true;
+    syncedPosition_ = Object().Position();
+    if (type_ != Type::Static) EnsureBody(*world, velocity_);
+}
+
+b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
+    if (body_ || !inWorld_) return body_;
     Vec3 p = Object().Position();
     b2BodyDef def;
     def.type = ToBox2D(type_);
     def.position.Set(p.x, p.y);
     def.fixedRotation = true;
     def.linearDamping = linearDrag_;
-    def.linearVelocity.Set(velocity_.x, velocity_.y);
+    def.linearVelocity.Set(velocity.x, velocity.y);
     def.enabled = simulated_;
     def.allowSleep = false;
-    body_ = world->World().CreateBody(&def);
+    body_ = world.World().CreateBody(&def);
     syncedPosition_ = p;
-    world->AddBody(*this);
+    world.AddBody(*this);
+    return body_;
+}
+
+void RigidBody2D::DropBody(PhysicsWorld& world) {
+    if (!body_) return;
+    world.RemoveBody(*this);
+    world.World().DestroyBody(body_);
+    body_ = nullptr;
+}
+
+bool RigidBody2D::Idle() const {
+    return type_ == Type::Static && !hasMoveTarget_ && body_ && !body_->GetFixtureList();
 }
 
 void RigidBody2D::OnDisable() {
+    if (!inWorld_) return;
     PhysicsWorld* world = World();
-    if (!world || !body_) return;
     velocity_ = Velocity();
-    world->RemoveBody(*this);
-    world->World().DestroyBody(body_);
+    if (world) DropBody(*world);
     body_ = nullptr;
+    inWorld_ = false;
     hasMoveTarget_ = false;
     pendingForce_ = {};
 }
 
 void RigidBody2D::OnDestroy() {
-    if (body_) OnDisable();
+    if (inWorld_) OnDisable();
 }
 
 Vec2 RigidBody2D::Velocity() const {
-    if (!body_) return velocity_;
+    if (!body_) return inWorld_ && type_ == Type::Static ? Vec2{} : velocity_;
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
 }
@@ -64,6 +83,8 @@ void RigidBody2D::SetVelocity(Vec2 velocity) {
 void RigidBody2D::MovePosition(Vec2 position) {
     hasMoveTarget_ = true;
     moveTarget_ = position;
+    // A resting body moves through Box2D like any other, for that step.
+    if (PhysicsWorld* world = inWorld_ && !body_ ? World() : nullptr) EnsureBody(*world, {});
 }
 
 void RigidBody2D::AddForce(Vec2 force) {
@@ -85,7 +106,10 @@ void RigidBody2D::SetSimulated(bool simulated) {
 
 void RigidBody2D::SetBodyType(Type type) {
     type_ = type;
-    if (body_) body_->SetType(ToBox2D(type));
+    if (body_)
+        body_->SetType(ToBox2D(type));
+    else if (PhysicsWorld* world = inWorld_ && type != Type::Static ? World() : nullptr)
+        EnsureBody(*world, {});
 }
 
 void RigidBody2D::SetLinearDrag(float drag) {

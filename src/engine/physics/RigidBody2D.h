@@ -1,6 +1,8 @@
 #pragma once
 // A 2D rigid body bridged to Box2D. Its object's position follows the simulation after each step; a
-// position written by game code is taken over by the body before the next step.
+// position written by game code is taken over by the body before the next step. A static body has a
+// Box2D body only while it carries solid circles (or is being moved): resting bodies with triggers
+// alone cost the simulation nothing. A static body has no velocity; made dynamic, it starts at rest.
 #include <cstddef>
 #include <cstdint>
 
@@ -44,12 +46,18 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* World() const;
+    // The Box2D body, made when first needed; null while out of the world.
+    b2Body* EnsureBody(PhysicsWorld& world, Vec2 velocity);
+    void DropBody(PhysicsWorld& world);
+    // A static body with no solid circle is dropped from Box2D after the step.
+    bool Idle() const;
     void SyncFromObject();   // before a step
     void ApplyMass();
     void SyncToObject();     // after a step
 
     b2Body* body_ = nullptr;
-    size_t index_ = SIZE_MAX;  // place in the world's body list
+    bool inWorld_ = false;     // enabled in a scene with physics
+    size_t index_ = SIZE_MAX;  // place in the world's list of bodies in Box2D
     Type type_ = Type::Dynamic;
     bool simulated_ = true;
     float linearDrag_ = 0;

@@ -1,9 +1,7 @@
 #include "engine/physics/TriggerGrid.h"
 
-#include <algorithm>
+#include <bit>
 #include <cmath>
-
-#include "engine/physics/CircleCollider2D.h"
 
 namespace engine {
 
@@ -11,61 +9,102 @@ TriggerGrid::Cells TriggerGrid::Span(Vec2 center, float radius) const {
     auto cell = [this](float v) {
         return static_cast<int32_t>(std::clamp(std::floor(v / cellSize_), -1.0e9f, 1.0e9f));
     };
-    Cells c;
-    c.x0 = cell(center.x - radius);
-    c.y0 = cell(center.y - radius);
-    c.x1 = cell(center.x + radius);
-    c.y1 = cell(center.y + radius);
-    return c;
+    return {cell(center.x - radius), cell(center.y - radius), cell(center.x + radius), cell(center.y + radius)};
 }
 
-void TriggerGrid::Place(CircleCollider2D& circle, Vec2 center, float radius) {
-    Cells& cells = circle.gridCells_;
+const TriggerGrid::Slot* TriggerGrid::Find(int32_t x, int32_t y) const {
+    if (slots_.empty()) return nullptr;
+    uint64_t key = Key(x, y);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.used) return nullptr;
+        if (slot.key == key) return &slot;
+    }
+}
+
+TriggerGrid::Slot& TriggerGrid::FindOrAdd(int32_t x, int32_t y) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    uint64_t key = Key(x, y);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.used && slot.key == key) return slot;
+        if (!slot.used) {
+            slot.used = true;
+            slot.key = key;
+            ++used_;
+            return slot;
+        }
+    }
+}
+
+void TriggerGrid::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    size_t size = old.empty() ? 64 : old.size() * 2;
+    slots_ = std::vector<Slot>(size);
+    shift_ = 64 - std::countr_zero(size);
+    size_t mask = size - 1;
+    for (Slot& from : old) {
+        if (!from.used) continue;
+        size_t i = Home(from.key);
+        while (slots_[i].used) i = (i + 1) & mask;
+        slots_[i] = std::move(from);
+    }
+}
+
+// Lists the circle in the cells of `cells` that are not in `except`.
+void TriggerGrid::List(Id id, const Cells& cells, const Cells& except) {
+    for (int32_t x = cells.x0; x <= cells.x1; ++x)
+        for (int32_t y = cells.y0; y <= cells.y1; ++y) {
+            if (x >= except.x0 && x <= except.x1 && y >= except.y0 && y <= except.y1) continue;
+            FindOrAdd(x, y).ids.push_back(id);
+        }
+}
+
+// Takes the circle out of the cells of `cells` that are not in `except`.
+void TriggerGrid::Unlist(Id id, const Cells& cells, const Cells& except) {
+    for (int32_t x = cells.x0; x <= cells.x1; ++x)
+        for (int32_t y = cells.y0; y <= cells.y1; ++y) {
+            if (x >= except.x0 && x <= except.x1 && y >= except.y0 && y <= except.y1) continue;
+            std::vector<Id>& ids = const_cast<Slot*>(Find(x, y))->ids;
+            *std::find(ids.begin(), ids.end(), id) = ids.back();
+            ids.pop_back();
+        }
+}
+
+TriggerGrid::Id TriggerGrid::Add(const Circle& circle) {
+    Id id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+        circles_[id] = circle;
+    } else {
+        id = static_cast<Id>(circles_.size());
+        circles_.push_back(circle);
+    }
+    Circle& c = circles_[id];
+    c.cells = Span(c.center, c.radius);
+    List(id, c.cells, Cells{});
+    return id;
+}
+
+void TriggerGrid::Move(Id id, Vec2 center, float radius) {
+    Circle& c = circles_[id];
+    c.center = center;
+    c.radius = radius;
     Cells span = Span(center, radius);
-    if (cells.listed && span == cells) return;
-    if (cells.listed) Unlist(circle, cells);
-    for (int32_t x = span.x0; x <= span.x1; ++x)
-        for (int32_t y = span.y0; y <= span.y1; ++y) cells_[Key(x, y)].push_back(&circle);
-    span.listed = true;
-    span.seen = cells.seen;
-    cells = span;
+    if (span == c.cells) return;
+    Cells old = c.cells;
+    c.cells = span;
+    Unlist(id, old, span);
+    List(id, span, old);
 }
 
-void TriggerGrid::Remove(CircleCollider2D& circle) {
-    Cells& cells = circle.gridCells_;
-    if (!cells.listed) return;
-    Unlist(circle, cells);
-    cells.listed = false;
-}
-
-void TriggerGrid::Unlist(CircleCollider2D& circle, const Cells& cells) {
-    for (int32_t x = cells.x0; x <= cells.x1; ++x)
-        for (int32_t y = cells.y0; y <= cells.y1; ++y) {
-            auto it = cells_.find(Key(x, y));
-            if (it == cells_.end()) continue;
-            std::vector<CircleCollider2D*>& in = it->second;
-            if (auto found = std::find(in.begin(), in.end(), &circle); found != in.end()) {
-                *found = in.back();
-                in.pop_back();
-            }
-        }
-}
-
-void TriggerGrid::Near(CircleCollider2D& circle, std::vector<CircleCollider2D*>& out) {
-    const Cells& cells = circle.gridCells_;
-    if (!cells.listed) return;
-    uint64_t search = ++search_;
-    circle.gridCells_.seen = search;
-    for (int32_t x = cells.x0; x <= cells.x1; ++x)
-        for (int32_t y = cells.y0; y <= cells.y1; ++y) {
-            auto it = cells_.find(Key(x, y));
-            if (it == cells_.end()) continue;
-            for (CircleCollider2D* other : it->second) {
-                if (other->gridCells_.seen == search) continue;
-                other->gridCells_.seen = search;
-                out.push_back(other);
-            }
-        }
+void TriggerGrid::Remove(Id id) {
+    Unlist(id, circles_[id].cells, Cells{});
+    circles_[id] = Circle{};
+    free_.push_back(id);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// The circles that take part in trigger contacts, kept in a uniform grid of square cells: each circle
-// is listed in every cell its bounding box covers, so two circles that overlap share a cell. Moving a
-// circle costs nothing until it crosses into other cells.
+// The trigger circles, kept in a uniform grid of square cells: each circle is listed in every cell its
+// bounding box covers, so two circles that overlap share a cell. What a contact test needs of a circle
+// sits in one dense array; the cells are an open-addressing table of cell keys to circle ids. Moving a
+// circle costs nothing until it crosses into other cells; cells emptied stay, so a circle going back
+// and forth allocates nothing.
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -14,33 +16,79 @@ class CircleCollider2D;
 
 class TriggerGrid {
 public:
-    // The cells a circle is listed in (inclusive ranges), kept by the circle itself.
+    using Id = uint32_t;
+    static constexpr Id kNone = UINT32_MAX;
+
+    // The cells a circle covers (inclusive ranges).
     struct Cells {
         int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        bool listed = false;
-        uint64_t seen = 0;  // the last search that found it
-        bool operator==(const Cells& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+        bool operator==(const Cells&) const = default;
+    };
+    struct Circle {
+        Vec2 center;
+        float radius = 0;
+        uint16_t category = 0, mask = 0;
+        bool moves = false;         // on a dynamic or kinematic body
+        const void* owner = nullptr;  // circles of one body never touch; null for none
+        uint64_t serial = 0;
+        CircleCollider2D* collider = nullptr;
+        Cells cells;
     };
 
     explicit TriggerGrid(float cellSize = 2) : cellSize_(cellSize) {}
 
-    // Lists the circle at its new place (or first place).
-    void Place(CircleCollider2D& circle, Vec2 center, float radius);
-    void Remove(CircleCollider2D& circle);
-    // Every other listed circle that shares a cell with this one, each once, appended to `out`.
-    void Near(CircleCollider2D& circle, std::vector<CircleCollider2D*>& out);
+    // Lists a circle (its cells are worked out here) and returns its id.
+    Id Add(const Circle& circle);
+    // Puts a listed circle at its new place and size.
+    void Move(Id id, Vec2 center, float radius);
+    void Remove(Id id);
+    Circle& operator[](Id id) { return circles_[id]; }
+    const Circle& operator[](Id id) const { return circles_[id]; }
+
+    Cells Span(Vec2 center, float radius) const;
+    // Calls visit(id) for every listed circle sharing a cell with `cells`, each once (in the first cell
+    // both cover), `self` left out.
+    template <class Visit>
+    void ForEachNear(const Cells& cells, Id self, Visit&& visit) const;
 
 private:
+    struct Slot {
+        uint64_t key = 0;
+        bool used = false;
+        std::vector<Id> ids;
+    };
     static uint64_t Key(int32_t x, int32_t y) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
-    Cells Span(Vec2 center, float radius) const;
-    void Unlist(CircleCollider2D& circle, const Cells& cells);
+    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    const Slot* Find(int32_t x, int32_t y) const;
+    Slot& FindOrAdd(int32_t x, int32_t y);
+    void Grow();
+    void List(Id id, const Cells& cells, const Cells& except);
+    void Unlist(Id id, const Cells& cells, const Cells& except);
 
     float cellSize_;
-    uint64_t search_ = 0;
-    // Cells emptied stay, so a circle going back and forth allocates nothing.
-    std::unordered_map<uint64_t, std::vector<CircleCollider2D*>> cells_;
+    std::vector<Circle> circles_;
+    std::vector<Id> free_;
+    std::vector<Slot> slots_;  // a power of two long, at most half used
+    size_t used_ = 0;
+    int shift_ = 64;
 };
+
+template <class Visit>
+void TriggerGrid::ForEachNear(const Cells& cells, Id self, Visit&& visit) const {
+    for (int32_t x = cells.x0; x <= cells.x1; ++x)
+        for (int32_t y = cells.y0; y <= cells.y1; ++y) {
+            const Slot* slot = Find(x, y);
+            if (!slot) continue;
+            for (Id id : slot->ids) {
+                if (id == self) continue;
+                const Cells& other = circles_[id].cells;
+                // Met in every cell both cover: only the first counts.
+                if (x != std::max(cells.x0, other.x0) || y != std::max(cells.y0, other.y0)) continue;
+                visit(id);
+            }
+        }
+}
 
 }  // namespace engine

@@ -60,3 +60,32 @@ TEST_F(PhysicsSolidTest, AFilterThatExcludesTheWallLetsTheBodyPass) {
     shape->SetFilter(2, 2);
     EXPECT_GT(DriveFor(120, {8, 0}), 15.0f);
 }
+
+TEST(PhysicsSolid, AWallStopsTheMoverWhetherItIsABareCircleOrOnAStaticBody) {
+    enum class Wall { Bare, OnStaticBody, OnStaticBodyMadeSolidLater };
+    for (Wall kind : {Wall::Bare, Wall::OnStaticBody, Wall::OnStaticBodyMadeSolidLater}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Time::SetFixedStep(kDt);
+        Scene scene;
+        scene.AddSystem<PhysicsWorld>();
+        SceneObject& wall = scene.CreateObject("wall", nullptr, false);
+        wall.SetLocalPosition({10, 0, 0});
+        if (kind != Wall::Bare) wall.AddComponent<RigidBody2D>().SetBodyType(RigidBody2D::Type::Static);
+        auto& circle = wall.AddComponent<CircleCollider2D>();
+        circle.SetRadius(5);
+        circle.SetTrigger(kind == Wall::OnStaticBodyMadeSolidLater);
+        wall.SetActive(true);
+        SceneObject& mover = scene.CreateObject("mover", nullptr, false);
+        auto& body = mover.AddComponent<RigidBody2D>();
+        mover.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        mover.SetActive(true);
+        scene.Tick(kDt);
+        if (kind == Wall::OnStaticBodyMadeSolidLater) circle.SetTrigger(false);
+        for (int i = 0; i < 120; ++i) {
+            body.SetVelocity({8, 0});
+            scene.Tick(kDt);
+        }
+        EXPECT_LE(mover.Position().x, 4.5f + 0.05f);
+        EXPECT_GT(mover.Position().x, 4.0f);
+    }
+}

@@ -191,3 +191,68 @@ TEST_F(PhysicsTriggerTest, ASolidCircleOnAMovingBodyMeetsATriggerAndATriggerMade
     EXPECT_EQ(gateLog.hits.size(), 1u);
     EXPECT_LT(mover.Position().x, -0.9f);  // stopped by the gate
 }
+
+TEST_F(PhysicsTriggerTest, AMoverCrossingManyCellsMeetsAndLeavesEachRestingCircleOnceInTheOrderItReachesThem) {
+    class Log : public Component {
+    public:
+        std::vector<std::string> events;
+        void OnTriggerEnter(CircleCollider2D& other) override { events.push_back("+" + other.Object().Tag()); }
+        void OnTriggerExit(CircleCollider2D& other) override { events.push_back("-" + other.Object().Tag()); }
+    };
+    struct Resting {
+        const char* tag;
+        Vec2 at;
+        float radius;
+        bool solid;
+    };
+    // On cell borders, just either side of them, on negative coordinates, one wider than a cell, and a
+    // solid one (met through the simulation's own broad phase, not the grid).
+    const std::vector<Resting> resting = {
+        {"a", {-8.0f, 0.2f}, 0.1f, false},  {"b", {-6.01f, -0.3f}, 0.2f, false}, {"c", {-3.99f, 0}, 0.2f, false},
+        {"d", {-0.5f, 1.4f}, 1.5f, false},  {"e", {2.0f, -0.35f}, 0.1f, false},  {"f", {5.0f, 0}, 0.3f, true},
+        {"g", {7.99f, 0.45f}, 0.2f, false},
+    };
+    for (const Resting& r : resting) {
+        SceneObject& o = scene.CreateObject(r.tag, nullptr, false);
+        o.SetTag(r.tag);
+        o.SetLocalPosition(r.at);
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.SetTrigger(!r.solid);
+        c.SetRadius(r.radius);
+        o.AddComponent<Log>();
+        o.SetActive(true);
+    }
+    SceneObject& mover = scene.CreateObject("mover", nullptr, false);
+    mover.SetTag("mover");
+    mover.SetLocalPosition({-11, 0, 0});
+    mover.AddComponent<RigidBody2D>().SetVelocity({6, 0});  // a tenth of a metre a step
+    auto& probe = mover.AddComponent<CircleCollider2D>();
+    probe.SetTrigger(true);
+    probe.SetRadius(0.3f);
+    auto& log = mover.AddComponent<Log>();
+    mover.SetActive(true);
+    Frames(240);
+    ASSERT_GT(mover.Position().x, 11);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"+a", "-a", "+b", "-b", "+c", "-c", "+d", "-d", "+e", "-e", "+f",
+                                                    "-f", "+g", "-g"}));
+    for (const Resting& r : resting)
+        EXPECT_EQ(scene.Find(r.tag)->GetComponent<Log>()->events, (std::vector<std::string>{"+mover", "-mover"})) << r.tag;
+}
+
+TEST_F(PhysicsTriggerTest, AFilterChangedOnAListedTriggerTakesEffect) {
+    SceneObject& a = Fighter("a", {0, 0});
+    SceneObject& b = Fighter("b", {5, 0});
+    Frames(2);
+    auto* fist = a.FindChild("fist");
+    auto* victim = b.FindChild("body");
+    victim->GetComponent<CircleCollider2D>()->SetFilter(4, 4);  // no longer met by the fist's category
+    fist->SetLocalPosition({4.4f, 0, 0});
+    Frames(2);
+    EXPECT_TRUE(victim->GetComponent<TriggerLog>()->hits.empty());
+    fist->SetLocalPosition({0, 0, 0});
+    Frames(2);
+    victim->GetComponent<CircleCollider2D>()->SetFilter(1, 0xFFFF);
+    fist->SetLocalPosition({4.4f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(victim->GetComponent<TriggerLog>()->hits, (std::vector<std::string>{"Punch"}));
+}
