@@ -380,6 +380,8 @@ void Cat::resetValues() {
     const MatchTuning& tuning = Tuning();
     progress.currentLevel = 1;
     progress.score = 0;
+    settledLevel_ = {};
+    skeletonAway_ = false;
     punch.canAttack = skillState.canUseUltimate = vitals.canTakeDamage = true;
     vitals.isDead = punch.isAttacking = skillState.isPlayingUltimate = vitals.isPlayingPushEffect =
         punch.isMovingPunch = skillState.isPlayingHealthAnim = false;

@@ -346,7 +346,6 @@ private:
                                      std::function<void()> onComplete = {});
     static void ClearSkeletonTracks(engine::SkeletonAnimation* skeleton);
     std::string SkeletonSkinName() const;
-    std::string CurrentAnimationName() const;
     void PlayerSound(const std::string& logPrefix, const std::string& clip) const;
     void EnableBot();
     void EnablePlayer();
@@ -361,6 +360,8 @@ private:
     void ResetPlayerDisplay();
     void RunAnimationStep();
     bool SkeletonOnScreen() const;
+    bool PlayingRun() const;
+    void LevelStepIfProgressed();
     void HealthStep();
     void ComboTimerStep();
     void SetHandAnimators(bool on);
@@ -380,6 +381,12 @@ private:
     engine::SceneObject* hitEffectHome_ = nullptr;
     const FighterContext* context_ = nullptr;
     bool maxLevelScoreTaken_ = false;
+    // The skeleton was put away off screen (tracks cleared, skeleton and head motion switched off).
+    bool skeletonAway_ = false;
+    // The score and level the level step last found nothing to do for (none yet: never matches).
+    struct SettledLevel {
+        int score = -1, level = -1;
+    } settledLevel_;
 };
 
 }  // namespace game

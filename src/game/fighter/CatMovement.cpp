@@ -3,8 +3,9 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "game/fighter/BoundsTest.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
@@ -24,7 +25,7 @@ void Cat::OnUpdate() {
     HealthStep();
     motion.movementSpeed = FighterMath::MovementSpeed(motion.movementSpeedFactor, tuning.catMovementSpeed,
                                                       vitals.bodySize, tuning.minBodySize, tuning.maxBodySize);
-    LevelStep();
+    LevelStepIfProgressed();
     vitals.bodySize = FighterMath::BodySize(progress.currentLevel, progress.score, progress.thisLevelScore,
                                             tuning.levels, tuning.minBodySize, tuning.maxBodySize);
     if (isFirstUpdate) {
@@ -34,23 +35,36 @@ void Cat::OnUpdate() {
     ComboTimerStep();
 }
 
+void Cat::LevelStepIfProgressed() {
+    // The step changes nothing for a score and level it has already settled: it only levels up when the
+    // score has passed the level's limit, and then the level it leaves differs from the one it found.
+    if (progress.score == settledLevel_.score && progress.currentLevel == settledLevel_.level) return;
+    const SettledLevel found{progress.score, progress.currentLevel};
+    LevelStep();
+    settledLevel_ = progress.currentLevel == found.level ? found : SettledLevel{};
+}
+
 bool Cat::SkeletonOnScreen() const {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera || !bodyAnimationRenderer || !bodyAnimationRenderer->visible) return false;
-    return bodyAnimationRenderer->WorldBounds().Overlaps(camera->ViewRect());
+    return BoundsTest::Meets(*bodyAnimationRenderer, camera->ViewRect());
 }
 
 void Cat::RunAnimationStep() {
     if (!headAnimation) return;
     // An off-screen skeleton is switched off altogether: no animation, no pose refresh, no drawing.
+    // Only this step plays, clears and switches the run animation, so once it has put the skeleton
+    // away it stays away until the skeleton comes on screen.
     if (SkeletonOnScreen()) {
+        skeletonAway_ = false;
         if (!headAnimation->Enabled()) headAnimation->SetEnabled(true);
-        if (CurrentAnimationName() != "run") SetSkeletonAnimation(headAnimation, "run", true);
+        if (!PlayingRun()) SetSkeletonAnimation(headAnimation, "run", true);
         if (headScaleAnimator && !headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(true);
-    } else {
+    } else if (!skeletonAway_) {
         ClearSkeletonTracks(headAnimation);
         if (headScaleAnimator && headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(false);
         if (headAnimation->Enabled()) headAnimation->SetEnabled(false);
+        skeletonAway_ = true;
     }
 }
 

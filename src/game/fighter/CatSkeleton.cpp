@@ -60,10 +60,10 @@ std::string Cat::SkeletonSkinName() const {
     return headAnimation && headAnimation->HasSkeleton() ? headAnimation->SkinName() : std::string{};
 }
 
-std::string Cat::CurrentAnimationName() const {
-    if (!headAnimation || !headAnimation->HasSkeleton()) return {};
-    engine::TrackEntry* entry = headAnimation->State().GetCurrent(0);
-    return entry ? entry->AnimationName() : std::string{};
+bool Cat::PlayingRun() const {
+    if (!headAnimation || !headAnimation->HasSkeleton()) return false;
+    const engine::TrackEntry* entry = headAnimation->State().GetCurrent(0);
+    return entry && entry->AnimationName() == "run";
 }
 
 void Cat::ShowSkeleton(engine::SkeletonAnimation* skeleton, bool shown) {

@@ -10,9 +10,10 @@
 #include "game/ai/AIManager.h"
 #include "game/control/PoolManager.h"
 #include "game/fighter/Cat.h"
-#include "game/fighter/FighterMath.h"
-#include "game/tuning/MatchTuning.h"
 #include "game/fighter/FighterEvents.h"
+#include "game/fighter/FighterMath.h"
+#include "game/fighter/RestingPieces.h"
+#include "game/tuning/MatchTuning.h"
 
 namespace game {
 
@@ -21,13 +22,35 @@ void Piece::OnCreate() {
     if (!sprt) sprt = Object().GetComponentInChildren<engine::SpriteRenderer>(true);
     rgbd = GetComponent<engine::RigidBody2D>();
     if (sprt) gemSize_ = sprt->size;
-    visibilityCheck_ = static_cast<int>(pulsePhase * 12);
+    visibilityCheck_ = static_cast<int>(pulsePhase * kVisibilityInterval);
+    if (engine::SceneObject* parent = Object().Parent()) keeper_ = parent->GetComponent<RestingPieces>();
+}
+
+float Piece::Age() const { return Resting() && keeper_ ? keeper_->AgeOf(*this) : age_; }
+
+int Piece::CountDownAfter(int count, int64_t frames) {
+    if (frames <= 0) return count;
+    // A count at zero or below looks on the next frame, as a count of one does.
+    const int64_t first = count < 1 ? 1 : count;
+    if (frames < first) return static_cast<int>(first - frames);
+    return static_cast<int>(kVisibilityInterval - (frames - first) % kVisibilityInterval);
+}
+
+void Piece::Resume(float age, int64_t framesAway, int64_t accountedFrame) {
+    age_ = age;
+    visibilityCheck_ = CountDownAfter(visibilityCheck_, framesAway);
+    accountedFrame_ = accountedFrame;
+    SetResting(false);
+}
+
+void Piece::WakeFromRest() {
+    if (Resting() && keeper_) keeper_->Wake(*this);
 }
 
 void Piece::Pulse() {
     if (!sprt) return;
     if (--visibilityCheck_ <= 0) {
-        visibilityCheck_ = 12;
+        visibilityCheck_ = kVisibilityInterval;
         onScreen_ = sprt->IsVisible();
     }
     if (!onScreen_ || pulsePeriod <= 0) return;
@@ -36,12 +59,14 @@ void Piece::Pulse() {
 }
 
 void Piece::OnDisable() {
+    WakeFromRest();
     if (AIManager* ai = AIManager::Instance) ai->PiecesChanged();
 }
 
 void Piece::OnEnable() {
     if (AIManager* ai = AIManager::Instance) ai->PiecesChanged();
     moving_ = false;
+    accountedFrame_ = -1;
     if (!rgbd) return;
     rgbd->SetVelocity({});
     rgbd->SetBodyType(engine::RigidBody2D::Type::Static);
@@ -55,24 +80,30 @@ bool Piece::isHitBorder() const {
 }
 
 void Piece::OnUpdate() {
-    timer += engine::Time::Delta();
-    Pulse();
-    if (timer > kRecycleAge && !(sprt && sprt->IsVisible())) {
-        timer = 0;
+    // A piece woken after its keeper ran this frame has had this frame counted already.
+    if (accountedFrame_ != engine::Time::Frame()) {
+        age_ += engine::Time::Delta();
+        Pulse();
+    }
+    if (age_ > kRecycleAge && !(sprt && sprt->IsVisible())) {
+        age_ = 0;
         if (PoolManager* pool = PoolManager::Instance) pool->Despawn(Object());
         return;
     }
-    if (!moving_ || !rgbd) return;
-    if (isHitBorder()) rgbd->SetVelocity({});
-    if (rgbd->Velocity().Length() < kRestSpeed) {
-        rgbd->SetVelocity({});
-        rgbd->SetBodyType(engine::RigidBody2D::Type::Static);
-        moving_ = false;
+    if (moving_ && rgbd) {
+        if (isHitBorder()) rgbd->SetVelocity({});
+        if (rgbd->Velocity().Length() < kRestSpeed) {
+            rgbd->SetVelocity({});
+            rgbd->SetBodyType(engine::RigidBody2D::Type::Static);
+            moving_ = false;
+        }
     }
+    if (!moving_ && keeper_) keeper_->Rest(*this);
 }
 
 void Piece::Fling(engine::Vec2 force) {
     if (!rgbd) return;
+    WakeFromRest();
     rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);
     rgbd->AddForce(force);
     moving_ = true;
@@ -84,7 +115,8 @@ void Piece::OnTriggerEnter(engine::CircleCollider2D& other) {
     Cat* eater = parent ? parent->GetComponent<Cat>() : nullptr;
     if (!eater || eater->vitals.isDead) return;
     collidedNinja = eater;
-    timer = 0;
+    WakeFromRest();
+    age_ = 0;
     eater->gainScore(kPickupSize, false, false, false, 1);
     eater->GainUltimateValue();
     eater->Events().Publish(PieceEaten{eater, eater->IsPlayer()});

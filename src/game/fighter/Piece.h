@@ -2,7 +2,10 @@
 // A collectible piece: eaten by the first living fighter whose body touches it (score and ultimate
 // meter), recycled when it has been off screen for 10 s, and stopped when flung past the arena border.
 // A resting piece's body is static (the physics does no work for it); a burst makes it dynamic until
-// it has slid to a stop.
+// it has slid to a stop. A piece lying still away from the camera leaves the frame altogether: the
+// pool's RestingPieces keeps its age and wakes it when there is something to do.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -14,14 +17,16 @@ class RigidBody2D;
 namespace game {
 
 class Cat;
+class RestingPieces;
 struct MatchTuning;
 
 class Piece : public engine::Component {
 public:
     static constexpr float kRecycleAge = 10;
     static constexpr float kPickupSize = 0.1f;
+    // Frames between two looks at whether the piece is on screen.
+    static constexpr int kVisibilityInterval = 12;
 
-    float timer = 0;
     // The gentle pulse of the gem while it is on screen.
     float pulseAmplitude = 0.12f, pulsePeriod = 1.2f, pulsePhase = 0;
     engine::SpriteRenderer* sprt = nullptr;
@@ -41,12 +46,29 @@ public:
     // Makes the body dynamic and pushes it (a knock-out burst).
     void Fling(engine::Vec2 force);
     bool IsMoving() const { return moving_; }
+    // Seconds since it was last spawned after being eaten or recycled.
+    float Age() const;
+    // Out of the frame until its keeper wakes it.
+    bool Asleep() const { return Resting(); }
+    // The visibility count after `frames` more frames: it counts down and looks every interval.
+    static int CountDownAfter(int count, int64_t frames);
 
 private:
+    friend class RestingPieces;
     const MatchTuning* tuning_ = nullptr;
     static constexpr float kRestSpeed = 0.05f;
     void Pulse();
+    void WakeFromRest();
+    // Back from rest: the age and visibility count as they stand after the frame numbered `accountedFrame`.
+    void Resume(float age, int64_t framesAway, int64_t accountedFrame);
 
+    float age_ = 0;
+    RestingPieces* keeper_ = nullptr;
+    // While resting: its place in the keeper (age clock, cell) and the keeper's frame count when it lay down.
+    size_t clock_ = 0, clockSlot_ = 0, cellSlot_ = 0;
+    int64_t cell_ = 0, restTick_ = 0;
+    // The frame whose time and visibility count are already in age_ and visibilityCheck_.
+    int64_t accountedFrame_ = -1;
     bool moving_ = false;
     engine::Vec2 gemSize_{};
     int visibilityCheck_ = 0;

@@ -7,10 +7,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighter/CollisionCategories.h"
 #include "game/fighter/Piece.h"
+#include "game/fighter/RestingPieces.h"
 
 namespace game {
 
 engine::SceneObject& PiecePrefab::Build(engine::Scene& scene, engine::SceneObject* parent) {
+    // The pool's keeper of resting pieces comes before the first piece, so that it runs before them.
+    if (parent && !parent->GetComponent<RestingPieces>()) parent->AddComponent<RestingPieces>();
     engine::SceneObject& root = scene.CreateObject("Piece", parent, false);
     root.SetTag("Piece");
     Piece& piece = root.AddComponent<Piece>();

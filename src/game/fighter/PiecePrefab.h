@@ -1,6 +1,7 @@
 #pragma once
 // The piece template, built by code: one object with the piece, a rigid body that slides to a stop after
-// a burst, a trigger circle tagged "Piece" and the gem sprite (pulsing gently). Copied by the "Piece" pool.
+// a burst, a trigger circle tagged "Piece" and the gem sprite (pulsing gently). Copied by the "Piece" pool;
+// the first copy also gives the pool's container the keeper of resting pieces.
 #include <memory>
 
 #include "game/control/ObjectPool.h"

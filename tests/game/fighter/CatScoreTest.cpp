@@ -91,6 +91,30 @@ TEST_F(CatScoreTest, AJumpOfSeveralLevelsAddsOneSlotPerLevelAndTheTopShowsFullLe
     EXPECT_FLOAT_EQ(bot.vitals.bodySize, Gm().tuning.maxBodySize);
 }
 
+// The fighter's own frames level it for scores written from outside between them (a revive, a new
+// match), one level a frame past the top of the table, never down, and from level one after a reset.
+TEST_F(CatScoreTest, TheFramesLevelForScoresWrittenBetweenThem) {
+    Cat& bot = AddBot({0, 0, 0});
+    Step();
+    struct Row {
+        int score;  // written before the frames; -1: the fighter is reset instead
+        int frames, level;
+        float maxHealth;
+    };
+    const Row rows[] = {{99, 1, 1, 60},  {150, 1, 2, 80},  {150, 4, 2, 80}, {299, 1, 2, 80}, {300, 1, 3, 100},
+                        {300, 3, 3, 100}, {0, 1, 3, 100},  {-1, 1, 1, 60},  {120, 1, 2, 80}, {-1, 1, 1, 60},
+                        {400, 1, 2, 80},  {400, 1, 3, 100}, {400, 2, 3, 100}};
+    for (const Row& row : rows) {
+        if (row.score < 0)
+            bot.resetValues();
+        else
+            bot.progress.score = row.score;
+        Step(row.frames);
+        EXPECT_EQ(bot.progress.currentLevel, row.level) << "score " << row.score;
+        EXPECT_FLOAT_EQ(bot.vitals.maxHealth, row.maxHealth) << "score " << row.score;
+    }
+}
+
 TEST_F(CatScoreTest, EatingAPieceScoresFillsTheMeterAndReturnsThePiece) {
     game::PoolManager& pools = AddPools(1, 4);
     StopPieceTimer();

@@ -1,0 +1,78 @@
+// A fighter's skeleton runs only while the camera can see it: off screen it is put away (no track,
+// switched off, the head bob still), on screen it plays the run animation, and the answer is the one
+// the skeleton's world bounds give, right up to the view's edges, for any size and heading.
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/TrackEntry.h"
+#include "game/ai/Brain.h"
+#include "game/fighter/FighterFixture.h"
+#include "game/fighter/LoopAnimator.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using game::Cat;
+
+class FighterOnScreenTest : public FighterFixture {
+protected:
+    engine::Camera& AddCamera() {
+        engine::SceneObject& o = Scene().CreateObject("Main Camera", nullptr, false);
+        o.SetTag("MainCamera");
+        auto& camera = o.AddComponent<engine::Camera>();
+        camera.orthographicSize = 9;
+        o.SetActive(true);
+        return camera;
+    }
+    // A bot that stands where it is put (no brain steering it).
+    Cat& StillBot(float size, float heading) {
+        Cat& bot = AddBot({0, 0, 0});
+        bot.brain->SetEnabled(false);
+        bot.vitals.bodySize = size;
+        bot.UpdateBody();
+        bot.Object().SetRotation(heading);
+        return bot;
+    }
+    static const char* Track(engine::SkeletonAnimation& skeleton) {
+        engine::TrackEntry* entry = skeleton.State().GetCurrent(0);
+        return entry ? entry->AnimationName().c_str() : "";
+    }
+};
+
+TEST_F(FighterOnScreenTest, TheSkeletonRunsExactlyWhileItsBoundsMeetTheView) {
+    const engine::Camera& camera = AddCamera();
+    struct Row {
+        float size, heading;
+    };
+    // Gaps between the skeleton's bounds and the view's edge, in world units (negative: overlapping).
+    const float gaps[] = {-0.5f, -0.02f, 0.02f, 0.5f, 6, 60, -0.02f};
+    const Vec2 sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const Row& row : {Row{1, 0}, Row{3.2f, 37}, Row{1.6f, 200}}) {
+        Cat& bot = StillBot(row.size, row.heading);
+        Step(2);
+        engine::SkeletonAnimation& skeleton = *bot.headAnimation;
+        for (Vec2 side : sides)
+            for (float gap : gaps) {
+                // Moves the bot so that its bounds stand `gap` beyond the view's edge on this side.
+                const engine::Rect view = camera.ViewRect(), bounds = skeleton.WorldBounds();
+                const float now = side.x > 0   ? bounds.x - (view.x + view.w)
+                                  : side.x < 0 ? view.x - (bounds.x + bounds.w)
+                                  : side.y > 0 ? bounds.y - (view.y + view.h)
+                                               : view.y - (bounds.y + bounds.h);
+                bot.Object().SetPosition(bot.Position() + Vec3{side.x, side.y, 0} * (gap - now));
+                const bool seen = skeleton.WorldBounds().Overlaps(camera.ViewRect());
+                Step();
+                const std::string where = "size " + std::to_string(row.size) + " side " + std::to_string(side.x) +
+                                          "," + std::to_string(side.y) + " gap " + std::to_string(gap);
+                EXPECT_EQ(skeleton.Enabled(), seen) << where;
+                EXPECT_STREQ(Track(skeleton), seen ? "run" : "") << where;
+                EXPECT_EQ(bot.headScaleAnimator->Enabled(), seen) << where;
+            }
+        bot.Object().SetActive(false);
+    }
+}
+
+}  // namespace
