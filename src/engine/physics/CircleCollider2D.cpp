@@ -32,10 +32,21 @@ void CircleCollider2D::SetTrigger(bool trigger) {
     if (PhysicsWorld* world = registered_ ? World() : nullptr) world->Retype(*this);
 }
 
+void CircleCollider2D::SetRadius(float radius) {
+    radius_ = radius;
+    if (PhysicsWorld* world = registered_ ? World() : nullptr) world->MarkDirty(*this);
+}
+
+void CircleCollider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    if (PhysicsWorld* world = registered_ ? World() : nullptr) world->MarkDirty(*this);
+}
+
 void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {
+    uint16_t oldCategory = category_;
     category_ = category;
     mask_ = mask;
-    if (PhysicsWorld* world = gridId_ != TriggerGrid::kNone ? World() : nullptr) world->Refilter(*this);
+    if (PhysicsWorld* world = registered_ ? World() : nullptr) world->Refilter(*this, oldCategory);
     if (fixture_) {
         b2Filter filter;
         filter.categoryBits = category;

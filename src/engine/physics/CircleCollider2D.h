@@ -21,9 +21,9 @@ class PhysicsWorld;
 class CircleCollider2D : public Component {
 public:
     float Radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius);
     Vec2 Offset() const { return offset_; }
-    void SetOffset(Vec2 offset) { offset_ = offset; }
+    void SetOffset(Vec2 offset);
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
     // Collision filter bits: two colliders meet when each one's mask has the other's category.
@@ -61,7 +61,11 @@ private:
     Vec2 shapeCenter_{};
     float shapeRadius_ = 0;
     bool registered_ = false;
-    size_t index_ = SIZE_MAX;  // place in the world's list of solids or of triggers
+    // Which of the world's lists has it (still, moving trigger, moving solid) and where.
+    enum class Role : uint8_t { None, Still, MovingTrigger, MovingSolid };
+    Role role_ = Role::None;
+    size_t index_ = SIZE_MAX;
+    bool dirty_ = false;       // to be looked at in the next step
     uint64_t joined_ = 0;      // when it joined the world: solids are refreshed in this order
     int touches_ = 0;          // trigger contacts under way
     // World centre and radius as the last refresh found them (a trigger's in the grid, a solid's fixture).

@@ -26,17 +26,31 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto* list : {&solids_, &triggers_})
-        for (CircleCollider2D* c : *list) {
-            if (!c) continue;
-            c->fixture_ = nullptr;
-            c->staticBody_ = nullptr;
-            c->registered_ = false;
-            c->touches_ = 0;
-            c->gridId_ = TriggerGrid::kNone;
-        }
+    auto forget = [](CircleCollider2D* c) {
+        c->fixture_ = nullptr;
+        c->staticBody_ = nullptr;
+        c->registered_ = false;
+        c->touches_ = 0;
+        c->gridId_ = TriggerGrid::kNone;
+        c->role_ = CircleCollider2D::Role::None;
+        c->dirty_ = false;
+    };
+    for (const Still& s : still_) forget(s.circle);
+    for (CircleCollider2D* c : movingTriggers_) forget(c);
+    for (CircleCollider2D* c : movingSolids_) forget(c);
     for (RigidBody2D* b : bodies_)
         if (b) b->body_ = nullptr;
+}
+
+void PhysicsWorld::Categories::Add(uint16_t category, int n) {
+    for (int bit = 0; bit < 16; ++bit) {
+        if ((category & (1u << bit)) == 0) continue;
+        count[bit] += n;
+        if (count[bit] > 0)
+            bits = static_cast<uint16_t>(bits | (1u << bit));
+        else
+            bits = static_cast<uint16_t>(bits & ~(1u << bit));
+    }
 }
 
 size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
@@ -56,12 +70,14 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 
 void PhysicsWorld::Step(float dt) {
     Compact(bodies_, bodyHoles_, [](RigidBody2D* b, size_t i) { b->index_ = i; });
-    Compact(solids_, solidHoles_, [](CircleCollider2D* c, size_t i) { c->index_ = i; });
-    Compact(triggers_, triggerHoles_, [](CircleCollider2D* c, size_t i) { c->index_ = i; });
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (RigidBody2D* b = bodies_[i]) b->SyncFromObject();
-    PlaceTriggers();
+    PollStill();
+    std::swap(dirty_, working_);
+    for (CircleCollider2D* c : working_) c->dirty_ = false;
     RefreshSolids();
+    PlaceTriggers();
+    working_.clear();
     FindTriggerContacts();
     world_->Step(dt, 6, 2);
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -82,15 +98,6 @@ void PhysicsWorld::Compact(std::vector<T*>& list, size_t& holes, Reindex reindex
     holes = 0;
 }
 
-template <class T>
-void PhysicsWorld::Leave(std::vector<T*>& list, size_t& holes, T& item) {
-    if (item.index_ < list.size() && list[item.index_] == &item) {
-        list[item.index_] = nullptr;
-        ++holes;
-    }
-    item.index_ = SIZE_MAX;
-}
-
 void PhysicsWorld::AddBody(RigidBody2D& body) {
     if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) return;
     body.index_ = bodies_.size();
@@ -102,16 +109,24 @@ void PhysicsWorld::RemoveBody(RigidBody2D& body) {
     if (body.body_)
         for (b2Fixture* f = body.body_->GetFixtureList(); f; f = f->GetNext())
             if (auto* c = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer)) c->fixture_ = nullptr;
-    Leave(bodies_, bodyHoles_, body);
+    if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) {
+        bodies_[body.index_] = nullptr;
+        ++bodyHoles_;
+    }
+    body.index_ = SIZE_MAX;
+}
+
+void PhysicsWorld::BodyChanged(RigidBody2D& body) {
+    for (CircleCollider2D* c : body.circles_) MarkDirty(*c);
 }
 
 void PhysicsWorld::AddCollider(CircleCollider2D& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.joined_ = ++joins_;
-    std::vector<CircleCollider2D*>& list = collider.isTrigger_ ? triggers_ : solids_;
-    collider.index_ = list.size();
-    list.push_back(&collider);
+    if (collider.body_) collider.body_->circles_.push_back(&collider);
+    (collider.isTrigger_ ? triggerCategories_ : solidCategories_).Add(collider.category_, 1);
+    MarkDirty(collider);
     if (!collider.isTrigger_) RefreshFixture(collider);
 }
 
@@ -120,10 +135,11 @@ void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
     DestroyStaticBody(collider);
     Unlist(collider);
     if (collider.registered_) {
-        if (collider.isTrigger_)
-            Leave(triggers_, triggerHoles_, collider);
-        else
-            Leave(solids_, solidHoles_, collider);
+        (collider.isTrigger_ ? triggerCategories_ : solidCategories_).Add(collider.category_, -1);
+        Unclassify(collider);
+        if (collider.body_) std::erase(collider.body_->circles_, &collider);
+        if (collider.dirty_) std::erase(dirty_, &collider);
+        collider.dirty_ = false;
     }
     collider.registered_ = false;
     // Its contacts end without a word.
@@ -139,34 +155,86 @@ void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
 
 void PhysicsWorld::Retype(CircleCollider2D& collider) {
     if (!collider.registered_) return;
+    (collider.isTrigger_ ? solidCategories_ : triggerCategories_).Add(collider.category_, -1);
+    (collider.isTrigger_ ? triggerCategories_ : solidCategories_).Add(collider.category_, 1);
+    MarkDirty(collider);
     if (collider.isTrigger_) {
-        Leave(solids_, solidHoles_, collider);
-        collider.index_ = triggers_.size();
-        triggers_.push_back(&collider);
         DestroyFixture(collider);
         DestroyStaticBody(collider);
     } else {
-        Leave(triggers_, triggerHoles_, collider);
         Unlist(collider);
-        InsertSolid(collider);
         RefreshFixture(collider);
     }
 }
 
-// Solids keep the order they joined in, so Box2D sees their fixtures made and moved in the same order.
-void PhysicsWorld::InsertSolid(CircleCollider2D& collider) {
-    std::erase(solids_, nullptr);
-    solidHoles_ = 0;
-    auto at = std::lower_bound(solids_.begin(), solids_.end(), collider.joined_,
-                               [](const CircleCollider2D* c, uint64_t joined) { return c->joined_ < joined; });
-    solids_.insert(at, &collider);
-    for (size_t i = 0; i < solids_.size(); ++i) solids_[i]->index_ = i;
-}
-
-void PhysicsWorld::Refilter(CircleCollider2D& collider) {
+void PhysicsWorld::Refilter(CircleCollider2D& collider, uint16_t oldCategory) {
+    Categories& categories = collider.isTrigger_ ? triggerCategories_ : solidCategories_;
+    categories.Add(oldCategory, -1);
+    categories.Add(collider.category_, 1);
     if (collider.gridId_ == TriggerGrid::kNone) return;
     grid_[collider.gridId_].category = collider.category_;
     grid_[collider.gridId_].mask = collider.mask_;
+}
+
+void PhysicsWorld::MarkDirty(CircleCollider2D& collider) {
+    if (!collider.registered_) return;
+    Classify(collider);
+    if (collider.dirty_) return;
+    collider.dirty_ = true;
+    dirty_.push_back(&collider);
+}
+
+// A circle on a dynamic or kinematic body is looked at every step; any other only when it moved or
+// something about it changed.
+void PhysicsWorld::Classify(CircleCollider2D& c) {
+    using Role = CircleCollider2D::Role;
+    const RigidBody2D* rb = c.body_;
+    Role role = rb && rb->type_ != RigidBody2D::Type::Static ? (c.isTrigger_ ? Role::MovingTrigger : Role::MovingSolid)
+                                                             : Role::Still;
+    if (c.role_ == role) return;
+    Unclassify(c);
+    c.role_ = role;
+    if (role == Role::Still) {
+        c.index_ = still_.size();
+        still_.push_back({&c.Object(), c.Object().TransformStamp(), &c});
+    } else if (role == Role::MovingTrigger) {
+        c.index_ = movingTriggers_.size();
+        movingTriggers_.push_back(&c);
+    } else {
+        auto at = std::lower_bound(movingSolids_.begin(), movingSolids_.end(), c.joined_,
+                                   [](const CircleCollider2D* s, uint64_t joined) { return s->joined_ < joined; });
+        at = movingSolids_.insert(at, &c);
+        for (auto i = at; i != movingSolids_.end(); ++i) (*i)->index_ = static_cast<size_t>(i - movingSolids_.begin());
+    }
+}
+
+void PhysicsWorld::Unclassify(CircleCollider2D& c) {
+    using Role = CircleCollider2D::Role;
+    size_t i = c.index_;
+    if (c.role_ == Role::Still) {
+        still_[i] = still_.back();
+        still_[i].circle->index_ = i;
+        still_.pop_back();
+    } else if (c.role_ == Role::MovingTrigger) {
+        movingTriggers_[i] = movingTriggers_.back();
+        movingTriggers_[i]->index_ = i;
+        movingTriggers_.pop_back();
+    } else if (c.role_ == Role::MovingSolid) {
+        movingSolids_.erase(movingSolids_.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t j = i; j < movingSolids_.size(); ++j) movingSolids_[j]->index_ = j;
+    }
+    c.role_ = Role::None;
+    c.index_ = SIZE_MAX;
+}
+
+// A still circle is looked at again only when its transform stamp moved.
+void PhysicsWorld::PollStill() {
+    for (Still& s : still_) {
+        uint64_t stamp = s.object->TransformStamp();
+        if (stamp == s.stamp) continue;
+        s.stamp = stamp;
+        MarkDirty(*s.circle);
+    }
 }
 
 void PhysicsWorld::DestroyStaticBody(CircleCollider2D& collider) {
@@ -196,19 +264,25 @@ b2Body* PhysicsWorld::StaticBodyFor(CircleCollider2D& collider) {
     return collider.staticBody_;
 }
 
-// Fixtures in joining order; also notes which categories solids bring and which moving ones search.
+// Fixtures of the moving solids and of the still ones that changed, in joining order; notes which moving
+// ones search for triggers.
 void PhysicsWorld::RefreshSolids() {
-    solidCategories_ = 0;
-    movingSolids_.clear();
-    for (size_t i = 0; i < solids_.size(); ++i) {
-        CircleCollider2D* c = solids_[i];
-        if (!c) continue;
-        RefreshFixture(*c);
-        if (!c->fixture_) continue;
-        solidCategories_ |= c->category_;
+    using Role = CircleCollider2D::Role;
+    dirtySolids_.clear();
+    for (CircleCollider2D* c : working_)
+        if (c->registered_ && !c->isTrigger_ && c->role_ != Role::MovingSolid) dirtySolids_.push_back(c);
+    std::sort(dirtySolids_.begin(), dirtySolids_.end(),
+              [](const CircleCollider2D* a, const CircleCollider2D* b) { return a->joined_ < b->joined_; });
+    size_t i = 0, j = 0;
+    while (i < dirtySolids_.size() || j < movingSolids_.size()) {
+        bool still = j == movingSolids_.size() || (i < dirtySolids_.size() && dirtySolids_[i]->joined_ < movingSolids_[j]->joined_);
+        RefreshFixture(still ? *dirtySolids_[i++] : *movingSolids_[j++]);
+    }
+    searchingSolids_.clear();
+    for (CircleCollider2D* c : movingSolids_) {
         const RigidBody2D* rb = c->body_;
-        if (rb && rb->type_ != RigidBody2D::Type::Static && rb->simulated_ && (c->mask_ & triggerCategories_) != 0)
-            movingSolids_.push_back(c);
+        if (c->fixture_ && rb->inWorld_ && rb->simulated_ && (c->mask_ & triggerCategories_.bits) != 0)
+            searchingSolids_.push_back(c);
     }
 }
 
@@ -263,17 +337,15 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     }
 }
 
-// Every trigger is checked for a move; those on moving bodies are this step's searchers.
+// Triggers on moving bodies are placed every step and search; still ones only when they changed.
 void PhysicsWorld::PlaceTriggers() {
-    triggerCategories_ = 0;
-    movingTriggers_.clear();
-    for (size_t i = 0; i < triggers_.size(); ++i) {
-        CircleCollider2D* c = triggers_[i];
-        if (!c) continue;
+    using Role = CircleCollider2D::Role;
+    for (CircleCollider2D* c : working_)
+        if (c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
+    searchingTriggers_.clear();
+    for (CircleCollider2D* c : movingTriggers_) {
         PlaceInGrid(*c);
-        if (c->gridId_ == TriggerGrid::kNone) continue;
-        triggerCategories_ |= c->category_;
-        if (c->gridMoves_) movingTriggers_.push_back(c->gridId_);
+        if (c->gridId_ != TriggerGrid::kNone) searchingTriggers_.push_back(c->gridId_);
     }
 }
 
@@ -364,16 +436,16 @@ void PhysicsWorld::FindSolidsNear(const Circle& trigger) {
 // touching at the last step, in serial order, and each change becomes a contact.
 void PhysicsWorld::FindTriggerContacts() {
     found_.clear();
-    for (TriggerGrid::Id id : movingTriggers_) {
+    for (TriggerGrid::Id id : searchingTriggers_) {
         const Circle& m = grid_[id];
         grid_.ForEachNear(m.cells, id, [&](TriggerGrid::Id o) {
             const Circle& other = grid_[o];
             if (other.moves && other.serial < m.serial) return;  // found from its side
             if (Touch(m, other)) Found(m, other);
         });
-        if ((m.mask & solidCategories_) != 0) FindSolidsNear(m);
+        if ((m.mask & solidCategories_.bits) != 0) FindSolidsNear(m);
     }
-    for (CircleCollider2D* c : movingSolids_) {
+    for (CircleCollider2D* c : searchingSolids_) {
         Circle solid = AsCircle(*c, true);
         grid_.ForEachNear(grid_.Span(solid.center, solid.radius), TriggerGrid::kNone, [&](TriggerGrid::Id o) {
             if (Touch(solid, grid_[o])) Found(solid, grid_[o]);

@@ -19,6 +19,7 @@ namespace engine {
 
 class RigidBody2D;
 class CircleCollider2D;
+class SceneObject;
 
 class PhysicsWorld : public SceneSystem {
 public:
@@ -46,24 +47,38 @@ private:
         Pair pair;
         bool begin;
     };
+    // A circle that sits still (no body or a static one): only its transform stamp is looked at.
+    struct Still {
+        const SceneObject* object;
+        uint64_t stamp;
+        CircleCollider2D* circle;
+    };
     using Circle = TriggerGrid::Circle;
+    // Which categories the registered triggers or solids bring, counted per bit.
+    struct Categories {
+        int count[16] = {};
+        uint16_t bits = 0;
+        void Add(uint16_t category, int n);
+    };
 
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
+    // The body's type, simulation or Box2D body changed: its circles are looked at again.
+    void BodyChanged(RigidBody2D& body);
     void AddCollider(CircleCollider2D& collider);
     void RemoveCollider(CircleCollider2D& collider);
     // A collider became a trigger or a solid.
     void Retype(CircleCollider2D& collider);
-    // A trigger's collision filter changed.
-    void Refilter(CircleCollider2D& collider);
-    void InsertSolid(CircleCollider2D& collider);
+    void Refilter(CircleCollider2D& collider, uint16_t oldCategory);
+    void MarkDirty(CircleCollider2D& collider);
+    void Classify(CircleCollider2D& collider);
+    void Unclassify(CircleCollider2D& collider);
+    void PollStill();
     void RefreshSolids();
     void RefreshFixture(CircleCollider2D& collider);
     void SyncFixture(CircleCollider2D& collider);
     template <class T, class Reindex>
     static void Compact(std::vector<T*>& list, size_t& holes, Reindex reindex);
-    template <class T>
-    static void Leave(std::vector<T*>& list, size_t& holes, T& item);
     void DestroyFixture(CircleCollider2D& collider);
     void DestroyStaticBody(CircleCollider2D& collider);
     b2Body* StaticBodyFor(CircleCollider2D& collider);
@@ -78,16 +93,21 @@ private:
     void Deliver();
 
     std::unique_ptr<b2World> world_;
-    // In the order they joined; removed ones leave holes until compacted. Bodies are those in Box2D.
+    // Bodies in Box2D, in the order they joined; removed ones leave holes until compacted.
     std::vector<RigidBody2D*> bodies_;
-    std::vector<CircleCollider2D*> solids_, triggers_;
-    size_t bodyHoles_ = 0, solidHoles_ = 0, triggerHoles_ = 0;
+    size_t bodyHoles_ = 0;
+    // Every registered circle is in one of these: still ones polled for moves, moving triggers, moving
+    // solids (in joining order, so Box2D sees their fixtures made and moved in the same order).
+    std::vector<Still> still_;
+    std::vector<CircleCollider2D*> movingTriggers_, movingSolids_;
+    // Circles to look at this step (moved, resized, retyped, their body changed), and the solids of them.
+    std::vector<CircleCollider2D*> dirty_, working_, dirtySolids_;
     uint64_t joins_ = 0;
+    Categories triggerCategories_, solidCategories_;
     TriggerGrid grid_;
     // This step's searchers: listed triggers that move, solids that move and may meet a trigger.
-    std::vector<TriggerGrid::Id> movingTriggers_;
-    std::vector<CircleCollider2D*> movingSolids_;
-    uint16_t triggerCategories_ = 0, solidCategories_ = 0;
+    std::vector<TriggerGrid::Id> searchingTriggers_;
+    std::vector<CircleCollider2D*> searchingSolids_;
     std::vector<Pair> touching_, found_;  // sorted by the serials of a, then b
     std::vector<Contact> pending_, delivering_;
     float accumulator_ = 0;

@@ -1,8 +1,10 @@
 #include "engine/physics/RigidBody2D.h"
 
 #include <box2d/box2d.h>
+#include <utility>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ void RigidBody2D::OnEnable() {
     inWorld_ = true;
     syncedPosition_ = Object().Position();
     if (type_ != Type::Static) EnsureBody(*world, velocity_);
+    world->BodyChanged(*this);
 }
 
 b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
@@ -40,6 +43,7 @@ b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
     body_ = world.World().CreateBody(&def);
     syncedPosition_ = p;
     world.AddBody(*this);
+    world.BodyChanged(*this);
     return body_;
 }
 
@@ -48,6 +52,7 @@ void RigidBody2D::DropBody(PhysicsWorld& world) {
     world.RemoveBody(*this);
     world.World().DestroyBody(body_);
     body_ = nullptr;
+    world.BodyChanged(*this);
 }
 
 bool RigidBody2D::Idle() const {
@@ -63,10 +68,17 @@ void RigidBody2D::OnDisable() {
     inWorld_ = false;
     hasMoveTarget_ = false;
     pendingForce_ = {};
+    if (world) world->BodyChanged(*this);
 }
 
 void RigidBody2D::OnDestroy() {
     if (inWorld_) OnDisable();
+    // Circles still registered go on without a body.
+    PhysicsWorld* world = circles_.empty() ? nullptr : World();
+    for (CircleCollider2D* c : std::exchange(circles_, {})) {
+        c->body_ = nullptr;
+        if (world) world->MarkDirty(*c);
+    }
 }
 
 Vec2 RigidBody2D::Velocity() const {
@@ -84,7 +96,10 @@ void RigidBody2D::MovePosition(Vec2 position) {
     hasMoveTarget_ = true;
     moveTarget_ = position;
     // A resting body moves through Box2D like any other, for that step.
-    if (PhysicsWorld* world = inWorld_ && !body_ ? World() : nullptr) EnsureBody(*world, {});
+    if (PhysicsWorld* world = inWorld_ ? World() : nullptr) {
+        EnsureBody(*world, {});
+        world->BodyChanged(*this);
+    }
 }
 
 void RigidBody2D::AddForce(Vec2 force) {
@@ -100,16 +115,24 @@ Vec2 RigidBody2D::Position() const {
 }
 
 void RigidBody2D::SetSimulated(bool simulated) {
+    if (simulated_ == simulated) return;
     simulated_ = simulated;
     if (body_) body_->SetEnabled(simulated);
+    Changed();
+}
+
+void RigidBody2D::Changed() {
+    if (PhysicsWorld* world = circles_.empty() ? nullptr : World()) world->BodyChanged(*this);
 }
 
 void RigidBody2D::SetBodyType(Type type) {
+    bool changed = type_ != type;
     type_ = type;
     if (body_)
         body_->SetType(ToBox2D(type));
     else if (PhysicsWorld* world = inWorld_ && type != Type::Static ? World() : nullptr)
         EnsureBody(*world, {});
+    if (changed) Changed();
 }
 
 void RigidBody2D::SetLinearDrag(float drag) {

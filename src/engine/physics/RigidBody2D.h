@@ -5,6 +5,7 @@
 // alone cost the simulation nothing. A static body has no velocity; made dynamic, it starts at rest.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld;
+class CircleCollider2D;
 
 class RigidBody2D : public Component {
 public:
@@ -54,9 +56,11 @@ private:
     void SyncFromObject();   // before a step
     void ApplyMass();
     void SyncToObject();     // after a step
+    void Changed();          // tells the world to look at its circles again
 
     b2Body* body_ = nullptr;
     bool inWorld_ = false;     // enabled in a scene with physics
+    std::vector<CircleCollider2D*> circles_;  // the registered colliders that follow it
     size_t index_ = SIZE_MAX;  // place in the world's list of bodies in Box2D
     Type type_ = Type::Dynamic;
     bool simulated_ = true;

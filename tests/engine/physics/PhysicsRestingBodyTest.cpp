@@ -139,3 +139,25 @@ TEST(PhysicsRestingBody, EveryWayOfMovingARestingBodyReachesItsObjectAndItsTrigg
             EXPECT_EQ(piece.Object().Position().y, y);
     }
 }
+
+TEST_F(PhysicsRestingBodyTest, ARestingBodyOutOfTheSimulationOrDestroyedChangesWhatMeetsItsTrigger) {
+    SceneObject& eater = Eater({-5, 0});
+    RigidBody2D& piece = Piece({0, 0});
+    Eaten& eaten = *piece.GetComponent<Eaten>();
+    Frames(2);
+    piece.SetSimulated(false);
+    eater.SetPosition({0, 0, 0});
+    Frames(2);
+    EXPECT_EQ(eaten.count, 0);
+    piece.SetSimulated(true);
+    Frames(1);
+    EXPECT_EQ(eaten.count, 1);
+    // Without its body the circle sits still where it is, and is met there.
+    eater.SetPosition({-5, 0, 0});
+    Frames(1);
+    scene.Destroy(piece);
+    Frames(2);
+    eater.SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(eaten.count, 2);
+}
