@@ -11,6 +11,7 @@ using engine::Vec3;
 
 namespace {
 constexpr float kInvisibleFirstCandidateCap = 100;
+constexpr uint32_t kNoFighter = TargetGrid<Vec3>::kNone;
 }
 
 void AIManager::OnCreate() {
@@ -27,7 +28,11 @@ void AIManager::RefreshFighters() {
         fighters_.size() == list.size())
         return;
     fighters_.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) fighters_[i] = {list[i]->Position(), list[i]->Object().ActiveInHierarchy()};
+    fighterGrid_.Clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+        fighters_[i] = list[i]->Position();
+        if (i > 0 && list[i]->Object().ActiveInHierarchy()) fighterGrid_.Add(fighters_[i], static_cast<uint32_t>(i));
+    }
     fightersOf_ = cats;
     fightersFrame_ = engine::Time::Frame();
     fightersDirty_ = false;
@@ -38,65 +43,47 @@ void AIManager::RefreshPieces() {
     const size_t count = pool ? pool->activeList.size() : 0;
     if (!piecesDirty_ && piecesFrame_ == engine::Time::Frame() && pieces_.size() == count) return;
     pieces_.resize(count);
-    for (size_t i = 0; i < count; ++i) pieces_[i] = pool->activeList[i]->Position().xy();
+    pieceGrid_.Clear();
+    for (size_t i = 0; i < count; ++i) {
+        pieces_[i] = pool->activeList[i]->Position().xy();
+        if (i > 0) pieceGrid_.Add(pieces_[i], static_cast<uint32_t>(i));
+    }
     piecesFrame_ = engine::Time::Frame();
     piecesDirty_ = false;
 }
 
+// The first fighter of the list (the second when the first carries the asker's name) is the answer
+// unless an active fighter further on is strictly nearer; an invisible first one only caps the search.
+// Invisible fighters and those carrying the asker's name are never the answer past the first.
 Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bool isCat) {
     std::vector<Cat*>& list = *cats;
     if (list.empty()) return nullptr;
     RefreshFighters();
     if (!isCat) {
-        nearestCat_ = list[0];
-        nearestDistance_ = Vec3::Distance(fighters_[0].position, myPosition);
-        for (size_t i = 1; i < list.size(); ++i) {
-            if (!fighters_[i].active) continue;
-            tempDistance_ = Vec3::Distance(fighters_[i].position, myPosition);
-            if (tempDistance_ < nearestDistance_) {
-                nearestDistance_ = tempDistance_;
-                nearestCat_ = list[i];
-            }
-        }
-        return nearestCat_;
+        const uint32_t i = fighterGrid_.Nearest(myPosition, Vec3::Distance(fighters_[0], myPosition),
+                                                [](uint32_t) { return true; });
+        return i == kNoFighter ? list[0] : list[i];
     }
-    size_t first = list[0]->catName == myName ? 1 : 0;
+    const size_t first = list[0]->catName == myName ? 1 : 0;
     if (first >= list.size()) return nullptr;
     Cat* candidate = list[first];
-    if (candidate->skillState.isInvisible) {
-        nearestCat_ = nullptr;
-        nearestDistance_ = kInvisibleFirstCandidateCap;
-    } else {
-        nearestCat_ = candidate;
-        nearestDistance_ = Vec3::Distance(fighters_[first].position, myPosition);
-    }
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (!fighters_[i].active) continue;
-        tempDistance_ = Vec3::Distance(fighters_[i].position, myPosition);
-        // The name test comes after the cheap distance test; the outcome is the same.
-        if (tempDistance_ < nearestDistance_ && !list[i]->skillState.isInvisible && list[i]->catName != myName) {
-            nearestDistance_ = tempDistance_;
-            nearestCat_ = list[i];
-        }
-    }
-    return nearestCat_;
+    const bool hidden = candidate->skillState.isInvisible;
+    const float bound = hidden ? kInvisibleFirstCandidateCap : Vec3::Distance(fighters_[first], myPosition);
+    const uint32_t i = fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
+        return !list[k]->skillState.isInvisible && list[k]->catName != myName;
+    });
+    if (i != kNoFighter) return list[i];
+    return hidden ? nullptr : candidate;
 }
 
+// The first piece of the list unless another is strictly nearer (on the floor's plane).
 Vec3 AIManager::requestClosestBoostPiece(Vec3 catPosition) {
     PoolManager* pool = PoolManager::Instance;
     if (!pool || pool->activeList.empty()) return nearestBoostPiece_;
     RefreshPieces();
     const engine::Vec2 own = catPosition.xy();
-    size_t best = 0;
-    nearestDistance1_ = engine::Vec2::Distance(pieces_[0], own);
-    for (size_t i = 1; i < pieces_.size(); ++i) {
-        float d = engine::Vec2::Distance(pieces_[i], own);
-        if (d < nearestDistance1_) {
-            nearestDistance1_ = d;
-            best = i;
-        }
-    }
-    nearestBoostPiece_ = pool->activeList[best]->Position();
+    const uint32_t i = pieceGrid_.Nearest(own, engine::Vec2::Distance(pieces_[0], own), [](uint32_t) { return true; });
+    nearestBoostPiece_ = pool->activeList[i == TargetGrid<engine::Vec2>::kNone ? 0 : i]->Position();
     return nearestBoostPiece_;
 }
 

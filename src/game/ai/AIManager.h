@@ -1,6 +1,7 @@
 #pragma once
-// The target-query service of the bots: the nearest other fighter and the nearest active piece. It
-// scans the match's fighter list and the pool manager's list of spawned pieces on every call.
+// The target-query service of the bots: the nearest other fighter and the nearest active piece. The
+// answers are those of a scan of the match's fighter list and of the pool manager's list of spawned
+// pieces in order; the positions of the frame are kept in grids so that a query looks only nearby.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
+#include "game/ai/TargetGrid.h"
 
 namespace engine {
 class SceneObject;
@@ -38,23 +40,20 @@ public:
     void PiecesChanged() { piecesDirty_ = true; }
 
 private:
-    struct FighterEntry {
-        engine::Vec3 position;
-        bool active;
-    };
     void RefreshFighters();
     void RefreshPieces();
 
-    std::vector<FighterEntry> fighters_;
+    // Positions of the frame; the grids hold every entry but the first (the first answer before the
+    // search) and, for fighters, only those active.
+    std::vector<engine::Vec3> fighters_;
     std::vector<engine::Vec2> pieces_;
+    TargetGrid<engine::Vec3> fighterGrid_;
+    TargetGrid<engine::Vec2> pieceGrid_;
     const std::vector<Cat*>* fightersOf_ = nullptr;
     int64_t fightersFrame_ = -1, piecesFrame_ = -1;
     bool fightersDirty_ = true, piecesDirty_ = true;
     std::vector<Cat*> ownCats_;
-    Cat* nearestCat_ = nullptr;
-    float nearestDistance_ = 0, tempDistance_ = 0;
     engine::Vec3 nearestBoostPiece_{};
-    float nearestDistance1_ = 0;
 };
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #pragma once
 // A fixed-size pool of copies of one template object, addressed by name. A copy is free while it is not
-// active in the hierarchy; the pool never grows.
+// active in the hierarchy; the pool never grows. Each copy carries a slot that tells the pool when it
+// is freed or taken, so the first free copy is found without walking the list.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "game/control/FreeIndexSet.h"
 
 namespace engine {
 class Scene;
@@ -24,7 +28,6 @@ public:
     Template objectTemplate;
     int maximumInstances = 0;
     std::string poolName;
-    std::vector<engine::SceneObject*> objectList;
 
     const std::string& PoolName() const { return poolName; }
     void SetPoolName(std::string name) { poolName = std::move(name); }
@@ -38,12 +41,22 @@ public:
     // Adds obj to the list when it is not in it yet.
     void returnToPool(engine::SceneObject& obj);
     void removeFromPool(engine::SceneObject& obj);
+    const std::vector<engine::SceneObject*>& Objects() const { return objectList_; }
     // The container the copies sit under (nullptr before InitializePool).
     engine::SceneObject* Container() const { return container_; }
 
     static std::string ContainerName(const std::string& poolName) { return "[" + poolName + "]"; }
 
 private:
+    // Binds every listed copy's slot to its place; copies without a slot of this pool are counted, and
+    // while there are any the list is walked.
+    void BindSlots();
+    void UnbindSlots();
+    engine::SceneObject* FirstFreeInListOrder() const;
+
+    std::vector<engine::SceneObject*> objectList_;
+    std::shared_ptr<FreeIndexSet> freeCopies_;
+    size_t untracked_ = 0;
     engine::SceneObject* container_ = nullptr;
 };
 

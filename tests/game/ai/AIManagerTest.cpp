@@ -1,15 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
 #include "game/ai/AIManager.h"
 #include "game/fighter/FighterFixture.h"
 
 using game::AIManager;
 using game::Cat;
+using engine::Random;
+using engine::Vec2;
 using engine::Vec3;
 
 class AIManagerTest : public FighterFixture {
 protected:
     AIManager& Ai() { return *AIManager::Instance; }
+
+    // The rival a walk over the whole fighter list in order finds.
+    static Cat* WalkForRival(const std::vector<Cat*>& list, Vec3 me, const std::string& myName) {
+        if (list.empty()) return nullptr;
+        const size_t first = list[0]->catName == myName ? 1 : 0;
+        if (first >= list.size()) return nullptr;
+        Cat* nearest = list[first]->skillState.isInvisible ? nullptr : list[first];
+        float best = nearest ? Vec3::Distance(list[first]->Position(), me) : 100;
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (!list[i]->Object().ActiveInHierarchy()) continue;
+            const float d = Vec3::Distance(list[i]->Position(), me);
+            if (d < best && !list[i]->skillState.isInvisible && list[i]->catName != myName) {
+                best = d;
+                nearest = list[i];
+            }
+        }
+        return nearest;
+    }
 };
 
 TEST_F(AIManagerTest, ASecondServiceDestroysItselfAndTheFirstStays) {
@@ -92,4 +116,60 @@ TEST_F(AIManagerTest, TheNearestPieceOrThePreviousAnswerWhenNoneIsActive) {
     pools.Despawn(*p1);
     pools.Despawn(*p2);
     EXPECT_EQ(Ai().requestClosestBoostPiece({30, 30, 0}), (Vec3{0, 4, 0}));
+}
+
+TEST_F(AIManagerTest, TheNearestRivalIsTheOneAWalkOverTheListFindsOnSeededLayouts) {
+    struct Layout {
+        const char* name;
+        int steps;  // positions on a lattice of this many steps of 2 each way (0: scattered over 90 by 90)
+    };
+    const Layout layouts[] = {{"scattered", 0}, {"lattice with ties", 6}, {"crowded lattice", 2}};
+    Random::Seed(21);
+    std::vector<Cat*> bots;
+    for (int i = 0; i < 40; ++i) bots.push_back(&AddBot({}, i % 9 == 4 ? "Twin" : ""));
+    for (const Layout& layout : layouts) {
+        auto place = [&] {
+            if (layout.steps == 0) return Vec3{Random::Range(-45.0f, 45.0f), Random::Range(-45.0f, 45.0f), 0};
+            return Vec3{Random::Range(-layout.steps, layout.steps + 1) * 2.0f,
+                        Random::Range(-layout.steps, layout.steps + 1) * 2.0f, 0};
+        };
+        for (Cat* bot : bots) bot->Object().SetPosition(place());
+        for (int round = 0; round < 12; ++round) {
+            // Fighters wander between cells or across the field, hide, leave and come back.
+            for (Cat* bot : bots) {
+                if (Random::Range(0, 3) == 0) bot->Object().SetPosition(place());
+                bot->skillState.isInvisible = Random::Range(0, 7) == 0;
+                if (Random::Range(0, 10) == 0) bot->Object().SetActive(!bot->Object().ActiveSelf());
+            }
+            Ai().FightersMoved();
+            for (int ask = 0; ask < 30; ++ask) {
+                const Cat& asker = *bots[Random::Range(0, static_cast<int>(bots.size()))];
+                const Vec3 at = ask % 3 == 0 ? place() : asker.Position();
+                const std::string name = ask % 7 == 0 ? std::string("Nobody") : asker.catName;
+                EXPECT_EQ(Ai().requestClosestCat(at, name, true), WalkForRival(Gm().cats, at, name))
+                    << layout.name << " round " << round << " ask " << ask;
+            }
+        }
+    }
+}
+
+TEST_F(AIManagerTest, TheNearestPieceIsTheOneAWalkOverTheSpawnedListFinds) {
+    game::PoolManager& pools = AddPools(1, 120);
+    StopPieceTimer();
+    Random::Seed(4);
+    for (int i = 0; i < 100; ++i)
+        pools.Spawn(game::PoolManager::kPiecePool, {Random::Range(-5, 6) * 3.0f, Random::Range(-5, 6) * 3.0f, 0}, 0);
+    for (int round = 0; round < 5; ++round) {
+        for (int gone = 0; gone < 8; ++gone) pools.Despawn(*pools.activeList[Random::Range(0, 60)]);
+        for (int ask = 0; ask < 20; ++ask) {
+            const Vec3 at{Random::Range(-6, 7) * 1.5f, Random::Range(-6, 7) * 1.5f, 0};
+            size_t best = 0;
+            for (size_t i = 1; i < pools.activeList.size(); ++i)
+                if (Vec2::Distance(pools.activeList[i]->Position().xy(), at.xy()) <
+                    Vec2::Distance(pools.activeList[best]->Position().xy(), at.xy()))
+                    best = i;
+            EXPECT_EQ(Ai().requestClosestBoostPiece(at), pools.activeList[best]->Position())
+                << "round " << round << " ask " << ask;
+        }
+    }
 }

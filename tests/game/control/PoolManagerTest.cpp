@@ -62,8 +62,8 @@ TEST_F(PoolManagerTest, FillingMakesTheContainersAndEnablesEachCopyOnce) {
     const ObjectPool* cat = pools.GetObjectPool("Cat");
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->MaximumInstances(), 3);
-    EXPECT_EQ(cat->objectList.size(), 3u);
-    for (SceneObject* copy : cat->objectList) {
+    EXPECT_EQ(cat->Objects().size(), 3u);
+    for (SceneObject* copy : cat->Objects()) {
         EXPECT_FALSE(copy->ActiveSelf());
         EXPECT_EQ(copy->Parent(), container);
         EXPECT_EQ(copy->GetComponent<EnableCounter>()->creates, 1);
@@ -96,7 +96,7 @@ TEST_F(PoolManagerTest, AnExhaustedPiecePoolSpawnsNothingAndLeavesTheActiveListA
     EXPECT_EQ(pools.Spawn("Piece"), nullptr);
     EXPECT_EQ(pools.Spawn("Piece", engine::Vec3{1, 2, 0}, 0), nullptr);
     EXPECT_EQ(pools.activeList.size(), 3u);
-    EXPECT_EQ(pools.GetObjectPool("Piece")->objectList.size(), 3u);
+    EXPECT_EQ(pools.GetObjectPool("Piece")->Objects().size(), 3u);
 }
 
 TEST_F(PoolManagerTest, SpawnedPiecesLieInsideTheInsetAndTakeAPaletteColour) {
@@ -181,21 +181,89 @@ TEST_F(PoolManagerTest, ReturningAStrangerAddsItUnderTheContainerAndDespawnsIt) 
     stray.SetTag("Piece");
     pools.returnObjectToPool("Piece", stray);
     const ObjectPool* pool = pools.GetObjectPool("Piece");
-    EXPECT_EQ(pool->objectList.size(), 3u);
+    EXPECT_EQ(pool->Objects().size(), 3u);
     EXPECT_EQ(stray.Parent(), Scene().FindAny("[Piece]"));
     EXPECT_FALSE(stray.ActiveSelf());
     pools.returnObjectToPool("Piece", stray);
-    EXPECT_EQ(pool->objectList.size(), 3u);
+    EXPECT_EQ(pool->Objects().size(), 3u);
 }
 
 TEST_F(PoolManagerTest, RemovingFromAPoolDropsOnlyListedCopies) {
     PoolManager& pools = AddPools(2, 1);
     ObjectPool* pool = pools.GetObjectPool("Cat");
-    SceneObject* first = pool->objectList.front();
+    SceneObject* first = pool->Objects().front();
     SceneObject& outsider = Scene().CreateObject("Outsider");
     pool->removeFromPool(outsider);
-    EXPECT_EQ(pool->objectList.size(), 2u);
+    EXPECT_EQ(pool->Objects().size(), 2u);
     pool->removeFromPool(*first);
-    EXPECT_EQ(pool->objectList.size(), 1u);
-    EXPECT_NE(pool->objectList.front(), first);
+    EXPECT_EQ(pool->Objects().size(), 1u);
+    EXPECT_NE(pool->Objects().front(), first);
+}
+
+namespace {
+
+// The first free copy a walk over the list finds.
+SceneObject* FirstFreeInList(const ObjectPool& pool) {
+    for (SceneObject* copy : pool.Objects())
+        if (!copy->ActiveInHierarchy()) return copy;
+    return nullptr;
+}
+
+// Asks its pool for the next copy while its own copy is being taken.
+class AskWhileTaken : public engine::Component {
+public:
+    ObjectPool* pool = nullptr;
+    SceneObject* answer = nullptr;
+    bool asked = false;
+    void OnEnable() override {
+        if (!pool) return;
+        answer = pool->GetNextObject();
+        asked = true;
+    }
+};
+
+}  // namespace
+
+TEST_F(PoolManagerTest, TheNextCopyIsTheFirstFreeInListOrderWhateverFreesOrTakesCopies) {
+    SceneObject& object = Scene().CreateObject("PoolManager", nullptr, false);
+    auto& pools = object.AddComponent<PoolManager>();
+    pools.pools.emplace_back("Piece", [](engine::Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = scene.CreateObject("Piece", parent, false);
+        o.AddComponent<AskWhileTaken>();
+        return o;
+    }, 150);
+    object.SetActive(true);
+    ObjectPool& pool = *pools.GetObjectPool("Piece");
+    for (SceneObject* copy : pool.Objects()) copy->GetComponent<AskWhileTaken>()->pool = &pool;
+    SceneObject& container = *Scene().FindAny("[Piece]");
+    SceneObject& stray = Scene().CreateObject("Stray", nullptr, false);
+    engine::Random::Seed(3);
+    for (int step = 0; step < 3000; ++step) {
+        const int kind = engine::Random::Range(0, 100);
+        const auto& copies = pool.Objects();
+        SceneObject& some = *copies[engine::Random::Range(0, static_cast<int>(copies.size()))];
+        if (kind < 45) {
+            if (SceneObject* next = pool.GetNextObject()) {
+                AskWhileTaken* asker = next->GetComponent<AskWhileTaken>();
+                if (asker) asker->asked = false;
+                next->SetActive(true);
+                if (asker && asker->asked) {
+                    EXPECT_EQ(asker->answer, FirstFreeInList(pool)) << "step " << step;
+                }
+            }
+        } else if (kind < 85) {
+            some.SetActive(false);
+        } else if (kind < 95) {
+            some.SetActive(true);
+        } else if (kind < 97) {
+            container.SetActive(!container.ActiveSelf());
+        } else if (kind < 98) {
+            pool.removeFromPool(some);
+        } else if (kind < 99) {
+            pool.returnToPool(stray);
+        } else {
+            pool.removeFromPool(stray);
+        }
+        ASSERT_EQ(pool.GetNextObject(), FirstFreeInList(pool)) << "step " << step;
+    }
 }
