@@ -9,7 +9,7 @@
 namespace game {
 
 void ObjectPool::InitializePool(engine::Scene& scene) {
-    objectList_.clear();
+    objectList.clear();
     container_ = &scene.CreateObject(ContainerName(poolName));
     if (objectTemplate) {
         for (int i = 0; i < maximumInstances; ++i) {
@@ -18,56 +18,59 @@ void ObjectPool::InitializePool(engine::Scene& scene) {
             copy.SetActive(true);
             copy.SetActive(false);
             copy.AddComponent<PoolSlot>();
-            objectList_.push_back(&copy);
+            objectList.push_back(&copy);
         }
     }
     BindSlots();
 }
 
 void ObjectPool::BindSlots() {
+    const std::shared_ptr<FreeIndexSet> previous = std::move(freeCopies_);
     freeCopies_ = std::make_shared<FreeIndexSet>();
-    freeCopies_->Reset(objectList_.size());
+    freeCopies_->Reset(objectList.size());
     untracked_ = 0;
-    for (size_t i = 0; i < objectList_.size(); ++i) {
-        PoolSlot* slot = objectList_[i] ? objectList_[i]->GetComponent<PoolSlot>() : nullptr;
-        if (slot && slot->Unbound())
+    boundCount_ = objectList.size();
+    for (size_t i = 0; i < objectList.size(); ++i) {
+        PoolSlot* slot = objectList[i] ? objectList[i]->GetComponent<PoolSlot>() : nullptr;
+        if (slot && (slot->Unbound() || slot->BoundTo(previous.get())))
             slot->Bind(freeCopies_, i);
         else
             ++untracked_;
     }
 }
 
-engine::SceneObject* ObjectPool::GetNextObject() const {
+engine::SceneObject* ObjectPool::GetNextObject() {
+    if (objectList.size() != boundCount_) BindSlots();
     if (untracked_ > 0 || !freeCopies_) return FirstFreeInListOrder();
     // A copy being taken is already active before its slot hears of it.
     for (size_t i = freeCopies_->First(); i != FreeIndexSet::kNone; i = freeCopies_->First(i + 1))
-        if (!objectList_[i]->ActiveInHierarchy()) return objectList_[i];
+        if (!objectList[i]->ActiveInHierarchy()) return objectList[i];
     return nullptr;
 }
 
 engine::SceneObject* ObjectPool::FirstFreeInListOrder() const {
-    for (engine::SceneObject* obj : objectList_)
+    for (engine::SceneObject* obj : objectList)
         if (obj && !obj->ActiveInHierarchy()) return obj;
     return nullptr;
 }
 
 void ObjectPool::returnToPool(engine::SceneObject& obj) {
-    if (std::find(objectList_.begin(), objectList_.end(), &obj) != objectList_.end()) return;
+    if (std::find(objectList.begin(), objectList.end(), &obj) != objectList.end()) return;
     UnbindSlots();
-    objectList_.push_back(&obj);
+    objectList.push_back(&obj);
     BindSlots();
 }
 
 void ObjectPool::removeFromPool(engine::SceneObject& obj) {
-    auto it = std::find(objectList_.begin(), objectList_.end(), &obj);
-    if (it == objectList_.end()) return;
+    auto it = std::find(objectList.begin(), objectList.end(), &obj);
+    if (it == objectList.end()) return;
     UnbindSlots();
-    objectList_.erase(it);
+    objectList.erase(it);
     BindSlots();
 }
 
 void ObjectPool::UnbindSlots() {
-    for (engine::SceneObject* obj : objectList_)
+    for (engine::SceneObject* obj : objectList)
         if (PoolSlot* slot = obj ? obj->GetComponent<PoolSlot>() : nullptr; slot && slot->BoundTo(freeCopies_.get()))
             slot->Unbind();
 }

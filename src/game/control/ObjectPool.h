@@ -28,6 +28,7 @@ public:
     Template objectTemplate;
     int maximumInstances = 0;
     std::string poolName;
+    std::vector<engine::SceneObject*> objectList;  // change it through returnToPool / removeFromPool
 
     const std::string& PoolName() const { return poolName; }
     void SetPoolName(std::string name) { poolName = std::move(name); }
@@ -37,11 +38,10 @@ public:
     // activated once (its components are created and enabled) and deactivated again.
     void InitializePool(engine::Scene& scene);
     // The first free copy in list order, or nullptr when every copy is out.
-    engine::SceneObject* GetNextObject() const;
+    engine::SceneObject* GetNextObject();
     // Adds obj to the list when it is not in it yet.
     void returnToPool(engine::SceneObject& obj);
     void removeFromPool(engine::SceneObject& obj);
-    const std::vector<engine::SceneObject*>& Objects() const { return objectList_; }
     // The container the copies sit under (nullptr before InitializePool).
     engine::SceneObject* Container() const { return container_; }
 
@@ -49,14 +49,15 @@ public:
 
 private:
     // Binds every listed copy's slot to its place; copies without a slot of this pool are counted, and
-    // while there are any the list is walked.
+    // while there are any the list is walked. A list whose length changed behind the pool's back is bound
+    // again before it is searched.
     void BindSlots();
     void UnbindSlots();
     engine::SceneObject* FirstFreeInListOrder() const;
 
-    std::vector<engine::SceneObject*> objectList_;
     std::shared_ptr<FreeIndexSet> freeCopies_;
     size_t untracked_ = 0;
+    size_t boundCount_ = 0;
     engine::SceneObject* container_ = nullptr;
 };
 

@@ -75,7 +75,7 @@ void PoolManager::returnObjectToPool(const std::string& poolName, engine::SceneO
     ObjectPool* pool = GetObjectPool(poolName);
     if (!pool) return;
     pool->returnToPool(obj);
-    engine::SceneObject* container = pool->Objects().empty() ? nullptr : pool->Objects().front()->Parent();
+    engine::SceneObject* container = pool->objectList.empty() ? nullptr : pool->objectList.front()->Parent();
     if (container && obj.Parent() != container) obj.SetParent(container);
     Despawn(obj);
 }

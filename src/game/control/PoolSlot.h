@@ -11,7 +11,7 @@ namespace game {
 
 class PoolSlot : public engine::Component {
 public:
-    // Binds the copy to its place in a pool's list (the set outlives neither of them).
+    // Binds the copy to its place in a pool's list; the slot and the pool share the set.
     void Bind(std::shared_ptr<FreeIndexSet> freeCopies, size_t index);
     void Unbind();
     bool BoundTo(const FreeIndexSet* freeCopies) const { return freeCopies && freeCopies_.get() == freeCopies; }

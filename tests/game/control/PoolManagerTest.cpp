@@ -62,8 +62,8 @@ TEST_F(PoolManagerTest, FillingMakesTheContainersAndEnablesEachCopyOnce) {
     const ObjectPool* cat = pools.GetObjectPool("Cat");
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->MaximumInstances(), 3);
-    EXPECT_EQ(cat->Objects().size(), 3u);
-    for (SceneObject* copy : cat->Objects()) {
+    EXPECT_EQ(cat->objectList.size(), 3u);
+    for (SceneObject* copy : cat->objectList) {
         EXPECT_FALSE(copy->ActiveSelf());
         EXPECT_EQ(copy->Parent(), container);
         EXPECT_EQ(copy->GetComponent<EnableCounter>()->creates, 1);
@@ -96,7 +96,7 @@ TEST_F(PoolManagerTest, AnExhaustedPiecePoolSpawnsNothingAndLeavesTheActiveListA
     EXPECT_EQ(pools.Spawn("Piece"), nullptr);
     EXPECT_EQ(pools.Spawn("Piece", engine::Vec3{1, 2, 0}, 0), nullptr);
     EXPECT_EQ(pools.activeList.size(), 3u);
-    EXPECT_EQ(pools.GetObjectPool("Piece")->Objects().size(), 3u);
+    EXPECT_EQ(pools.GetObjectPool("Piece")->objectList.size(), 3u);
 }
 
 TEST_F(PoolManagerTest, SpawnedPiecesLieInsideTheInsetAndTakeAPaletteColour) {
@@ -181,30 +181,30 @@ TEST_F(PoolManagerTest, ReturningAStrangerAddsItUnderTheContainerAndDespawnsIt) 
     stray.SetTag("Piece");
     pools.returnObjectToPool("Piece", stray);
     const ObjectPool* pool = pools.GetObjectPool("Piece");
-    EXPECT_EQ(pool->Objects().size(), 3u);
+    EXPECT_EQ(pool->objectList.size(), 3u);
     EXPECT_EQ(stray.Parent(), Scene().FindAny("[Piece]"));
     EXPECT_FALSE(stray.ActiveSelf());
     pools.returnObjectToPool("Piece", stray);
-    EXPECT_EQ(pool->Objects().size(), 3u);
+    EXPECT_EQ(pool->objectList.size(), 3u);
 }
 
 TEST_F(PoolManagerTest, RemovingFromAPoolDropsOnlyListedCopies) {
     PoolManager& pools = AddPools(2, 1);
     ObjectPool* pool = pools.GetObjectPool("Cat");
-    SceneObject* first = pool->Objects().front();
+    SceneObject* first = pool->objectList.front();
     SceneObject& outsider = Scene().CreateObject("Outsider");
     pool->removeFromPool(outsider);
-    EXPECT_EQ(pool->Objects().size(), 2u);
+    EXPECT_EQ(pool->objectList.size(), 2u);
     pool->removeFromPool(*first);
-    EXPECT_EQ(pool->Objects().size(), 1u);
-    EXPECT_NE(pool->Objects().front(), first);
+    EXPECT_EQ(pool->objectList.size(), 1u);
+    EXPECT_NE(pool->objectList.front(), first);
 }
 
 namespace {
 
 // The first free copy a walk over the list finds.
 SceneObject* FirstFreeInList(const ObjectPool& pool) {
-    for (SceneObject* copy : pool.Objects())
+    for (SceneObject* copy : pool.objectList)
         if (!copy->ActiveInHierarchy()) return copy;
     return nullptr;
 }
@@ -234,13 +234,13 @@ TEST_F(PoolManagerTest, TheNextCopyIsTheFirstFreeInListOrderWhateverFreesOrTakes
     }, 150);
     object.SetActive(true);
     ObjectPool& pool = *pools.GetObjectPool("Piece");
-    for (SceneObject* copy : pool.Objects()) copy->GetComponent<AskWhileTaken>()->pool = &pool;
+    for (SceneObject* copy : pool.objectList) copy->GetComponent<AskWhileTaken>()->pool = &pool;
     SceneObject& container = *Scene().FindAny("[Piece]");
     SceneObject& stray = Scene().CreateObject("Stray", nullptr, false);
     engine::Random::Seed(3);
     for (int step = 0; step < 3000; ++step) {
         const int kind = engine::Random::Range(0, 100);
-        const auto& copies = pool.Objects();
+        const auto& copies = pool.objectList;
         SceneObject& some = *copies[engine::Random::Range(0, static_cast<int>(copies.size()))];
         if (kind < 45) {
             if (SceneObject* next = pool.GetNextObject()) {
@@ -261,8 +261,8 @@ TEST_F(PoolManagerTest, TheNextCopyIsTheFirstFreeInListOrderWhateverFreesOrTakes
             pool.removeFromPool(some);
         } else if (kind < 99) {
             pool.returnToPool(stray);
-        } else {
-            pool.removeFromPool(stray);
+        } else if (!pool.objectList.empty()) {
+            pool.objectList.pop_back();  // the list changed behind the pool's back
         }
         ASSERT_EQ(pool.GetNextObject(), FirstFreeInList(pool)) << "step " << step;
     }
