@@ -19,7 +19,7 @@ float Vary(float value, float variation) {
 
 void ParticleSystem::Play() {
     SetResting(false);
-    particles_.clear();
+    ClearParticles();
     playing_ = true;
     emitting_ = true;
     cycleTime_ = 0;
@@ -30,14 +30,24 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     emitting_ = false;
-    if (clear) particles_.clear();
+    if (clear) ClearParticles();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { ClearParticles(); }
+
+void ParticleSystem::ClearParticles() {
+    for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_, &age_,
+                                  &lifetime_, &size_})
+        v->clear();
+    color_.clear();
+    firstStep_.clear();
+    steps_.clear();
+    stepBase_ = movedTo_ = stepCount_;
+}
 
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetResting(false);
-    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) SpawnOne();
+    for (int i = 0; i < count && int(age_.size()) < maxParticles; ++i) SpawnOne();
 }
 
 void ParticleSystem::OnEnable() {
@@ -68,36 +78,128 @@ Vec2 ParticleSystem::SpawnPoint(Vec2& dir) const {
 }
 
 void ParticleSystem::SpawnOne() {
-    Particle p;
     Vec2 dir;
     Vec2 local = SpawnPoint(dir);
-    p.velocity = dir * Vary(startSpeed, speedVariation);
-    p.lifetime = std::max(0.01f, Vary(startLifetime, lifetimeVariation));
-    p.size = std::max(0.0f, Vary(startSize, sizeVariation));
-    p.rotation = startRotation;
-    p.spin = spinSpeed == 0 ? 0 : (Random::Value() < 0.5f ? -spinSpeed : spinSpeed);
-    p.color = startColor;
+    Vec2 velocity = dir * Vary(startSpeed, speedVariation);
+    float lifetime = std::max(0.01f, Vary(startLifetime, lifetimeVariation));
+    float size = std::max(0.0f, Vary(startSize, sizeVariation));
+    float spin = spinSpeed == 0 ? 0 : (Random::Value() < 0.5f ? -spinSpeed : spinSpeed);
+    Vec2 position = local;
     if (worldSpace) {
         Affine2 m = LocalToWorld();
-        p.position = m.Apply(local);
-        p.velocity = m.ApplyVector(p.velocity);
-        p.size *= m.MeanScale();
-    } else {
-        p.position = local;
+        position = m.Apply(local);
+        velocity = m.ApplyVector(velocity);
+        size *= m.MeanScale();
     }
-    particles_.push_back(p);
+    if (age_.capacity() < size_t(std::max(maxParticles, 1))) {
+        size_t n = size_t(std::max(maxParticles, 1));
+        for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_,
+                                      &age_, &lifetime_, &size_})
+            v->reserve(n);
+        color_.reserve(n);
+        firstStep_.reserve(n);
+    }
+    motion_.x.push_back(position.x);
+    motion_.y.push_back(position.y);
+    motion_.vx.push_back(velocity.x);
+    motion_.vy.push_back(velocity.y);
+    motion_.rotation.push_back(startRotation);
+    spin_.push_back(spin);
+    age_.push_back(0);
+    lifetime_.push_back(lifetime);
+    size_.push_back(size);
+    color_.push_back(startColor);
+    firstStep_.push_back(stepCount_);
+}
+
+void ParticleSystem::LogStep(float dt) {
+    steps_.push_back({dt, std::max(0.0f, 1.0f - drag * dt), acceleration});
+    ++stepCount_;
+    // A system nobody looks at for long (time stopped, particles that never age) catches up now and then.
+    constexpr uint64_t kMaxPendingSteps = 240;
+    if (stepCount_ - movedTo_ > kMaxPendingSteps) CatchUp();
+}
+
+void ParticleSystem::Age(float dt) {
+    float* age = age_.data();
+    for (size_t i = 0, n = age_.size(); i < n; ++i) age[i] += dt;
+}
+
+void ParticleSystem::RemoveDead() {
+    size_t n = age_.size(), keep = 0;
+    while (keep < n && age_[keep] < lifetime_[keep]) ++keep;
+    if (keep == n) return;
+    for (size_t i = keep + 1; i < n; ++i) {
+        if (age_[i] >= lifetime_[i]) continue;
+        motion_.x[keep] = motion_.x[i];
+        motion_.y[keep] = motion_.y[i];
+        motion_.vx[keep] = motion_.vx[i];
+        motion_.vy[keep] = motion_.vy[i];
+        motion_.rotation[keep] = motion_.rotation[i];
+        spin_[keep] = spin_[i];
+        age_[keep] = age_[i];
+        lifetime_[keep] = lifetime_[i];
+        size_[keep] = size_[i];
+        color_[keep] = color_[i];
+        firstStep_[keep] = firstStep_[i];
+        ++keep;
+    }
+    for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_, &age_,
+                                  &lifetime_, &size_})
+        v->resize(keep);
+    color_.resize(keep);
+    firstStep_.resize(keep);
+    ForgetUnneededSteps();
+}
+
+// Steps that no living particle still has to replay are dropped.
+void ParticleSystem::ForgetUnneededSteps() {
+    if (age_.empty()) {
+        steps_.clear();
+        stepBase_ = movedTo_ = stepCount_;
+        return;
+    }
+    movedTo_ = std::max(movedTo_, firstStep_.front());
+    size_t done = size_t(movedTo_ - stepBase_);
+    if (done >= 32 && done * 2 >= steps_.size()) {
+        steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(done));
+        stepBase_ = movedTo_;
+    }
+}
+
+void ParticleSystem::CatchUp() const {
+    if (movedTo_ == stepCount_) return;
+    float* x = motion_.x.data();
+    float* y = motion_.y.data();
+    float* vx = motion_.vx.data();
+    float* vy = motion_.vy.data();
+    float* rotation = motion_.rotation.data();
+    const float* spin = spin_.data();
+    size_t moving = 0, count = age_.size();
+    for (uint64_t j = movedTo_; j < stepCount_; ++j) {
+        while (moving < count && firstStep_[moving] <= j) ++moving;  // emitted before this step
+        const Step& s = steps_[size_t(j - stepBase_)];
+        const float dt = s.dt, keep = s.keep;
+        const float ax = s.acceleration.x * dt, ay = s.acceleration.y * dt;
+        for (size_t i = 0; i < moving; ++i) {
+            vx[i] = (vx[i] + ax) * keep;
+            vy[i] = (vy[i] + ay) * keep;
+            x[i] += vx[i] * dt;
+            y[i] += vy[i] * dt;
+            rotation[i] += spin[i] * dt;
+        }
+    }
+    steps_.clear();
+    stepBase_ = movedTo_ = stepCount_;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    float keep = std::max(0.0f, 1.0f - drag * dt);
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity = (p.velocity + acceleration * dt) * keep;
-        p.position += p.velocity * dt;
-        p.rotation += p.spin * dt;
+    if (!age_.empty()) {
+        LogStep(dt);
+        Age(dt);
+        RemoveDead();
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (emitting_) {
         cycleTime_ += dt;
         emitDebt_ += emissionRate * dt;
@@ -113,21 +215,43 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && age_.empty()) playing_ = false;
     // Nothing left to move or emit: no frame updates until it plays or emits again.
-    if (!playing_ && !emitting_ && particles_.empty()) SetResting(true);
+    if (!playing_ && !emitting_ && age_.empty()) SetResting(true);
+}
+
+ParticleSystem::Particle ParticleSystem::At(size_t i) const {
+    Particle p;
+    p.position = {motion_.x[i], motion_.y[i]};
+    p.velocity = {motion_.vx[i], motion_.vy[i]};
+    p.age = age_[i];
+    p.lifetime = lifetime_[i];
+    p.size = size_[i];
+    p.rotation = motion_.rotation[i];
+    p.spin = spin_[i];
+    p.color = color_[i];
+    return p;
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
+    CatchUp();
+    std::vector<Particle> out;
+    out.reserve(age_.size());
+    for (size_t i = 0; i < age_.size(); ++i) out.push_back(At(i));
+    return out;
 }
 
 Rect ParticleSystem::LocalBounds() const {
     float reach = shape == EmitShape::Point ? 0.0f : shapeRadius;
     reach += std::fabs(startSpeed) * startLifetime + startSize;
     Rect r{-reach, -reach, reach * 2, reach * 2};
-    if (worldSpace && !particles_.empty()) {
+    if (worldSpace && !age_.empty()) {
         // Particles left behind in the world: bound them in local units.
+        CatchUp();
         Affine2 inv = LocalToWorld().Inverse();
-        for (const Particle& p : particles_) {
-            Vec2 q = inv.Apply(p.position);
-            float s = p.size;
+        for (size_t i = 0; i < age_.size(); ++i) {
+            Vec2 q = inv.Apply({motion_.x[i], motion_.y[i]});
+            float s = size_[i];
             r = r.Union(Rect{q.x - s, q.y - s, s * 2, s * 2});
         }
     }
@@ -135,13 +259,14 @@ Rect ParticleSystem::LocalBounds() const {
 }
 
 void ParticleSystem::Draw(Canvas2D& canvas) {
-    if (particles_.empty()) return;
+    if (age_.empty()) return;
+    CatchUp();
     if (worldSpace) {
         TransformScope scope(canvas, LocalToWorld().Inverse());
-        for (const Particle& p : particles_) DrawParticle(canvas, p, 1.0f);
+        for (size_t i = 0; i < age_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
         return;
     }
-    for (const Particle& p : particles_) DrawParticle(canvas, p, 1.0f);
+    for (size_t i = 0; i < age_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
 }
 
 void ParticleSystem::DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const {

@@ -7,6 +7,12 @@
 // Play() starts (or restarts) emission; Stop() ends emission and lets living particles finish
 // (Stop(true) also clears them). IsPlaying() is true from Play() until Stop(), or, for a non-looping
 // effect, until its duration is over and its last particle has died.
+//
+// Particles are kept as parallel arrays. Every frame ages them and removes the dead; their motion is
+// caught up only when something looks at it (drawing, bounds, Particles()): each frame's step is logged
+// and replayed then, with the same arithmetic in the same order, so a lazy catch-up equals moving them
+// every frame.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -73,8 +79,9 @@ public:
     void Emit(int count);
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
-    size_t ParticleCount() const { return particles_.size(); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    size_t ParticleCount() const { return age_.size(); }
+    // The living particles, moved up to now, in emission order.
+    std::vector<Particle> Particles() const;
     // Advances the effect by `dt` scaled seconds (the frame update calls this with Time::Delta()).
     void Simulate(float dt);
 
@@ -84,11 +91,38 @@ public:
     void Draw(Canvas2D& canvas) override;
 
 private:
+    // One frame's motion: what the frame moved every particle alive at its start by.
+    struct Step {
+        float dt;
+        float keep;  // velocity factor left after drag
+        Vec2 acceleration;
+    };
+    // Motion state, current up to movedTo_ (a particle emitted later starts at its own firstStep_).
+    struct Motion {
+        std::vector<float> x, y, vx, vy, rotation;
+    };
+
     void SpawnOne();
     Vec2 SpawnPoint(Vec2& outDirection) const;
+    Particle At(size_t i) const;
     void DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const;
+    void LogStep(float dt);
+    void Age(float dt);
+    void RemoveDead();
+    void ForgetUnneededSteps();
+    void CatchUp() const;  // replays the logged steps: motion current as of now
+    void ClearParticles();
 
-    std::vector<Particle> particles_;
+    // Per particle, in emission order.
+    mutable Motion motion_;
+    std::vector<float> spin_, age_, lifetime_, size_;
+    std::vector<Color> color_;
+    std::vector<uint64_t> firstStep_;  // the first logged step that moves it (non-decreasing)
+    // Steps stepBase_ .. stepCount_ - 1 (absolute numbers), those from movedTo_ on still to replay.
+    mutable std::vector<Step> steps_;
+    mutable uint64_t stepBase_ = 0;
+    mutable uint64_t movedTo_ = 0;
+    uint64_t stepCount_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0;

@@ -54,7 +54,7 @@ void Renderer::DrawWorld(Canvas2D& canvas) {
     Rect view = camera->ViewRect();
     canvas.PushWorld(*camera);
     for (Renderer2D* r : Renderer2D::DrawList(scene_)) {
-        if (!r->WorldBounds().Overlaps(view)) continue;
+        if (!r->BoundsOverlap(view)) continue;
         canvas.PushTransform(r->LocalToWorld());
         r->Draw(canvas);
         canvas.PopTransform();

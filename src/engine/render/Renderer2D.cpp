@@ -50,9 +50,7 @@ Affine2 Renderer2D::LocalToWorld() const {
     return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
 }
 
-Rect Renderer2D::WorldBounds() const {
-    Rect local = LocalBounds();
-    Affine2 m = LocalToWorld();
+Rect Renderer2D::TransformedBounds(const Rect& local, const Affine2& m) {
     Vec2 corners[4] = {m.Apply(local.Min()), m.Apply({local.x + local.w, local.y}), m.Apply(local.Max()),
                        m.Apply({local.x, local.y + local.h})};
     Vec2 mn = corners[0], mx = corners[0];
@@ -63,9 +61,16 @@ Rect Renderer2D::WorldBounds() const {
     return Rect::FromMinMax(mn, mx);
 }
 
+Rect Renderer2D::WorldBounds() const {
+    Rect local = LocalBounds();
+    return TransformedBounds(local, LocalToWorld());
+}
+
+bool Renderer2D::BoundsOverlap(const Rect& worldArea) const { return WorldBounds().Overlaps(worldArea); }
+
 bool Renderer2D::IsVisibleTo(const Camera& camera) const {
     if (!visible || !IsActiveAndEnabled()) return false;
-    return WorldBounds().Overlaps(camera.ViewRect());
+    return BoundsOverlap(camera.ViewRect());
 }
 
 bool Renderer2D::IsVisible() const {

@@ -40,6 +40,9 @@ public:
     virtual Rect LocalBounds() const = 0;
     // Axis-aligned bounds of the transformed local bounds, in world units.
     Rect WorldBounds() const;
+    // Whether WorldBounds() meets a world rectangle (touching counts): always the same answer, found
+    // more cheaply by renderers whose bounds take work.
+    virtual bool BoundsOverlap(const Rect& worldArea) const;
     // Draws in local units; the canvas transform maps them to the screen.
     virtual void Draw(Canvas2D& canvas) = 0;
 
@@ -51,6 +54,10 @@ public:
     static std::vector<Renderer2D*> DrawList(const Scene& scene);
     // Every renderer alive (any scene, any state), in no particular order.
     static const std::vector<Renderer2D*>& All();
+
+protected:
+    // Axis-aligned bounds of a local rectangle under a local -> world transform.
+    static Rect TransformedBounds(const Rect& local, const Affine2& localToWorld);
 
 private:
     uint64_t creationIndex_;

@@ -60,44 +60,60 @@ float AnimationCurve::Apply(float t) const {
     return t;
 }
 
+namespace {
+
+bool IsBoneLine(const AnimationTimeline& line) {
+    using Kind = AnimationTimeline::Kind;
+    return line.kind == Kind::Rotate || line.kind == Kind::Translate || line.kind == Kind::Scale;
+}
+
+}  // namespace
+
 void Animation::Apply(Skeleton& skeleton, float time) const {
+    ApplyBones(skeleton, time);
+    ApplySlots(skeleton, time);
+}
+
+bool Animation::HasAttachmentKeys() const {
+    for (const AnimationTimeline& line : timelines)
+        if (line.kind == AnimationTimeline::Kind::Attachment && !line.keys.empty()) return true;
+    return false;
+}
+
+void Animation::ApplyBones(Skeleton& skeleton, float time) const {
     auto& bones = skeleton.Bones();
-    auto& slots = skeleton.Slots();
     for (const AnimationTimeline& line : timelines) {
-        if (line.keys.empty()) continue;
+        if (line.keys.empty() || !IsBoneLine(line) || line.target >= static_cast<int>(bones.size())) continue;
         KeySpan k = Locate(line.keys, time);
+        Bone& b = bones[line.target];
         switch (line.kind) {
-            case AnimationTimeline::Kind::Rotate: {
-                if (line.target >= static_cast<int>(bones.size())) break;
-                Bone& b = bones[line.target];
+            case AnimationTimeline::Kind::Rotate:
                 b.rotation = b.Data().rotation + Mix(k, 0);
                 break;
-            }
-            case AnimationTimeline::Kind::Translate: {
-                if (line.target >= static_cast<int>(bones.size())) break;
-                Bone& b = bones[line.target];
+            case AnimationTimeline::Kind::Translate:
                 b.x = b.Data().x + Mix(k, 0);
                 b.y = b.Data().y + Mix(k, 1);
                 break;
-            }
-            case AnimationTimeline::Kind::Scale: {
-                if (line.target >= static_cast<int>(bones.size())) break;
-                Bone& b = bones[line.target];
+            case AnimationTimeline::Kind::Scale:
                 b.scaleX = b.Data().scaleX * Mix(k, 0);
                 b.scaleY = b.Data().scaleY * Mix(k, 1);
                 break;
-            }
-            case AnimationTimeline::Kind::Color: {
-                if (line.target >= static_cast<int>(slots.size())) break;
-                slots[line.target].color = {Mix(k, 0), Mix(k, 1), Mix(k, 2), Mix(k, 3)};
+            default:
                 break;
-            }
-            case AnimationTimeline::Kind::Attachment: {
-                if (line.target >= static_cast<int>(slots.size())) break;
-                const AnimationKey& key = time >= k.to->time ? *k.to : *k.from;
-                skeleton.SetAttachment(slots[line.target], key.attachment);
-                break;
-            }
+        }
+    }
+}
+
+void Animation::ApplySlots(Skeleton& skeleton, float time) const {
+    auto& slots = skeleton.Slots();
+    for (const AnimationTimeline& line : timelines) {
+        if (line.keys.empty() || IsBoneLine(line) || line.target >= static_cast<int>(slots.size())) continue;
+        KeySpan k = Locate(line.keys, time);
+        if (line.kind == AnimationTimeline::Kind::Color) {
+            slots[line.target].color = {Mix(k, 0), Mix(k, 1), Mix(k, 2), Mix(k, 3)};
+        } else {
+            const AnimationKey& key = time >= k.to->time ? *k.to : *k.from;
+            skeleton.SetAttachment(slots[line.target], key.attachment);
         }
     }
 }

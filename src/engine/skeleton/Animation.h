@@ -44,6 +44,11 @@ public:
 
     // Poses the skeleton at `time` seconds (clamped to the keys).
     void Apply(Skeleton& skeleton, float time) const;
+    // The two halves of Apply, which touch disjoint state: the bones' local poses, and the slots'
+    // colours and attachments. Applying both, in either order, equals Apply.
+    void ApplyBones(Skeleton& skeleton, float time) const;
+    void ApplySlots(Skeleton& skeleton, float time) const;
+    bool HasAttachmentKeys() const;
 };
 
 }  // namespace engine

@@ -71,4 +71,10 @@ void AnimationState::Apply(Skeleton& skeleton) const {
         if (entry) entry->GetAnimation().Apply(skeleton, entry->AnimationTime());
 }
 
+void AnimationState::CurrentPoses(std::vector<TrackPose>& out) const {
+    out.clear();
+    for (const auto& entry : tracks_)
+        if (entry) out.push_back({&entry->GetAnimation(), entry->AnimationTime()});
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Animation;
 class Skeleton;
 class SkeletonData;
 
@@ -28,6 +29,13 @@ public:
     void Update(float dt);
     // Poses the skeleton from every track.
     void Apply(Skeleton& skeleton) const;
+
+    // Where every track stands now, lowest track first: enough to apply its bone keys later.
+    struct TrackPose {
+        const Animation* animation;
+        float time;
+    };
+    void CurrentPoses(std::vector<TrackPose>& out) const;
 
     void SetData(const SkeletonData* data);
 

@@ -1,5 +1,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/skeleton/SkeletonPainter.h"
@@ -38,12 +41,24 @@ void SkeletonAnimation::Advance(float dt) { instance_.Update(dt * timeScale); }
 
 void SkeletonAnimation::OnUpdate() { Advance(Time::Delta()); }
 
-void SkeletonAnimation::OnLateUpdate() { RefreshPose(); }
+void SkeletonAnimation::OnLateUpdate() { instance_.RequestPose(&Object()); }
 
 Rect SkeletonAnimation::LocalBounds() const { return instance_.Bounds(); }
 
+bool SkeletonAnimation::BoundsOverlap(const Rect& worldArea) const {
+    Affine2 toWorld = LocalToWorld();
+    if (std::optional<Rect> core = instance_.BoundsCore()) {
+        Rect w = TransformedBounds(*core, toWorld);
+        // Float rounding of the world corners: far below this.
+        float reach = std::max({std::fabs(w.x), std::fabs(w.y), std::fabs(w.x + w.w), std::fabs(w.y + w.h)});
+        float margin = 1e-5f * (1 + reach + std::fabs(toWorld.tx) + std::fabs(toWorld.ty));
+        if (w.w > 2 * margin && w.h > 2 * margin && w.Expanded(-margin).Overlaps(worldArea)) return true;
+    }
+    return TransformedBounds(LocalBounds(), toWorld).Overlaps(worldArea);
+}
+
 void SkeletonAnimation::Draw(Canvas2D& canvas) {
-    RefreshPose();  // bound objects may have moved since the late update (tweens)
+    instance_.RequestPose(&Object());  // bound objects may have moved since the late update (tweens)
     SkeletonPainter::Draw(instance_.Skeleton(), canvas, color);
 }
 

@@ -6,6 +6,7 @@
 //   cat.SetSkin("ninja"); cat.SetSlotsToSetupPose();
 //   cat.SetAnimation(0, "run", true);
 //   cat.BindBone("hand_left", leftFist);  // the bone is drawn wherever leftFist is
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,8 @@ public:
     void UnbindBone(std::string_view boneName) { instance_.UnbindBone(boneName); }
     SceneObject* BoundObject(std::string_view boneName) const { return instance_.BoundObject(boneName); }
 
-    // Bound bones follow their objects and world transforms are recomputed (drawing does this too).
+    // Bound bones follow their objects and world transforms are recomputed now (the late update asks
+    // for the same refresh, evaluated when the skeleton is drawn or read; drawing refreshes again).
     void RefreshPose() { instance_.RefreshPose(&Object()); }
     // Advances the animation by dt seconds of game time (OnUpdate does it every frame).
     void Advance(float dt);
@@ -53,6 +55,11 @@ public:
     void OnUpdate() override;
     void OnLateUpdate() override;
     Rect LocalBounds() const override;
+    // While the pose is pending, first tries the bound bones' slots: when they alone meet the area
+    // the whole skeleton does, and the pose need not be evaluated.
+    bool BoundsOverlap(const Rect& worldArea) const override;
+    // Local units: a rectangle surely inside LocalBounds(), known while the pose is pending.
+    std::optional<Rect> BoundsCore() const { return instance_.BoundsCore(); }
     void Draw(Canvas2D& canvas) override;
 
 private:

@@ -43,7 +43,7 @@ TrackEntry* SkeletonGraphic::SetAnimation(int track, std::string_view name, bool
 
 void SkeletonGraphic::Advance(float dt) {
     instance_.Update(dt * timeScale);
-    instance_.RefreshPose(nullptr);
+    instance_.RequestPose(nullptr);
 }
 
 void SkeletonGraphic::OnUpdate() { Advance(unscaledTime ? Time::RealDelta() : Time::Delta()); }

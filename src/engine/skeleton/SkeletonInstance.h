@@ -2,11 +2,19 @@
 // What the world and UI skeleton components share: the skeleton, its animation state and the bones
 // bound to scene objects. A bound bone lands, every time the pose is refreshed, exactly where its
 // object is relative to the skeleton's own object (position, z rotation and scale).
+//
+// The pose is evaluated when it is used. A frame's animation step applies the slot keys at once and
+// leaves the bone keys pending; a requested refresh records where the bound objects stand and leaves
+// the bone transforms and bounds pending. Reading the skeleton or its bounds evaluates what is pending,
+// in order, so the result is the one an eager refresh at request time would have given. Bone and Slot
+// references kept across frames see the pose as of its last evaluation.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Affine2.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 
@@ -26,8 +34,9 @@ public:
     bool Initialize(std::shared_ptr<const SkeletonData> data);
     bool Valid() const { return !skeleton_->Empty(); }
 
-    engine::Skeleton& Skeleton() { return *skeleton_; }
-    const engine::Skeleton& Skeleton() const { return *skeleton_; }
+    // The skeleton with everything pending evaluated.
+    engine::Skeleton& Skeleton();
+    const engine::Skeleton& Skeleton() const;
     AnimationState& State() { return state_; }
 
     // Binds a bone to an object (replacing an earlier binding of that bone); false if no such bone.
@@ -39,23 +48,55 @@ public:
 
     // Advances the animations by dt seconds and poses the skeleton.
     void Update(float dt);
-    // Bound bones follow their objects; world transforms and bounds are recomputed.
+    // Bound bones follow their objects; world transforms and bounds are recomputed now.
     void RefreshPose(const SceneObject* owner);
-    Rect Bounds() const { return bounds_; }
+    // The same refresh with the bound objects as they stand now, evaluated when first needed.
+    void RequestPose(const SceneObject* owner);
+    Rect Bounds() const;
+
+    // While a refresh is pending: a rectangle inside Bounds() by a safe margin, worked out from the
+    // bound bones' recorded places alone (no evaluation). Nothing when that cannot be vouched for.
+    std::optional<Rect> BoundsCore() const;
 
 private:
     struct Binding {
         int bone;
         SceneObject* object;
     };
+    struct BoundPose {
+        int bone;
+        Affine2 pose;  // skeleton space
+    };
+    struct BoneLocal {
+        float x, y, rotation, scaleX, scaleY;
+        bool operator==(const BoneLocal&) const = default;
+    };
+    using TrackPoses = std::vector<AnimationState::TrackPose>;
+
     void Watch(SceneObject& object);
     void DropBindings();
+    void DeferBoneKeys(const TrackPoses& poses);
+    void ApplyBoneKeys(const TrackPoses& poses) const;
+    void Evaluate() const;
+    void Pose() const;
+    void RememberLocals() const;
+    bool SettledAncestors(int bone) const;
+    void ClearPending();
 
     std::unique_ptr<engine::Skeleton> skeleton_;
     AnimationState state_;
     std::vector<Binding> bindings_;
     SkeletonSystem* system_ = nullptr;
-    Rect bounds_{};
+
+    // Pending, in this order: bone keys, then a refresh (with its bound poses), then later bone keys.
+    mutable TrackPoses keysBefore_;
+    mutable bool refreshPending_ = false;
+    std::vector<BoundPose> boundPoses_;   // where the pending refresh puts them, as requested
+    std::vector<BoundPose> newPoses_;
+    mutable TrackPoses keysAfter_;
+    TrackPoses scratch_;
+    mutable std::vector<BoneLocal> evaluatedLocals_;  // every bone's local pose at the last evaluation
+    mutable Rect bounds_{};
 };
 
 }  // namespace engine

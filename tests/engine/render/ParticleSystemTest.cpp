@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -83,6 +85,78 @@ TEST(ParticleSystemTest, RingShapeEmitsOnTheRing) {
     ps.shapeRadius = 2;
     ps.Emit(20);
     for (const auto& p : ps.Particles()) EXPECT_NEAR(p.position.Length(), 2.0f, 1e-4f);
+}
+
+// Particle motion is caught up only when looked at. Looking every frame or once at the end must give
+// the same particles, bit for bit, whatever changes on the way (forces, drag, frame times, the object).
+TEST(ParticleSystemTest, MotionLookedAtLateEqualsMotionLookedAtEveryFrame) {
+    using Step = std::function<void(ParticleSystem&, SceneObject&, int)>;
+    struct Case {
+        const char* name;
+        bool worldSpace;
+        bool straightUp;  // speed 2 along +y, no forces
+        Step step;
+    };
+    const std::vector<Case> cases = {
+        {"steady", false, true,
+         [](ParticleSystem& ps, SceneObject&, int) {
+             // Straight up at a fixed speed: every particle stands at speed x age.
+             ps.acceleration = {};
+             ps.spreadAngle = 0;
+             ps.speedVariation = 0;
+         }},
+        {"forces and drag change", false, false,
+         [](ParticleSystem& ps, SceneObject&, int i) {
+             ps.acceleration = {0.3f * float(i % 5), -1.5f};
+             ps.drag = i % 3 == 0 ? 0.0f : 0.8f;
+             ps.spinSpeed = 90;
+         }},
+        {"world space on a moving object, bursts", true, false,
+         [](ParticleSystem& ps, SceneObject& o, int i) {
+             o.SetLocalPosition({0.2f * float(i), 0, 0});
+             o.SetLocalRotation(5.0f * float(i));
+             if (i % 11 == 0) ps.Emit(4);
+         }},
+        {"stopped and restarted", false, false,
+         [](ParticleSystem& ps, SceneObject&, int i) {
+             if (i == 20) ps.Stop();
+             if (i == 50) ps.Play();
+         }},
+    };
+    auto run = [](const Case& c, bool everyFrame) {
+        Random::Seed(9);
+        Scene scene;
+        SceneObject& o = scene.CreateObject("fx", nullptr, false);
+        auto& ps = o.AddComponent<ParticleSystem>();
+        ps.emissionRate = 45;
+        ps.startLifetime = 0.6f;
+        ps.acceleration = {0, -2};
+        ps.worldSpace = c.worldSpace;
+        o.SetActive(true);
+        std::vector<ParticleSystem::Particle> seen;
+        for (int i = 0; i < 90; ++i) {
+            c.step(ps, o, i);
+            scene.Tick(i % 4 == 0 ? 1.0f / 30 : 1.0f / 60);
+            if (everyFrame) seen = ps.Particles();
+        }
+        seen = ps.Particles();
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = run(c, true), b = run(c, false);
+        if (c.straightUp) {
+            for (const auto& p : b) EXPECT_NEAR(p.position.y, 2 * p.age, 1e-4f);
+        }
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].position, b[i].position) << i;
+            EXPECT_EQ(a[i].velocity, b[i].velocity) << i;
+            EXPECT_EQ(a[i].rotation, b[i].rotation) << i;
+            EXPECT_EQ(a[i].age, b[i].age) << i;
+        }
+    }
 }
 
 TEST(ParticleSystemTest, MaxParticlesCaps) {
