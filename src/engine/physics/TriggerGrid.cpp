@@ -12,13 +12,35 @@ TriggerGrid::Cells TriggerGrid::Span(Vec2 center, float radius) const {
     return {cell(center.x - radius), cell(center.y - radius), cell(center.x + radius), cell(center.y + radius)};
 }
 
+void TriggerGrid::Slot::Push(Id id) {
+    if (count < kInline) {
+        ids[count++] = id;
+        return;
+    }
+    if (!more) more = std::make_unique<std::vector<Id>>();
+    more->push_back(id);
+    ++count;
+}
+
+void TriggerGrid::Slot::Erase(Id id) {
+    uint32_t i = 0;
+    while (At(i) != id) ++i;
+    Id last = At(count - 1);
+    if (i < kInline)
+        ids[i] = last;
+    else
+        (*more)[i - kInline] = last;
+    if (count > kInline) more->pop_back();
+    --count;
+}
+
 const TriggerGrid::Slot* TriggerGrid::Find(int32_t x, int32_t y) const {
     if (slots_.empty()) return nullptr;
     uint64_t key = Key(x, y);
     size_t mask = slots_.size() - 1;
     for (size_t i = Home(key);; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (!slot.used) return nullptr;
+        if (slot.count == 0) return nullptr;
         if (slot.key == key) return &slot;
     }
 }
@@ -29,13 +51,29 @@ TriggerGrid::Slot& TriggerGrid::FindOrAdd(int32_t x, int32_t y) {
     size_t mask = slots_.size() - 1;
     for (size_t i = Home(key);; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
-        if (slot.used && slot.key == key) return slot;
-        if (!slot.used) {
-            slot.used = true;
+        if (slot.count == 0) {
             slot.key = key;
             ++used_;
             return slot;
         }
+        if (slot.key == key) return slot;
+    }
+}
+
+// An emptied slot leaves the table; the slots after it in its run move back so every key stays
+// reachable from its home slot.
+void TriggerGrid::Free(Slot& slot) {
+    size_t mask = slots_.size() - 1;
+    size_t hole = static_cast<size_t>(&slot - slots_.data());
+    --used_;
+    for (size_t i = (hole + 1) & mask; slots_[i].count != 0; i = (i + 1) & mask) {
+        size_t home = Home(slots_[i].key);
+        // Stays unless the hole lies cyclically between its home and where it is.
+        bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (stays) continue;
+        slots_[hole] = std::move(slots_[i]);
+        slots_[i].count = 0;
+        hole = i;
     }
 }
 
@@ -46,9 +84,9 @@ void TriggerGrid::Grow() {
     shift_ = 64 - std::countr_zero(size);
     size_t mask = size - 1;
     for (Slot& from : old) {
-        if (!from.used) continue;
+        if (from.count == 0) continue;
         size_t i = Home(from.key);
-        while (slots_[i].used) i = (i + 1) & mask;
+        while (slots_[i].count != 0) i = (i + 1) & mask;
         slots_[i] = std::move(from);
     }
 }
@@ -58,7 +96,7 @@ void TriggerGrid::List(Id id, const Cells& cells, const Cells& except) {
     for (int32_t x = cells.x0; x <= cells.x1; ++x)
         for (int32_t y = cells.y0; y <= cells.y1; ++y) {
             if (x >= except.x0 && x <= except.x1 && y >= except.y0 && y <= except.y1) continue;
-            FindOrAdd(x, y).ids.push_back(id);
+            FindOrAdd(x, y).Push(id);
         }
 }
 
@@ -67,9 +105,9 @@ void TriggerGrid::Unlist(Id id, const Cells& cells, const Cells& except) {
     for (int32_t x = cells.x0; x <= cells.x1; ++x)
         for (int32_t y = cells.y0; y <= cells.y1; ++y) {
             if (x >= except.x0 && x <= except.x1 && y >= except.y0 && y <= except.y1) continue;
-            std::vector<Id>& ids = const_cast<Slot*>(Find(x, y))->ids;
-            *std::find(ids.begin(), ids.end(), id) = ids.back();
-            ids.pop_back();
+            Slot& slot = *const_cast<Slot*>(Find(x, y));
+            slot.Erase(id);
+            if (slot.count == 0) Free(slot);
         }
 }
 

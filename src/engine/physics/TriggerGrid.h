@@ -1,11 +1,12 @@
 #pragma once
 // The trigger circles, kept in a uniform grid of square cells: each circle is listed in every cell its
 // bounding box covers, so two circles that overlap share a cell. What a contact test needs of a circle
-// sits in one dense array; the cells are an open-addressing table of cell keys to circle ids. Moving a
-// circle costs nothing until it crosses into other cells; cells emptied stay, so a circle going back
-// and forth allocates nothing.
+// sits in one dense array; the cells are an open-addressing table (linear probing) of cell keys to the
+// ids listed there, the first few held in the slot itself. Moving a circle costs nothing until it
+// crosses into other cells; a cell left empty leaves the table.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -53,9 +54,14 @@ public:
 
 private:
     struct Slot {
+        static constexpr uint32_t kInline = 4;
         uint64_t key = 0;
-        bool used = false;
-        std::vector<Id> ids;
+        uint32_t count = 0;  // 0: the slot is free
+        Id ids[kInline] = {};
+        std::unique_ptr<std::vector<Id>> more;  // ids past the first few
+        Id At(uint32_t i) const { return i < kInline ? ids[i] : (*more)[i - kInline]; }
+        void Push(Id id);
+        void Erase(Id id);
     };
     static uint64_t Key(int32_t x, int32_t y) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
@@ -63,6 +69,7 @@ private:
     size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
     const Slot* Find(int32_t x, int32_t y) const;
     Slot& FindOrAdd(int32_t x, int32_t y);
+    void Free(Slot& slot);
     void Grow();
     void List(Id id, const Cells& cells, const Cells& except);
     void Unlist(Id id, const Cells& cells, const Cells& except);
@@ -81,7 +88,8 @@ void TriggerGrid::ForEachNear(const Cells& cells, Id self, Visit&& visit) const 
         for (int32_t y = cells.y0; y <= cells.y1; ++y) {
             const Slot* slot = Find(x, y);
             if (!slot) continue;
-            for (Id id : slot->ids) {
+            for (uint32_t i = 0; i < slot->count; ++i) {
+                Id id = slot->At(i);
                 if (id == self) continue;
                 const Cells& other = circles_[id].cells;
                 // Met in every cell both cover: only the first counts.
