@@ -57,7 +57,7 @@ private:
     uint16_t mask_ = 0xFFFF;
     RigidBody2D* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* staticBody_ = nullptr;  // colliders without a rigid body sit on a static body of their own
+    b2Body* staticBody_ = nullptr;  // colliders without a rigid body sit on the world's shared static body
     Vec2 shapeCenter_{};
     float shapeRadius_ = 0;
     bool registered_ = false;

@@ -237,10 +237,14 @@ void PhysicsWorld::PollStill() {
     }
 }
 
+// Called once the collider's fixture is gone: the shared body goes with its last fixture.
 void PhysicsWorld::DestroyStaticBody(CircleCollider2D& collider) {
     if (!collider.staticBody_) return;
-    world_->DestroyBody(collider.staticBody_);
     collider.staticBody_ = nullptr;
+    if (ground_ && !ground_->GetFixtureList()) {
+        world_->DestroyBody(ground_);
+        ground_ = nullptr;
+    }
 }
 
 void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
@@ -251,17 +255,16 @@ void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
     body->DestroyFixture(fixture);
 }
 
+// Circles without a rigid body share one static body at the origin: each is a fixture placed where the
+// circle is, and Box2D's steps walk one body for them all.
 b2Body* PhysicsWorld::StaticBodyFor(CircleCollider2D& collider) {
-    Vec3 p = collider.Object().Position();
-    if (!collider.staticBody_) {
+    if (!ground_) {
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position.Set(p.x, p.y);
-        collider.staticBody_ = world_->CreateBody(&def);
-    } else if (collider.staticBody_->GetPosition() != b2Vec2(p.x, p.y)) {
-        collider.staticBody_->SetTransform(b2Vec2(p.x, p.y), 0);
+        ground_ = world_->CreateBody(&def);
     }
-    return collider.staticBody_;
+    collider.staticBody_ = ground_;
+    return ground_;
 }
 
 // Fixtures of the moving solids and of the still ones that changed, in joining order; notes which moving

@@ -93,6 +93,7 @@ private:
     void Deliver();
 
     std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;  // the static body of the circles without a rigid body
     // Bodies in Box2D, in the order they joined; removed ones leave holes until compacted.
     std::vector<RigidBody2D*> bodies_;
     size_t bodyHoles_ = 0;
