@@ -1,6 +1,7 @@
 #include "engine/render/Renderer2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Scene.h"
@@ -66,7 +67,26 @@ Rect Renderer2D::WorldBounds() const {
     return TransformedBounds(local, LocalToWorld());
 }
 
-bool Renderer2D::BoundsOverlap(const Rect& worldArea) const { return WorldBounds().Overlaps(worldArea); }
+Renderer2D::Stretch Renderer2D::WorldStretch() const {
+    Stretch s{1, 1};
+    for (const SceneObject* o = &Object(); o; o = o->Parent()) {
+        Vec3 scale = o->LocalScale();
+        float x = std::fabs(scale.x), y = std::fabs(scale.y);
+        s.least *= std::min(x, y);
+        s.most *= std::max(x, y);
+    }
+    return s;
+}
+
+// A turn carries a corner around the origin, never farther; the square has room for rounding.
+bool Renderer2D::BoundsOverlap(const Rect& worldArea) const {
+    Rect local = LocalBounds();
+    float rx = std::max(std::fabs(local.x), std::fabs(local.x + local.w));
+    float ry = std::max(std::fabs(local.y), std::fabs(local.y + local.h));
+    float reach = std::sqrt(rx * rx + ry * ry) * WorldStretch().most * 1.001f + 0.01f;
+    if (!Rect::FromCenter(Object().Position().xy(), {2 * reach, 2 * reach}).Overlaps(worldArea)) return false;
+    return TransformedBounds(local, LocalToWorld()).Overlaps(worldArea);
+}
 
 bool Renderer2D::IsVisibleTo(const Camera& camera) const {
     if (!visible || !IsActiveAndEnabled()) return false;

@@ -40,8 +40,9 @@ public:
     virtual Rect LocalBounds() const = 0;
     // Axis-aligned bounds of the transformed local bounds, in world units.
     Rect WorldBounds() const;
-    // Whether WorldBounds() meets a world rectangle (touching counts): always the same answer, found
-    // more cheaply by renderers whose bounds take work.
+    // Whether WorldBounds() meets a world rectangle (touching counts): always the same answer. Far from
+    // the rectangle a square around the object's world origin that surely holds the bounds says no
+    // without the transform; renderers whose bounds take work answer yes early where they can.
     virtual bool BoundsOverlap(const Rect& worldArea) const;
     // Draws in local units; the canvas transform maps them to the screen.
     virtual void Draw(Canvas2D& canvas) = 0;
@@ -58,6 +59,12 @@ public:
 protected:
     // Axis-aligned bounds of a local rectangle under a local -> world transform.
     static Rect TransformedBounds(const Rect& local, const Affine2& localToWorld);
+    // Bounds on how much the local -> world transform stretches any direction (the product of the
+    // smaller and of the larger axis scale over the object and its parents).
+    struct Stretch {
+        float least, most;
+    };
+    Stretch WorldStretch() const;
 
 private:
     uint64_t creationIndex_;

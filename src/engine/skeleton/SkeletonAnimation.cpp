@@ -45,16 +45,18 @@ void SkeletonAnimation::OnLateUpdate() { instance_.RequestPose(&Object()); }
 
 Rect SkeletonAnimation::LocalBounds() const { return instance_.Bounds(); }
 
+// The core maps to a region holding a disc around the image of its centre; the object's world origin
+// lies within `most` x |centre| of that image, so a smaller disc around the origin is inside too.
 bool SkeletonAnimation::BoundsOverlap(const Rect& worldArea) const {
-    Affine2 toWorld = LocalToWorld();
     if (std::optional<Rect> core = instance_.BoundsCore()) {
-        Rect w = TransformedBounds(*core, toWorld);
-        // Float rounding of the world corners: far below this.
-        float reach = std::max({std::fabs(w.x), std::fabs(w.y), std::fabs(w.x + w.w), std::fabs(w.y + w.h)});
-        float margin = 1e-5f * (1 + reach + std::fabs(toWorld.tx) + std::fabs(toWorld.ty));
-        if (w.w > 2 * margin && w.h > 2 * margin && w.Expanded(-margin).Overlaps(worldArea)) return true;
+        Stretch stretch = WorldStretch();
+        Vec2 origin = Object().Position().xy();
+        float radius = stretch.least * 0.5f * std::min(core->w, core->h) - stretch.most * core->Center().Length();
+        radius = radius * 0.999f - 1e-4f * (1 + std::fabs(origin.x) + std::fabs(origin.y));
+        float half = radius * 0.7071f;  // the square inside that disc
+        if (half > 0 && Rect::FromCenter(origin, {2 * half, 2 * half}).Overlaps(worldArea)) return true;
     }
-    return TransformedBounds(LocalBounds(), toWorld).Overlaps(worldArea);
+    return Renderer2D::BoundsOverlap(worldArea);
 }
 
 void SkeletonAnimation::Draw(Canvas2D& canvas) {

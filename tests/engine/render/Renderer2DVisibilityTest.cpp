@@ -86,3 +86,29 @@ TEST_F(VisibilityTest, DrawListSortsByOrderThenCreation) {
 }
 
 }  // namespace
+
+// The overlap test rules far areas out by a square around the origin; near ones get the exact answer.
+TEST_F(VisibilityTest, BoundsOverlapAnswersAsTheWorldBoundsDo) {
+    SceneObject& parent = scene.CreateObject("parent");
+    parent.SetLocalPosition({40, -12, 0});
+    parent.SetLocalRotation(33);
+    parent.SetLocalScale({2.5f, -0.7f, 1});
+    SpriteRenderer& s = MakeSprite({1.5f, 0.25f, 0}, {1.2f, 0.4f});
+    s.Object().SetParent(&parent, false);
+    s.Object().SetLocalRotation(-71);
+    s.pivot = {0.1f, 0.9f};
+    const Rect b = s.WorldBounds();
+    const float e = 1e-3f;
+    const Rect areas[] = {
+        b,
+        {b.x + b.w * 0.5f, b.y + b.h * 0.5f, 0, 0},
+        {b.x - 1, b.y, 1, 1},           // touching the left edge
+        {b.x - 1 - e, b.y, 1, 1},       // just off it
+        {b.x + b.w, b.y + b.h, 2, 2},   // touching the top right corner
+        {b.x + b.w + e, b.y + b.h, 2, 2},
+        {b.x, b.y - 0.5f - e, b.w, 0.5f},
+        {b.x - 30, b.y - 30, 5, 5},     // far away
+        {b.x - 30, b.y - 30, 60, 60},   // all around
+    };
+    for (const Rect& a : areas) EXPECT_EQ(s.BoundsOverlap(a), b.Overlaps(a)) << a.x << "," << a.y << " " << a.w << "x" << a.h;
+}

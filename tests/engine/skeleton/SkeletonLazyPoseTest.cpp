@@ -25,6 +25,7 @@ struct Rig {
     SkeletonAnimation* anim;
     SceneObject* face;
     SceneObject* fist;
+    float faceHeight = 1;
 
     explicit Rig(bool bindHead = true) {
         root = &scene.CreateObject("fighter", nullptr, false);
@@ -42,7 +43,7 @@ struct Rig {
         root->SetLocalPosition({0.37f * t, 5 - 0.11f * t, 0});
         root->SetLocalRotation(7.5f * t);
         root->SetLocalScale(1 + 0.01f * t);
-        face->SetLocalPosition({0.05f * std::sin(t), 1 + 0.1f * std::cos(t), 0});
+        face->SetLocalPosition({0.05f * std::sin(t), faceHeight + 0.1f * std::cos(t), 0});
         face->SetLocalScale({1 + 0.03f * std::sin(t), 1 - 0.03f * std::sin(t), 1});
         fist->SetLocalPosition({2 + 0.2f * std::cos(t), 0.3f * std::sin(t), 0});
         fist->SetLocalRotation(11 * t);
@@ -162,29 +163,37 @@ TEST(SkeletonLazyPoseTest, APoseReadLateIsThePoseOfItsLateUpdate) {
 }
 
 TEST(SkeletonLazyPoseTest, BoundsOverlapAnswersAsTheWorldBoundsDo) {
-    Rig rig;
-    rig.anim->SetAnimation(0, "spin", true);
-    rig.Frame(0);
-    Rect ref = rig.anim->WorldBounds();
-    // Areas around the bounds of the frame before: inside, on each edge, just outside, far away.
-    const float e = 1e-4f;
-    const std::vector<Rect> areas = {
-        ref,
-        ref.Expanded(-0.3f),
-        Rect{ref.x + ref.w * 0.5f, ref.y + ref.h * 0.5f, 0, 0},
-        Rect{ref.x - 1, ref.y, 1, ref.h},
-        Rect{ref.x - 1 - e, ref.y, 1, ref.h},
-        Rect{ref.x + ref.w, ref.y, 1, 1},
-        Rect{ref.x + ref.w + e, ref.y, 1, 1},
-        Rect{ref.x, ref.y + ref.h, ref.w, 1},
-        Rect{ref.x, ref.y - 2, ref.w, 2 - e},
-        Rect{ref.x + 100, ref.y, 1, 1},
-    };
-    for (size_t k = 0; k < areas.size(); ++k) {
-        SCOPED_TRACE(testing::Message() << "area " << k);
-        rig.Frame(1);  // the same place every time, the pose pending again
-        bool quick = rig.anim->BoundsOverlap(areas[k]);
-        EXPECT_EQ(quick, rig.anim->WorldBounds().Overlaps(areas[k]));
+    for (float faceHeight : {1.0f, 0.0f}) {  // the head's slots off the skeleton's origin, or around it
+        Rig rig;
+        rig.faceHeight = faceHeight;
+        rig.anim->SetAnimation(0, "spin", true);
+        rig.Frame(0);
+        Rect ref = rig.anim->WorldBounds();
+        Vec2 origin = rig.root->Position().xy();
+        // Areas around the bounds of the frame before: inside, on each edge, just outside, far away.
+        const float e = 1e-4f;
+        const std::vector<Rect> areas = {
+            ref,
+            ref.Expanded(-0.3f),
+            Rect{origin.x, origin.y, 0, 0},
+            Rect{origin.x + 0.25f, origin.y - 0.25f, 0.01f, 0.01f},
+            Rect{ref.x - 1, ref.y, 1, ref.h},
+            Rect{ref.x - 1 - e, ref.y, 1, ref.h},
+            Rect{ref.x + ref.w, ref.y, 1, 1},
+            Rect{ref.x + ref.w + e, ref.y, 1, 1},
+            Rect{ref.x, ref.y + ref.h, ref.w, 1},
+            Rect{ref.x, ref.y - 2, ref.w, 2 - e},
+            Rect{ref.x + 100, ref.y, 1, 1},
+        };
+        bool answeredEarly = false;
+        for (size_t k = 0; k < areas.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "face at " << faceHeight << ", area " << k);
+            rig.Frame(1);  // the same place every time, the pose pending again
+            bool quick = rig.anim->BoundsOverlap(areas[k]);
+            answeredEarly = answeredEarly || rig.anim->BoundsCore().has_value();  // still pending
+            EXPECT_EQ(quick, rig.anim->WorldBounds().Overlaps(areas[k]));
+        }
+        EXPECT_EQ(answeredEarly, faceHeight == 0);
     }
 }
 
