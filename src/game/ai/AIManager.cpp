@@ -38,15 +38,16 @@ void AIManager::RefreshFighters() {
     fightersDirty_ = false;
 }
 
+// The index follows the pool manager's reports; a list it does not match is filed afresh.
 void AIManager::RefreshPieces() {
     PoolManager* pool = PoolManager::Instance;
-    const size_t count = pool ? pool->activeList.size() : 0;
-    if (!piecesDirty_ && piecesFrame_ == engine::Time::Frame() && pieces_.size() == count) return;
-    pieces_.resize(count);
-    pieceGrid_.Clear();
-    for (size_t i = 0; i < count; ++i) {
-        pieces_[i] = pool->activeList[i]->Position().xy();
-        if (i > 0) pieceGrid_.Add(pieces_[i], static_cast<uint32_t>(i));
+    const std::vector<engine::SceneObject*>* list = pool ? &pool->activeList : nullptr;
+    if (!list) return;
+    if (piecesOf_ != list || pieces_.Size() != list->size()) {
+        pieces_.Rebuild(*list);
+        piecesOf_ = list;
+    } else if (piecesDirty_ || piecesFrame_ != engine::Time::Frame()) {
+        pieces_.Refresh();
     }
     piecesFrame_ = engine::Time::Frame();
     piecesDirty_ = false;
@@ -82,8 +83,11 @@ Vec3 AIManager::requestClosestBoostPiece(Vec3 catPosition) {
     if (!pool || pool->activeList.empty()) return nearestBoostPiece_;
     RefreshPieces();
     const engine::Vec2 own = catPosition.xy();
-    const uint32_t i = pieceGrid_.Nearest(own, engine::Vec2::Distance(pieces_[0], own), [](uint32_t) { return true; });
-    nearestBoostPiece_ = pool->activeList[i == TargetGrid<engine::Vec2>::kNone ? 0 : i]->Position();
+    engine::SceneObject* first = pool->activeList[0];
+    engine::Vec2 firstAt{};
+    if (!pieces_.PositionOf(*first, firstAt)) firstAt = first->Position().xy();
+    engine::SceneObject* nearest = pieces_.Nearest(own, engine::Vec2::Distance(firstAt, own));
+    nearestBoostPiece_ = (nearest ? nearest : first)->Position();
     return nearestBoostPiece_;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
+#include "game/ai/PieceIndex.h"
 #include "game/ai/TargetGrid.h"
 
 namespace engine {
@@ -38,17 +39,22 @@ public:
     // call these when they are enabled or disabled (teleported, spawned, despawned) during a frame.
     void FightersMoved() { fightersDirty_ = true; }
     void PiecesChanged() { piecesDirty_ = true; }
+    // The pool manager reports each piece it puts on or takes off its spawned list; a piece flung
+    // after it was spawned is reported too (it is watched until it lies still).
+    void PieceSpawned(engine::SceneObject& piece) { pieces_.Added(piece); }
+    void PieceDespawned(engine::SceneObject& piece) { pieces_.Removed(piece); }
+    void PieceMoves(engine::SceneObject& piece) { pieces_.Moves(piece); }
 
 private:
     void RefreshFighters();
     void RefreshPieces();
 
-    // Positions of the frame; the grids hold every entry but the first (the first answer before the
-    // search) and, for fighters, only those active.
+    // Fighters' positions of the frame; the grid holds the active ones but the first (the first answer
+    // before the search).
     std::vector<engine::Vec3> fighters_;
-    std::vector<engine::Vec2> pieces_;
     TargetGrid<engine::Vec3> fighterGrid_;
-    TargetGrid<engine::Vec2> pieceGrid_;
+    PieceIndex pieces_;
+    const std::vector<engine::SceneObject*>* piecesOf_ = nullptr;
     const std::vector<Cat*>* fightersOf_ = nullptr;
     int64_t fightersFrame_ = -1, piecesFrame_ = -1;
     bool fightersDirty_ = true, piecesDirty_ = true;

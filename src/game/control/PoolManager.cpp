@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/ai/AIManager.h"
 #include "game/match/GameManager.h"
 
 namespace game {
@@ -34,6 +35,7 @@ engine::SceneObject* PoolManager::Spawn(const std::string& poolName) {
 
 void PoolManager::PlacePiece(engine::SceneObject& piece) {
     activeList.push_back(&piece);
+    if (AIManager* ai = AIManager::Instance) ai->PieceSpawned(piece);
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     float x = engine::Random::Range(gm->tuning.min_x_position + kPieceInset, gm->tuning.max_x_position - kPieceInset);
@@ -61,7 +63,10 @@ engine::SceneObject* PoolManager::Spawn(const std::string& poolName, engine::Vec
 void PoolManager::Despawn(engine::SceneObject& obj) {
     if (obj.CompareTag(kPiecePool)) {
         auto it = std::find(activeList.begin(), activeList.end(), &obj);
-        if (it != activeList.end()) activeList.erase(it);
+        if (it != activeList.end()) {
+            activeList.erase(it);
+            if (AIManager* ai = AIManager::Instance) ai->PieceDespawned(obj);
+        }
         obj.SetActive(false);
     } else if (obj.CompareTag(kCatPool)) {
         obj.SetActive(false);

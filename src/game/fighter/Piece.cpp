@@ -104,6 +104,7 @@ void Piece::OnUpdate() {
 void Piece::Fling(engine::Vec2 force) {
     if (!rgbd) return;
     WakeFromRest();
+    if (AIManager* ai = AIManager::Instance) ai->PieceMoves(Object());
     rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);
     rgbd->AddForce(force);
     moving_ = true;

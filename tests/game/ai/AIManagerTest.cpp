@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,4 +173,57 @@ TEST_F(AIManagerTest, TheNearestPieceIsTheOneAWalkOverTheSpawnedListFinds) {
                 << "round " << round << " ask " << ask;
         }
     }
+}
+
+namespace {
+// Runs a step of the test in the update phase, after the pieces' own updates (as a knock-out does).
+class DuringUpdate : public engine::Component {
+public:
+    std::function<void()> step;
+    void OnUpdate() override {
+        if (step) step();
+    }
+};
+}  // namespace
+
+TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFrame) {
+    game::PoolManager& pools = AddPools(1, 400);
+    StopPieceTimer();
+    Random::Seed(8);
+    auto spawn = [&](Vec3 at) { return pools.Spawn(game::PoolManager::kPiecePool, at, 0); };
+    for (int i = 0; i < 120; ++i) spawn({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), 0});
+    auto walk = [&](Vec3 at) {
+        size_t best = 0;
+        for (size_t i = 1; i < pools.activeList.size(); ++i)
+            if (Vec2::Distance(pools.activeList[i]->Position().xy(), at.xy()) <
+                Vec2::Distance(pools.activeList[best]->Position().xy(), at.xy()))
+                best = i;
+        return pools.activeList[best]->Position();
+    };
+    int moved = 0;
+    engine::SceneObject& driver = Scene().CreateObject("Driver", nullptr, false);
+    driver.AddComponent<DuringUpdate>().step = [&] {
+        // Bursts fling fresh and old pieces, some land far outside the field, and the list grows.
+        for (int burst = 0; burst < 3; ++burst) {
+            const bool fresh = Random::Range(0, 2) == 0;
+            engine::SceneObject* piece = fresh ? spawn({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), 0})
+                                               : pools.activeList[Random::Range(0, 100)];
+            if (!piece) continue;
+            piece->GetComponent<game::Piece>()->Fling({Random::Range(-900.0f, 900.0f), Random::Range(-900.0f, 900.0f)});
+        }
+        if (Random::Range(0, 7) == 0) spawn({Random::Range(-300.0f, 300.0f), 250, 0});
+        if (Random::Range(0, 3) == 0) pools.Despawn(*pools.activeList[Random::Range(0, 90)]);
+    };
+    driver.SetActive(true);
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<std::pair<engine::SceneObject*, Vec3>> before;
+        for (engine::SceneObject* piece : pools.activeList) before.push_back({piece, piece->Position()});
+        Step();
+        for (auto [piece, at] : before) moved += piece->ActiveSelf() && piece->Position() != at;
+        for (int ask = 0; ask < 12; ++ask) {
+            const Vec3 at{Random::Range(-60.0f, 60.0f), Random::Range(-60.0f, 60.0f), 0};
+            EXPECT_EQ(Ai().requestClosestBoostPiece(at), walk(at)) << "frame " << frame << " ask " << ask;
+        }
+    }
+    EXPECT_GT(moved, 100);
 }
