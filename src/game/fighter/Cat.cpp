@@ -381,7 +381,8 @@ void Cat::resetValues() {
     progress.currentLevel = 1;
     progress.score = 0;
     settledLevel_ = {};
-    skeletonAway_ = false;
+    away_ = {};
+    shownHealth_ = {};
     punch.canAttack = skillState.canUseUltimate = vitals.canTakeDamage = true;
     vitals.isDead = punch.isAttacking = skillState.isPlayingUltimate = vitals.isPlayingPushEffect =
         punch.isMovingPunch = skillState.isPlayingHealthAnim = false;

@@ -6,6 +6,7 @@
 // is set. It reaches neither its controller nor the HUD: the controller steers it (Steering) and
 // listens to its events (FighterEvents.h).
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,7 @@ private:
     bool PlayingRun() const;
     void LevelStepIfProgressed();
     void HealthStep();
+    void ShowHealthWidths(float whole, float partial);
     void ComboTimerStep();
     void SetHandAnimators(bool on);
     bool HandAnimatorsOn() const;
@@ -381,8 +383,17 @@ private:
     engine::SceneObject* hitEffectHome_ = nullptr;
     const FighterContext* context_ = nullptr;
     bool maxLevelScoreTaken_ = false;
-    // The skeleton was put away off screen (tracks cleared, skeleton and head motion switched off).
-    bool skeletonAway_ = false;
+    // The skeleton put away off screen (tracks cleared, skeleton and head motion switched off), with the
+    // reach of its bounds from its parent's origin, in the parent's units.
+    struct Away {
+        bool put = false;
+        const engine::SceneObject* parent = nullptr;
+        float reach = 0;
+    } away_;
+    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet).
+    struct ShownHealth {
+        float whole = std::numeric_limits<float>::quiet_NaN(), partial = std::numeric_limits<float>::quiet_NaN();
+    } shownHealth_;
     // The score and level the level step last found nothing to do for (none yet: never matches).
     struct SettledLevel {
         int score = -1, level = -1;

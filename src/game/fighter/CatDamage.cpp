@@ -42,12 +42,22 @@ void Cat::HealthStep() {
         bool still = !rgbd || rgbd->Velocity() == Vec2{};
         float rate = still ? tuning.healthRegenIdlePointPerSecond : tuning.healthRegenRunPointPerSecond;
         vitals.health = std::min(vitals.health + rate * Time::Delta(), vitals.maxHealth);
-        SetWidth(healthBar, std::trunc(vitals.health / slot));
-        SetWidth(healthBarBackground, vitals.health / slot);
+        ShowHealthWidths(std::trunc(vitals.health / slot), vitals.health / slot);
         if (IsPlayer()) Events().Publish(HealthRegenerating{this});
     } else {
-        SetWidth(healthBarBackground, vitals.health / slot);
-        SetWidth(healthBar, std::trunc(vitals.maxHealth / slot));
+        ShowHealthWidths(std::trunc(vitals.maxHealth / slot), vitals.health / slot);
+    }
+}
+
+// Only the health step sets these widths, so a width it has already set is not set again.
+void Cat::ShowHealthWidths(float whole, float partial) {
+    if (!(whole == shownHealth_.whole)) {
+        SetWidth(healthBar, whole);
+        shownHealth_.whole = whole;
+    }
+    if (!(partial == shownHealth_.partial)) {
+        SetWidth(healthBarBackground, partial);
+        shownHealth_.partial = partial;
     }
 }
 

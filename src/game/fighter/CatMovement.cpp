@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/fighter/BoundsTest.h"
+#include "game/fighter/BoundsReach.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterEvents.h"
 #include "game/fighter/FighterMath.h"
@@ -46,8 +46,12 @@ void Cat::LevelStepIfProgressed() {
 
 bool Cat::SkeletonOnScreen() const {
     engine::Camera* camera = engine::Camera::Main();
-    if (!camera || !bodyAnimationRenderer || !bodyAnimationRenderer->visible) return false;
-    return BoundsTest::Meets(*bodyAnimationRenderer, camera->ViewRect());
+    if (!camera || !bodyAnimationRenderer) return false;
+    const engine::Rect view = camera->ViewRect();
+    // Put away, the skeleton keeps its bounds and its own place under its parent: the reach taken then
+    // still holds, and the skeleton itself need not be read while it stays far from the view.
+    if (away_.parent && !BoundsReach::Carry(away_.reach, *away_.parent, &Object()).Overlaps(view)) return false;
+    return bodyAnimationRenderer->visible && BoundsReach::Meets(*bodyAnimationRenderer, view, &Object());
 }
 
 void Cat::RunAnimationStep() {
@@ -56,15 +60,20 @@ void Cat::RunAnimationStep() {
     // Only this step plays, clears and switches the run animation, so once it has put the skeleton
     // away it stays away until the skeleton comes on screen.
     if (SkeletonOnScreen()) {
-        skeletonAway_ = false;
+        away_ = {};
         if (!headAnimation->Enabled()) headAnimation->SetEnabled(true);
         if (!PlayingRun()) SetSkeletonAnimation(headAnimation, "run", true);
         if (headScaleAnimator && !headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(true);
-    } else if (!skeletonAway_) {
+    } else if (!away_.put) {
         ClearSkeletonTracks(headAnimation);
         if (headScaleAnimator && headScaleAnimator->Enabled()) headScaleAnimator->SetEnabled(false);
         if (headAnimation->Enabled()) headAnimation->SetEnabled(false);
-        skeletonAway_ = true;
+        away_.put = true;
+        if (bodyAnimationRenderer == headAnimation) {
+            const engine::SceneObject& skeleton = headAnimation->Object();
+            away_.parent = skeleton.Parent();
+            away_.reach = BoundsReach::Lift(BoundsReach::Corner(*headAnimation), skeleton);
+        }
     }
 }
 

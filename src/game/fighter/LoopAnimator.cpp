@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
-#include "game/fighter/BoundsTest.h"
+#include "game/fighter/BoundsReach.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ bool LoopAnimator::OnScreen() {
     if (--visibilityCheck_ <= 0) {
         visibilityCheck_ = 12;
         engine::Camera* camera = engine::Camera::Main();
-        onScreen_ = camera && BoundsTest::Meets(*shownBy, camera->ViewRect().Expanded(1));
+        onScreen_ = camera && BoundsReach::Meets(*shownBy, camera->ViewRect().Expanded(1));
     }
     return onScreen_;
 }

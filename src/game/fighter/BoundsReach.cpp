@@ -1,0 +1,54 @@
+#include "game/fighter/BoundsReach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Renderer2D.h"
+
+namespace game {
+
+bool BoundsReach::Meets(const engine::Renderer2D& renderer, const engine::Rect& area,
+                       const engine::SceneObject* anchor) {
+    if (!Around(renderer, anchor).Overlaps(area)) return false;
+    return renderer.WorldBounds().Overlaps(area);
+}
+
+engine::Rect BoundsReach::Around(const engine::Renderer2D& renderer, const engine::SceneObject* anchor) {
+    return Carry(Corner(renderer), renderer.Object(), anchor);
+}
+
+float BoundsReach::Corner(const engine::Renderer2D& renderer) {
+    const engine::Rect local = renderer.LocalBounds();
+    const float rx = std::max(std::fabs(local.x), std::fabs(local.x + local.w));
+    const float ry = std::max(std::fabs(local.y), std::fabs(local.y + local.h));
+    return std::sqrt(rx * rx + ry * ry);
+}
+
+float BoundsReach::Stretch(const engine::SceneObject& object) {
+    const engine::Vec3 s = object.LocalScale();
+    return std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+float BoundsReach::Lift(float reach, const engine::SceneObject& object) {
+    const engine::Vec3 t = object.LocalPosition();
+    return reach * Stretch(object) + std::sqrt(t.x * t.x + t.y * t.y);
+}
+
+engine::Rect BoundsReach::Carry(float reach, const engine::SceneObject& object, const engine::SceneObject* anchor) {
+    // From the anchor's origin (while below it the offsets count too) and from the object's own.
+    float fromAnchor = reach, fromObject = reach;
+    bool belowAnchor = anchor != nullptr;
+    for (const engine::SceneObject* o = &object; o; o = o->Parent()) {
+        if (o == anchor) belowAnchor = false;
+        fromAnchor = belowAnchor ? Lift(fromAnchor, *o) : fromAnchor * Stretch(*o);
+        fromObject *= Stretch(*o);
+    }
+    // An anchor never met is not above the object.
+    const bool anchored = anchor && !belowAnchor;
+    const float r = (anchored ? fromAnchor : fromObject) * 1.001f + 0.01f;
+    const engine::Vec3 centre = anchored ? anchor->Position() : object.Position();
+    return engine::Rect::FromCenter(centre.xy(), {2 * r, 2 * r});
+}
+
+}  // namespace game
