@@ -10,8 +10,10 @@ namespace game {
 
 bool BoundsReach::Meets(const engine::Renderer2D& renderer, const engine::Rect& area,
                        const engine::SceneObject* anchor) {
-    if (!Around(renderer, anchor).Overlaps(area)) return false;
-    return renderer.WorldBounds().Overlaps(area);
+    // A running renderer may have its bounds pending (a skeleton's pose, worked out when read) and
+    // answers quicker itself; a switched-off one has them settled, and reading them costs little.
+    if (!renderer.IsActiveAndEnabled() && !Around(renderer, anchor).Overlaps(area)) return false;
+    return renderer.BoundsOverlap(area);
 }
 
 engine::Rect BoundsReach::Around(const engine::Renderer2D& renderer, const engine::SceneObject* anchor) {

@@ -1,7 +1,7 @@
 #pragma once
-// Whether a renderer's world bounds meet a rectangle, answered as Renderer2D::WorldBounds() would but
-// mostly without working them out: far from the rectangle, a square that surely holds the bounds,
-// around the origin of the renderer's object or of one of its ancestors, already says no.
+// Whether a renderer's world bounds meet a rectangle, answered as Renderer2D::BoundsOverlap() would but,
+// for a switched-off renderer far from the rectangle, without asking it: a square that surely holds the
+// bounds, around the origin of the renderer's object or of one of its ancestors, already says no.
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace game {
 
 class BoundsReach {
 public:
-    // renderer.WorldBounds().Overlaps(area), exactly. The square is centred on `anchor` when it is the
+    // renderer.BoundsOverlap(area) (that is, WorldBounds().Overlaps(area)), exactly. The square is centred on `anchor` when it is the
     // renderer's object or an ancestor of it (one whose world position is already known saves working
     // out the renderer's), otherwise on the renderer's object.
     static bool Meets(const engine::Renderer2D& renderer, const engine::Rect& area,

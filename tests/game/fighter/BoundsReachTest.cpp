@@ -1,5 +1,6 @@
 // The quick on-screen test gives the answer of the exact world bounds for any chain of offsets, turns
-// and scales (mirrored and uneven ones too), around the object's own origin or an ancestor's.
+// and scales (mirrored and uneven ones too), around the object's own origin or an ancestor's, for a
+// running renderer and a switched-off one.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -48,9 +49,13 @@ TEST(BoundsReachTest, TheSquareHoldsTheBoundsAndTheAnswerIsTheExactOne) {
                                       {bounds.x - 1 - gap, bounds.y + bounds.h, 1, 1},
                                       {bounds.x, bounds.y + bounds.h + gap, 1, 1},
                                       {bounds.x + bounds.w, bounds.y - 1 - gap, 1, 1}};
-                for (const Rect& area : areas)
-                    EXPECT_EQ(game::BoundsReach::Meets(sprite, area, anchor), bounds.Overlaps(area))
-                        << trial << " gap " << gap;
+                // Running, the renderer answers itself; switched off, the square answers first.
+                for (bool enabled : {true, false}) {
+                    sprite.SetEnabled(enabled);
+                    for (const Rect& area : areas)
+                        EXPECT_EQ(game::BoundsReach::Meets(sprite, area, anchor), bounds.Overlaps(area))
+                            << trial << " gap " << gap << (enabled ? " running" : " switched off");
+                }
             }
         }
         scene.Destroy(*chain.front());
