@@ -66,7 +66,7 @@ private:
     RestingPieces* keeper_ = nullptr;
     // While resting: its place in the keeper (age clock, cell) and the keeper's frame count when it lay down.
     size_t clock_ = 0, clockSlot_ = 0, cellSlot_ = 0;
-    int64_t cell_ = 0, restTick_ = 0;
+    int64_t cellX_ = 0, cellY_ = 0, restTick_ = 0;
     // The frame whose time and visibility count are already in age_ and visibilityCheck_.
     int64_t accountedFrame_ = -1;
     bool moving_ = false;

@@ -28,7 +28,7 @@ void RestingPieces::OnDisable() {
     clocks_.clear();
     freeClocks_.clear();
     openedThisFrame_.clear();
-    cells_.clear();
+    grid_ = {};
     hasView_ = false;
 }
 
@@ -44,6 +44,7 @@ bool RestingPieces::Rest(Piece& piece) {
     const float reach = std::max({p.x - b.x, b.x + b.w - p.x, p.y - b.y, b.y + b.h - p.y});
     reach_ = std::max(reach_, reach * 1.001f + 0.01f);
     if (hasView_ && InRange(NearViewCells(), p)) return false;
+    if (!(std::fabs(p.x) < kFarthest && std::fabs(p.y) < kFarthest) || !Fits(CellOf(p.x), CellOf(p.y))) return false;
 
     size_t index = clocks_.size();
     for (size_t opened : openedThisFrame_)
@@ -63,8 +64,9 @@ bool RestingPieces::Rest(Piece& piece) {
     piece.clockSlot_ = clock.pieces.size();
     clock.pieces.push_back(&piece);
 
-    piece.cell_ = CellKey(CellOf(p.x), CellOf(p.y));
-    std::vector<Piece*>& cell = cells_[piece.cell_];
+    piece.cellX_ = CellOf(p.x);
+    piece.cellY_ = CellOf(p.y);
+    std::vector<Piece*>& cell = CellAt(piece.cellX_, piece.cellY_);
     piece.cellSlot_ = cell.size();
     cell.push_back(&piece);
 
@@ -96,9 +98,7 @@ void RestingPieces::LeaveClock(Piece& piece) {
 }
 
 void RestingPieces::LeaveCell(Piece& piece) {
-    auto it = cells_.find(piece.cell_);
-    if (it == cells_.end()) return;
-    std::vector<Piece*>& cell = it->second;
+    std::vector<Piece*>& cell = CellAt(piece.cellX_, piece.cellY_);
     Piece* last = cell.back();
     cell[piece.cellSlot_] = last;
     last->cellSlot_ = piece.cellSlot_;
@@ -133,15 +133,10 @@ void RestingPieces::WakeNearView() {
             Release(piece, clocks_[piece.clock_].age);
         }
     };
-    const int64_t cellsInRange = (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1);
-    if (cellsInRange > static_cast<int64_t>(cells_.size())) {
-        for (auto& [key, cell] : cells_)
-            if (!cell.empty() && InRange(range, cell.front()->Object().Position().xy())) wakeCell(cell);
-        return;
-    }
-    for (int64_t cx = range.x0; cx <= range.x1; ++cx)
-        for (int64_t cy = range.y0; cy <= range.y1; ++cy)
-            if (auto it = cells_.find(CellKey(cx, cy)); it != cells_.end()) wakeCell(it->second);
+    const int64_t x0 = std::max(range.x0, grid_.x0), x1 = std::min(range.x1, grid_.x0 + grid_.width - 1);
+    const int64_t y0 = std::max(range.y0, grid_.y0), y1 = std::min(range.y1, grid_.y0 + grid_.height - 1);
+    for (int64_t cy = y0; cy <= y1; ++cy)
+        for (int64_t cx = x0; cx <= x1; ++cx) wakeCell(CellAt(cx, cy));
 }
 
 void RestingPieces::AgeClocks() {
@@ -149,6 +144,38 @@ void RestingPieces::AgeClocks() {
     const float dt = engine::Time::Delta();
     for (Clock& clock : clocks_)
         if (!clock.pieces.empty()) clock.age += dt;
+}
+
+std::vector<Piece*>& RestingPieces::CellAt(int64_t cx, int64_t cy) {
+    if (cx < grid_.x0 || cy < grid_.y0 || cx >= grid_.x0 + grid_.width || cy >= grid_.y0 + grid_.height) GrowTo(cx, cy);
+    return grid_.cells[static_cast<size_t>((cy - grid_.y0) * grid_.width + (cx - grid_.x0))];
+}
+
+// Whether the grid, grown over this cell, stays a reasonable size.
+bool RestingPieces::Fits(int64_t cx, int64_t cy) const {
+    const int64_t x0 = std::min(grid_.width ? grid_.x0 : cx, cx - kRoom);
+    const int64_t y0 = std::min(grid_.height ? grid_.y0 : cy, cy - kRoom);
+    const int64_t x1 = std::max(grid_.width ? grid_.x0 + grid_.width - 1 : cx, cx + kRoom);
+    const int64_t y1 = std::max(grid_.height ? grid_.y0 + grid_.height - 1 : cy, cy + kRoom);
+    return (x1 - x0 + 1) * (y1 - y0 + 1) <= kMostCells;
+}
+
+// Grows the grid over the cell with room around it; the cells keep their pieces in their order.
+void RestingPieces::GrowTo(int64_t cx, int64_t cy) {
+    Grid grown;
+    const bool empty = grid_.width == 0;
+    grown.x0 = empty ? cx - kRoom : std::min(grid_.x0, cx - kRoom);
+    grown.y0 = empty ? cy - kRoom : std::min(grid_.y0, cy - kRoom);
+    const int64_t x1 = empty ? cx + kRoom : std::max(grid_.x0 + grid_.width - 1, cx + kRoom);
+    const int64_t y1 = empty ? cy + kRoom : std::max(grid_.y0 + grid_.height - 1, cy + kRoom);
+    grown.width = x1 - grown.x0 + 1;
+    grown.height = y1 - grown.y0 + 1;
+    grown.cells.resize(static_cast<size_t>(grown.width * grown.height));
+    for (int64_t y = 0; y < grid_.height; ++y)
+        for (int64_t x = 0; x < grid_.width; ++x)
+            grown.cells[static_cast<size_t>((grid_.y0 + y - grown.y0) * grown.width + (grid_.x0 + x - grown.x0))] =
+                std::move(grid_.cells[static_cast<size_t>(y * grid_.width + x)]);
+    grid_ = std::move(grown);
 }
 
 int64_t RestingPieces::CellOf(float v) { return static_cast<int64_t>(std::floor(v / kCellSize)); }

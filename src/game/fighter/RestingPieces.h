@@ -6,7 +6,6 @@
 // (it sits on their pool's container and is added before the first of them); a piece only rests when
 // it has already run this frame, so without it the pieces simply stay awake.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +19,9 @@ class Piece;
 class RestingPieces : public engine::Component {
 public:
     static constexpr float kCellSize = 4;
+    // Pieces farther out than this, or beyond a grid of this many cells, stay awake.
+    static constexpr float kFarthest = 1e6f;
+    static constexpr int64_t kMostCells = int64_t{1} << 19;
 
     // Puts a piece that has nothing to do to rest, unless it is too near the camera's view; false when
     // it stays awake.
@@ -43,7 +45,6 @@ private:
         int64_t x0, y0, x1, y1;
     };
 
-    static int64_t CellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
     static int64_t CellOf(float v);
     CellRange NearViewCells() const;
     bool InRange(const CellRange& range, engine::Vec2 p) const;
@@ -53,12 +54,20 @@ private:
     void LeaveClock(Piece& piece);
     void LeaveCell(Piece& piece);
     void AgeClocks();
+    std::vector<Piece*>& CellAt(int64_t cx, int64_t cy);
+    void GrowTo(int64_t cx, int64_t cy);
+    bool Fits(int64_t cx, int64_t cy) const;
+    static constexpr int64_t kRoom = 8;  // cells added around a cell the grid grows to
 
     std::vector<Clock> clocks_;
     std::vector<size_t> freeClocks_;
     // Clocks opened this frame, for pieces that come to rest at the same age.
     std::vector<size_t> openedThisFrame_;
-    std::unordered_map<int64_t, std::vector<Piece*>> cells_;
+    // The resting pieces by cell, over the cells pieces have rested in so far (grown when one rests beyond).
+    struct Grid {
+        int64_t x0 = 0, y0 = 0, width = 0, height = 0;
+        std::vector<std::vector<Piece*>> cells;
+    } grid_;
     // Frames this keeper has run and the number of the last of them.
     int64_t ticks_ = 0;
     int64_t tickFrame_ = -1;
