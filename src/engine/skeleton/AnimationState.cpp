@@ -71,6 +71,12 @@ void AnimationState::Apply(Skeleton& skeleton) const {
         if (entry) entry->GetAnimation().Apply(skeleton, entry->AnimationTime());
 }
 
+bool AnimationState::PlayedOut() const {
+    for (const auto& entry : tracks_)
+        if (entry && (entry->loop || entry->GetAnimation().duration <= 0 || !entry->IsComplete())) return false;
+    return true;
+}
+
 void AnimationState::CurrentPoses(std::vector<TrackPose>& out) const {
     out.clear();
     for (const auto& entry : tracks_)

@@ -38,6 +38,9 @@ public:
     void CurrentPoses(std::vector<TrackPose>& out) const;
 
     void SetData(const SkeletonData* data);
+    // Every track empty or a one-shot of some length that has reached its end: further updates only
+    // move its clock, and applying it gives the same pose again.
+    bool PlayedOut() const;
 
 private:
     const SkeletonData* data_;

@@ -17,7 +17,7 @@ bool SkeletonAnimation::Initialize() {
 }
 
 bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
-    if (!instance_.Initialize(std::move(data))) return false;
+    if (!Woken().Initialize(std::move(data))) return false;
     if (!initialSkinName.empty() && instance_.Skeleton().SetSkin(initialSkinName))
         instance_.Skeleton().SetSlotsToSetupPose();
     if (!startingAnimation.empty()) SetAnimation(0, startingAnimation, startingLoop);
@@ -29,19 +29,22 @@ void SkeletonAnimation::OnCreate() {
     if (!HasSkeleton()) Initialize();
 }
 
-bool SkeletonAnimation::SetSkin(std::string_view name) { return instance_.Skeleton().SetSkin(name); }
+bool SkeletonAnimation::SetSkin(std::string_view name) { return Woken().Skeleton().SetSkin(name); }
 
 TrackEntry* SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
-    TrackEntry* entry = instance_.State().SetAnimation(track, name, loop);
+    TrackEntry* entry = Woken().State().SetAnimation(track, name, loop);
     if (entry) instance_.State().Apply(instance_.Skeleton());
     return entry;
 }
 
-void SkeletonAnimation::Advance(float dt) { instance_.Update(dt * timeScale); }
+void SkeletonAnimation::Advance(float dt) { Woken().Update(dt * timeScale); }
 
 void SkeletonAnimation::OnUpdate() { Advance(Time::Delta()); }
 
-void SkeletonAnimation::OnLateUpdate() { instance_.RequestPose(&Object()); }
+void SkeletonAnimation::OnLateUpdate() {
+    instance_.RequestPose(&Object());
+    if (instance_.Settled()) SetResting(true);
+}
 
 Rect SkeletonAnimation::LocalBounds() const { return instance_.Bounds(); }
 

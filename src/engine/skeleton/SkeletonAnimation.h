@@ -6,6 +6,9 @@
 //   cat.SetSkin("ninja"); cat.SetSlotsToSetupPose();
 //   cat.SetAnimation(0, "run", true);
 //   cat.BindBone("hand_left", leftFist);  // the bone is drawn wherever leftFist is
+// A skeleton whose animations have all played out (one-shots held at their end, or none at all) and
+// that has no bound bones holds a pose that every further frame would only apply again: it rests out
+// of the frame's updates until it is changed through this component (any of the calls below).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,18 +34,18 @@ public:
     bool Initialize(std::shared_ptr<const SkeletonData> data);
     bool HasSkeleton() const { return instance_.Valid(); }
 
-    engine::Skeleton& Skeleton() { return instance_.Skeleton(); }
-    AnimationState& State() { return instance_.State(); }
+    engine::Skeleton& Skeleton() { return Woken().Skeleton(); }
+    AnimationState& State() { return Woken().State(); }
 
     bool SetSkin(std::string_view name);
     const std::string& SkinName() const { return instance_.Skeleton().SkinName(); }
-    void SetSlotsToSetupPose() { instance_.Skeleton().SetSlotsToSetupPose(); }
-    Slot* FindSlot(std::string_view name) { return instance_.Skeleton().FindSlot(name); }
-    Bone* FindBone(std::string_view name) { return instance_.Skeleton().FindBone(name); }
+    void SetSlotsToSetupPose() { Woken().Skeleton().SetSlotsToSetupPose(); }
+    Slot* FindSlot(std::string_view name) { return Woken().Skeleton().FindSlot(name); }
+    Bone* FindBone(std::string_view name) { return Woken().Skeleton().FindBone(name); }
     TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
-    void ClearTracks() { instance_.State().ClearTracks(); }
-    bool BindBone(std::string_view boneName, SceneObject& object) { return instance_.BindBone(boneName, object); }
-    void UnbindBone(std::string_view boneName) { instance_.UnbindBone(boneName); }
+    void ClearTracks() { Woken().State().ClearTracks(); }
+    bool BindBone(std::string_view boneName, SceneObject& object) { return Woken().BindBone(boneName, object); }
+    void UnbindBone(std::string_view boneName) { Woken().UnbindBone(boneName); }
     SceneObject* BoundObject(std::string_view boneName) const { return instance_.BoundObject(boneName); }
 
     // Bound bones follow their objects and world transforms are recomputed now (the late update asks
@@ -63,6 +66,11 @@ public:
     void Draw(Canvas2D& canvas) override;
 
 private:
+    SkeletonInstance& Woken() {
+        SetResting(false);
+        return instance_;
+    }
+
     SkeletonInstance instance_;
 };
 

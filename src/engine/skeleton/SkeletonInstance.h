@@ -53,6 +53,9 @@ public:
     // The same refresh with the bound objects as they stand now, evaluated when first needed.
     void RequestPose(const SceneObject* owner);
     Rect Bounds() const;
+    // Nothing left that a further frame step or refresh would change: no bound bones, and every
+    // track a one-shot held at its end (its Complete call-back already fired).
+    bool Settled() const { return bindings_.empty() && state_.PlayedOut(); }
 
     // While a refresh is pending: a rectangle inside Bounds() by a safe margin, worked out from the
     // bound bones' recorded places alone (no evaluation). Nothing when that cannot be vouched for.

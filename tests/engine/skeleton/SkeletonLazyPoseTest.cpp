@@ -12,6 +12,7 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/TrackEntry.h"
 
 using namespace engine;
 
@@ -263,4 +264,29 @@ TEST(SkeletonLazyPoseTest, BoneKeysOfAnEarlierStepStayWhenTheNextStepPlaysAnothe
             EXPECT_NEAR(head.WorldRotation(), c.headRotation, 1e-3f);
         }
     }
+}
+
+// An effect that played out rests; the pose it holds is the one every further frame would give, and
+// any change through the component brings it back.
+TEST(SkeletonLazyPoseTest, APlayedOutSkeletonRestsUntilChanged) {
+    Scene scene;
+    SceneObject& o = scene.CreateObject("effect", nullptr, false);
+    auto& anim = o.AddComponent<SkeletonAnimation>();
+    anim.Initialize(skeleton_test::Tiny());
+    o.SetActive(true);
+    TrackEntry* entry = anim.SetAnimation(0, "spin", false);
+    for (int i = 0; i < 70; ++i) scene.Tick(1.0f / 60);  // past the one-second end
+    ASSERT_TRUE(entry && entry->IsComplete());
+    float clock = entry->trackTime;
+    scene.Tick(1.0f / 60);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(entry->trackTime, clock);  // resting: the held pose is not applied again
+    EXPECT_FLOAT_EQ(anim.FindBone("head")->rotation, 90);
+    anim.SetAnimation(0, "spin", true);  // woken
+    for (int i = 0; i < 15; ++i) scene.Tick(1.0f / 60);
+    EXPECT_NEAR(anim.FindBone("head")->rotation, 22.5f, 1e-3f);
+    anim.ClearTracks();
+    scene.Tick(1.0f / 60);
+    scene.Tick(1.0f / 60);  // no tracks: rests holding its pose
+    EXPECT_NEAR(anim.FindBone("head")->rotation, 22.5f, 1e-3f);
 }
