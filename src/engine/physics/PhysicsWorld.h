@@ -4,7 +4,9 @@
 // finds which trigger contacts begin and end with the circles where they are as the step begins (when
 // Box2D would update its own contacts), simulates, and then delivers them in the order the circles
 // were created, the same in every build. A trigger touches any circle its filter meets except those of
-// its own body; two circles that both sit still (on static bodies or on none) never touch.
+// its own body; two circles that both sit still (on static bodies or on none) never touch. What sits
+// still costs a step next to nothing: it is looked at again only when its transform stamp moves or
+// something about it or its body changes.
 #include <memory>
 #include <utility>
 #include <vector>
