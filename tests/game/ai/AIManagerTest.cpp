@@ -191,7 +191,8 @@ TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFr
     StopPieceTimer();
     Random::Seed(8);
     auto spawn = [&](Vec3 at) { return pools.Spawn(game::PoolManager::kPiecePool, at, 0); };
-    for (int i = 0; i < 120; ++i) spawn({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), 0});
+    for (int i = 0; i < 20; ++i) spawn({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), 0});
+    auto someSpawned = [&] { return pools.activeList[Random::Range(0, static_cast<int>(pools.activeList.size()) / 2)]; };
     auto walk = [&](Vec3 at) {
         size_t best = 0;
         for (size_t i = 1; i < pools.activeList.size(); ++i)
@@ -203,16 +204,17 @@ TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFr
     int moved = 0;
     engine::SceneObject& driver = Scene().CreateObject("Driver", nullptr, false);
     driver.AddComponent<DuringUpdate>().step = [&] {
-        // Bursts fling fresh and old pieces, some land far outside the field, and the list grows.
-        for (int burst = 0; burst < 3; ++burst) {
-            const bool fresh = Random::Range(0, 2) == 0;
+        // Bursts fling fresh and old pieces, some land far outside the field, and the list grows well
+        // past the size the grid was laid out for.
+        for (int burst = 0; burst < 6; ++burst) {
+            const bool fresh = Random::Range(0, 3) != 0;
             engine::SceneObject* piece = fresh ? spawn({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), 0})
-                                               : pools.activeList[Random::Range(0, 100)];
+                                               : someSpawned();
             if (!piece) continue;
             piece->GetComponent<game::Piece>()->Fling({Random::Range(-900.0f, 900.0f), Random::Range(-900.0f, 900.0f)});
         }
         if (Random::Range(0, 7) == 0) spawn({Random::Range(-300.0f, 300.0f), 250, 0});
-        if (Random::Range(0, 3) == 0) pools.Despawn(*pools.activeList[Random::Range(0, 90)]);
+        if (Random::Range(0, 3) == 0) pools.Despawn(*someSpawned());
     };
     driver.SetActive(true);
     for (int frame = 0; frame < 40; ++frame) {
@@ -226,4 +228,5 @@ TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFr
         }
     }
     EXPECT_GT(moved, 100);
+    EXPECT_GT(pools.activeList.size(), 150u);
 }
