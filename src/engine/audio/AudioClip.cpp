@@ -1,9 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -80,10 +79,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<uint8_t>& b
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromWavBytes(bytes, std::move(name));
+    std::optional<std::vector<uint8_t>> bytes = FileBytes::Read(file);
+    if (!bytes) return nullptr;
+    return FromWavBytes(*bytes, std::move(name));
 }
 
 std::vector<uint8_t> AudioClip::EncodeWav() const {

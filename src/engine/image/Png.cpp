@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
+
+#include "engine/core/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -94,10 +96,9 @@ void Png::Save(const Image& image, const std::filesystem::path& path) {
 }
 
 Image Png::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImageError("PNG: cannot read " + path.string());
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes);
+    std::optional<std::vector<uint8_t>> bytes = FileBytes::Read(path);
+    if (!bytes) throw ImageError("PNG: cannot read " + path.string());
+    return Decode(*bytes);
 }
 
 }  // namespace engine

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
 
@@ -54,13 +53,9 @@ Font::~Font() {
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
     if (!EnsureTtf()) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || in.bad()) return nullptr;
-    std::shared_ptr<Font> font(new Font(path, std::move(bytes)));
+    std::optional<std::vector<uint8_t>> bytes = FileBytes::Read(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    std::shared_ptr<Font> font(new Font(path, std::move(*bytes)));
     if (!font->Face(16)) return nullptr;
     return font;
 }
