@@ -205,9 +205,12 @@ SceneObject& DesktopAdLayer::PatchCard(int param) {
 void DesktopAdLayer::Refresh() {
     if (!side_) {
         Object().SetActive(false);
+        shown_.reset();
         return;
     }
     const DesktopAdState& state = side_->State();
+    if (shown_ == state) return;
+    shown_ = state;
 
     banner_->SetActive(state.bannerParam.has_value());
     if (state.bannerParam) ShowAdvert(*banner_, Kind::Banner, state.bannerAdvert);

@@ -4,8 +4,10 @@
 // the floating icon and the Android toast. It shows what the desktop Android side's state says and
 // reports the player's taps back to it.
 #include <map>
+#include <optional>
 
 #include "engine/core/Component.h"
+#include "platform/desktop/DesktopAdState.h"
 
 namespace engine {
 class Scene;
@@ -30,7 +32,8 @@ public:
     void OnDestroy() override;
     // The Android side is gone: show nothing more.
     void Detach() { side_ = nullptr; }
-    // Brings the objects in line with the Android side's state (every frame; tests call it too).
+    // Brings the objects in line with the Android side's state (every frame; tests call it too). Does
+    // nothing while the state is the one already shown.
     void Refresh();
 
 private:
@@ -57,6 +60,7 @@ private:
     engine::ui::Text* toastText_ = nullptr;
     engine::ui::Image* toastPanel_ = nullptr;
     std::map<int, engine::SceneObject*> patches_;
+    std::optional<DesktopAdState> shown_;  // the state the objects show
 };
 
 }  // namespace platform

@@ -16,10 +16,12 @@ struct DesktopAdState {
         bool channelStyle = false;  // asked through the older channel methods (their own event messages)
         float remaining = kVideoSeconds;
         bool watched = false;
+        bool operator==(const Video&) const = default;
     };
     struct Toast {
         std::string text;
         float remaining = kToastSeconds;
+        bool operator==(const Toast&) const = default;
     };
 
     std::optional<int> bannerParam;
@@ -31,6 +33,8 @@ struct DesktopAdState {
     std::map<int, int> patches;  // placement -> placeholder advert
     std::optional<int> floatIconParam;
     std::optional<Toast> toast;
+
+    bool operator==(const DesktopAdState&) const = default;
 };
 
 }  // namespace platform
