@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutChanges.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -109,6 +110,23 @@ void Canvas::ForceUpdateCanvases(const Scene& scene) {
 
 void Canvas::UpdateChangedCanvases(const Scene& scene) {
     for (Canvas* c : ActiveCanvases(scene)) c->UpdateLayoutIfChanged();
+}
+
+const std::vector<Graphic*>& Canvas::HitOrder() {
+    if (hitOrderAt_ != Graphic::ShownChanges()) {
+        hitOrder_.clear();
+        GatherHitOrder(Object(), hitOrder_);
+        hitOrderAt_ = Graphic::ShownChanges();
+    }
+    return hitOrder_;
+}
+
+void Canvas::GatherHitOrder(SceneObject& object, std::vector<Graphic*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (size_t i = object.ChildCount(); i-- > 0;) GatherHitOrder(object.Child(i), out);
+    const auto& components = object.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (Graphic* g = (*it)->As<Graphic>(); g && !(*it)->IsDestroyed()) out.push_back(g);
 }
 
 void Canvas::OnCreate() {

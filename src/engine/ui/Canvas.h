@@ -18,6 +18,7 @@ class SceneObject;
 
 namespace engine::ui {
 
+class Graphic;
 class RectTransform;
 
 class Canvas : public Component {
@@ -54,11 +55,17 @@ public:
     static void ForceUpdateCanvases(const Scene& scene);
     static void UpdateChangedCanvases(const Scene& scene);
 
+    // The graphics on the canvas's shown objects, top-most first (the reverse of the drawing order: later
+    // children before earlier ones, an object's children before its own graphics): the order a hit test
+    // tries them in. Gathered again only after a graphic was shown, hidden, added, removed or moved.
+    const std::vector<Graphic*>& HitOrder();
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;
 
 private:
+    static void GatherHitOrder(SceneObject& object, std::vector<Graphic*>& out);
     void FitToScreen();
     bool Fitted() const;
     bool LayoutChanged() const;
@@ -66,6 +73,8 @@ private:
 
     uint64_t laidOutAt_ = 0;  // LayoutChanges::Count() after the last pass
     bool settled_ = false;    // the last pass moved nothing
+    std::vector<Graphic*> hitOrder_;
+    uint64_t hitOrderAt_ = 0;  // Graphic::ShownChanges() when hitOrder_ was gathered
 };
 
 }  // namespace engine::ui

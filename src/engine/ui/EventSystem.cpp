@@ -61,18 +61,6 @@ bool Hits(const Graphic& g, Vec2 p) {
            RectMask2D::PassesMasks(g.Object(), p);
 }
 
-// The graphic drawn last (top-most) under the point: the subtree is walked backwards, latest child
-// first and an object's own graphics after its children, so the first hit is the answer.
-Graphic* TopHit(SceneObject& object, Vec2 p) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    for (size_t i = object.ChildCount(); i-- > 0;)
-        if (Graphic* g = TopHit(object.Child(i), p)) return g;
-    const auto& components = object.Components();
-    for (auto it = components.rbegin(); it != components.rend(); ++it)
-        if (Graphic* g = (*it)->As<Graphic>(); g && !(*it)->IsDestroyed() && Hits(*g, p)) return g;
-    return nullptr;
-}
-
 SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
     for (SceneObject* x = a; x; x = x->Parent())
         for (SceneObject* y = b; y; y = y->Parent())
@@ -89,8 +77,11 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::Current() { return g_current; }
 
-Graphic* EventSystem::RaycastCanvas(const Canvas& canvas, Vec2 canvasPoint) const {
-    return TopHit(canvas.Object(), canvasPoint);
+// The first graphic of the canvas's hit order under the point is the top-most one.
+Graphic* EventSystem::RaycastCanvas(Canvas& canvas, Vec2 canvasPoint) const {
+    for (Graphic* g : canvas.HitOrder())
+        if (g->Object().ActiveInHierarchy() && Hits(*g, canvasPoint)) return g;
+    return nullptr;
 }
 
 EventSystem::Hit EventSystem::RaycastTop(Vec2 designPoint) const {

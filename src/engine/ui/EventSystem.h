@@ -42,7 +42,7 @@ public:
     // The top-most graphic's object at a point in design pixels (Screen's, y down), or nullptr.
     SceneObject* RaycastDesign(Vec2 designPoint) const;
     // The same at a point in canvas units of the given canvas.
-    Graphic* RaycastCanvas(const Canvas& canvas, Vec2 canvasPoint) const;
+    Graphic* RaycastCanvas(Canvas& canvas, Vec2 canvasPoint) const;
     bool IsPointerOverUi(int pointerId) const;
     // Pointer state (nullptr when that pointer is not tracked).
     const PointerEventData* Pointer(int pointerId) const;

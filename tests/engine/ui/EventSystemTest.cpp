@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,39 @@ TEST_F(EventSystemTest, TheTopMostGraphicWinsEvenWithoutAHandler) {
     Box("overlay", {}, {400, 400});  // a plain image drawn over the button
     Tap(Centre());
     EXPECT_TRUE(clicks.empty());
+}
+
+// Each step changes the stack of images under the centre after hits were already tested, and the next
+// hit must see the change.
+TEST_F(EventSystemTest, TheTopMostGraphicFollowsEveryChangeToWhatIsShown) {
+    auto top = [this] {
+        engine::SceneObject* hit = events->RaycastDesign(Design(Centre()));
+        return hit ? hit->Name() : std::string("none");
+    };
+    RectTransform& low = Box("low", {}, {400, 400});
+    RectTransform& high = Box("high", {}, {400, 400});
+    engine::SceneObject* added = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const char* expected;
+    } steps[] = {
+        {"as built", [] {}, "high"},
+        {"the top one hidden", [&] { high.Object().SetActive(false); }, "low"},
+        {"shown again", [&] { high.Object().SetActive(true); }, "high"},
+        {"its image switched off", [&] { high.Object().GetComponent<engine::ui::Image>()->SetEnabled(false); }, "low"},
+        {"switched on", [&] { high.Object().GetComponent<engine::ui::Image>()->SetEnabled(true); }, "high"},
+        {"a later sibling added", [&] { added = &Box("added", {}, {400, 400}).Object(); }, "added"},
+        {"a child added under the lower one", [&] { Box("child", {}, {100, 100}, &low.Object()); }, "added"},
+        {"the added one destroyed", [&] { scene.Destroy(*added); }, "high"},
+        {"its image removed", [&] { scene.Destroy(*high.Object().GetComponent<engine::ui::Image>()); }, "child"},
+        {"the lower one hidden with its child", [&] { low.Object().SetActive(false); }, "none"},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        Frame();
+        EXPECT_EQ(top(), step.expected) << step.change;
+    }
 }
 
 TEST_F(EventSystemTest, NonRaycastTargetsAndNonBlockingGroupsLetPointersThrough) {
