@@ -10,20 +10,23 @@
 
 namespace engine {
 
-void FrameCapture::CaptureFrame(Renderer* renderer, std::function<void(const Image&)> done) {
+void FrameCapture::CaptureFrame(Renderer* renderer, std::function<void(Image)> done) {
     if (!renderer) {
         done(Image());
         return;
     }
     if (renderer->HasTarget()) {
-        renderer->RequestCapture(std::move(done));
+        renderer->RequestCapture([done = std::move(done)](const Image& frame) { done(frame); });
         return;
     }
     renderer->SetTarget(std::make_unique<OffscreenTarget>(Screen::DesignWidth(), Screen::DesignHeight()));
     renderer->DrawFrame();
-    Image frame = renderer->ReadFrame();
+    renderer->Canvas().Finish();
+    std::unique_ptr<RenderTarget> target = renderer->ReleaseTarget();
+    Image frame = static_cast<OffscreenTarget&>(*target).TakePixels();
+    target.reset();
     renderer->SetTarget(nullptr);
-    done(frame);
+    done(std::move(frame));
 }
 
 int FrameCapture::FrameWidth(const Renderer* renderer) {

@@ -20,4 +20,6 @@ std::unique_ptr<RasterBackend> OffscreenTarget::CreateBackend() {
 
 Image OffscreenTarget::ReadPixels() const { return Image(width_, height_, pixels_); }
 
+Image OffscreenTarget::TakePixels() { return Image(width_, height_, std::move(pixels_)); }
+
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     int PixelWidth() const override { return width_; }
     int PixelHeight() const override { return height_; }
     Image ReadPixels() const override;
+    // The drawn pixels handed over without a copy; the target is spent (draw nothing more into it).
+    Image TakePixels();
 
 private:
     std::vector<uint8_t> pixels_;

@@ -10,11 +10,9 @@
 namespace game {
 namespace {
 
-engine::Image Opaque(const engine::Image& source) {
-    engine::Image image = source;
+void MakeOpaque(engine::Image& image) {
     auto& pixels = image.MutablePixels();
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    return image;
 }
 
 engine::Renderer* SceneRenderer(engine::Scene& scene) { return scene.GetSystem<engine::Renderer>(); }
@@ -64,11 +62,14 @@ engine::Task CaptureScreenshot::CaptureSequence() {
     co_await engine::WaitEndOfFrame{};
     std::weak_ptr<CaptureScreenshot*> alive = self_;
     platform::Platform::HideNativeViews(true);
-    engine::FrameCapture::CaptureFrame(SceneRenderer(GetScene()), [alive](const engine::Image& frame) {
+    engine::FrameCapture::CaptureFrame(SceneRenderer(GetScene()), [alive](engine::Image frame) {
         platform::Platform::HideNativeViews(false);
         if (alive.expired()) return;
         CaptureScreenshot& self = **alive.lock();
-        if (!frame.Empty()) self.raw_ = Opaque(frame);
+        if (!frame.Empty()) {
+            MakeOpaque(frame);
+            self.raw_ = std::make_shared<engine::Image>(std::move(frame));
+        }
         self.isDone = true;
     });
 }
@@ -76,8 +77,7 @@ engine::Task CaptureScreenshot::CaptureSequence() {
 void CaptureScreenshot::CreateScreenshotwithLogo() {
     withLogo_.reset();
     if (!raw_) return;
-    withLogo_ = std::move(*raw_);
-    raw_.reset();
+    withLogo_ = std::move(raw_);
     StampLogo(*withLogo_);
 }
 

@@ -4,7 +4,6 @@
 // UI design width and kept as a plain pixel grid, so stamping is per-pixel blending only. Callers poll
 // isDone after TakeScreenshot before they use the pictures.
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,8 +25,10 @@ public:
     std::vector<std::vector<engine::Color>> iconPixels;  // iconPixels[x][y], y up
     bool isDone = false;
 
-    const engine::Image* ScreenshotWithLogoTexture() const { return withLogo_ ? &*withLogo_ : nullptr; }
-    const engine::Image* ScreenshotTexture() const { return raw_ ? &*raw_ : nullptr; }
+    const engine::Image* ScreenshotWithLogoTexture() const { return withLogo_.get(); }
+    const engine::Image* ScreenshotTexture() const { return raw_.get(); }
+    // The stamped picture itself, shared with whoever shows or sends it (nullptr before one is made).
+    std::shared_ptr<const engine::Image> SharedScreenshotWithLogo() const { return withLogo_; }
 
     void TakeScreenshot();
     void CreateScreenshotwithLogo();
@@ -48,8 +49,8 @@ private:
     engine::Task CaptureSequence();
 
     engine::Coroutine capture_;
-    std::optional<engine::Image> raw_;
-    std::optional<engine::Image> withLogo_;
+    std::shared_ptr<engine::Image> raw_;
+    std::shared_ptr<engine::Image> withLogo_;
     std::shared_ptr<CaptureScreenshot*> self_ = std::make_shared<CaptureScreenshot*>(this);
 };
 

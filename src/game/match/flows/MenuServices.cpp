@@ -55,8 +55,8 @@ engine::Task MenuServices::CaptureWithLogo(std::shared_ptr<const engine::Image>&
         capture->TakeScreenshot();
         co_await engine::WaitUntil{[capture] { return capture->isDone; }};
         capture->CreateScreenshotwithLogo();
-        if (const engine::Image* shot = capture->ScreenshotWithLogoTexture())
-            if (!shot->Empty()) out = std::make_shared<const engine::Image>(*shot);
+        if (std::shared_ptr<const engine::Image> shot = capture->SharedScreenshotWithLogo(); shot && !shot->Empty())
+            out = std::move(shot);
     }
     if (!out)
         out = std::make_shared<const engine::Image>(engine::Screen::DesignWidth() / 4,
