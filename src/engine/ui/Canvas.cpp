@@ -58,18 +58,34 @@ Vec3 Canvas::CanvasToWorld(Vec2 canvasPoint) const {
     return Object().TransformPoint(Vec3(canvasPoint - Size() * 0.5f));
 }
 
-void Canvas::LayoutTree(SceneObject& object) {
+// Every shown object, parents first: its size fitter fits, its rectangle is placed, its layout group
+// places the children.
+void Canvas::LayOut() {
+    if (layoutOrderAt_ != LayoutChanges::ShownCount()) {
+        layoutOrder_.clear();
+        GatherLayoutOrder(Object(), layoutOrder_);
+        layoutOrderAt_ = LayoutChanges::ShownCount();
+    }
+    for (const LayoutStep& step : layoutOrder_) {
+        if (!step.object->ActiveInHierarchy()) continue;
+        if (step.fitter && step.fitter->Enabled()) step.fitter->Fit();
+        if (step.rect) step.rect->Apply();
+        if (step.group && step.group->Enabled()) step.group->SetLayout();
+    }
+}
+
+void Canvas::GatherLayoutOrder(SceneObject& object, std::vector<LayoutStep>& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->Fit();
-    if (auto* rect = object.GetComponent<RectTransform>()) rect->Apply();
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) group->SetLayout();
-    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(object.Child(i));
+    LayoutStep step{&object, object.GetComponent<ContentSizeFitter>(), object.GetComponent<RectTransform>(),
+                    object.GetComponent<LayoutGroup>()};
+    if (step.fitter || step.rect || step.group) out.push_back(step);
+    for (size_t i = 0; i < object.ChildCount(); ++i) GatherLayoutOrder(object.Child(i), out);
 }
 
 void Canvas::UpdateLayout() {
     const uint64_t before = LayoutChanges::Count();
     FitToScreen();
-    LayoutTree(Object());
+    LayOut();
     settled_ = LayoutChanges::Count() == before;
     laidOutAt_ = LayoutChanges::Count();
 }
@@ -113,10 +129,10 @@ void Canvas::UpdateChangedCanvases(const Scene& scene) {
 }
 
 const std::vector<Graphic*>& Canvas::HitOrder() {
-    if (hitOrderAt_ != Graphic::ShownChanges()) {
+    if (hitOrderAt_ != LayoutChanges::ShownCount()) {
         hitOrder_.clear();
         GatherHitOrder(Object(), hitOrder_);
-        hitOrderAt_ = Graphic::ShownChanges();
+        hitOrderAt_ = LayoutChanges::ShownCount();
     }
     return hitOrder_;
 }

@@ -18,7 +18,9 @@ class SceneObject;
 
 namespace engine::ui {
 
+class ContentSizeFitter;
 class Graphic;
+class LayoutGroup;
 class RectTransform;
 
 class Canvas : public Component {
@@ -57,7 +59,7 @@ public:
 
     // The graphics on the canvas's shown objects, top-most first (the reverse of the drawing order: later
     // children before earlier ones, an object's children before its own graphics): the order a hit test
-    // tries them in. Gathered again only after a graphic was shown, hidden, added, removed or moved.
+    // tries them in. Gathered again only after LayoutChanges::ShownCount() moved.
     const std::vector<Graphic*>& HitOrder();
 
     void OnCreate() override;
@@ -65,16 +67,26 @@ public:
     void OnDestroy() override;
 
 private:
+    // A shown object's layout parts, in the order a pass visits them (parents before children).
+    struct LayoutStep {
+        SceneObject* object;
+        ContentSizeFitter* fitter;
+        RectTransform* rect;
+        LayoutGroup* group;
+    };
     static void GatherHitOrder(SceneObject& object, std::vector<Graphic*>& out);
+    static void GatherLayoutOrder(SceneObject& object, std::vector<LayoutStep>& out);
+    void LayOut();
     void FitToScreen();
     bool Fitted() const;
     bool LayoutChanged() const;
-    static void LayoutTree(SceneObject& object);
 
     uint64_t laidOutAt_ = 0;  // LayoutChanges::Count() after the last pass
     bool settled_ = false;    // the last pass moved nothing
     std::vector<Graphic*> hitOrder_;
-    uint64_t hitOrderAt_ = 0;  // Graphic::ShownChanges() when hitOrder_ was gathered
+    uint64_t hitOrderAt_ = 0;  // LayoutChanges::ShownCount() when hitOrder_ was gathered
+    std::vector<LayoutStep> layoutOrder_;
+    uint64_t layoutOrderAt_ = 0;
 };
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -12,6 +13,10 @@ Color Graphic::DrawColor(float alpha) const {
     c.a *= alpha;
     return c;
 }
+
+void Graphic::OnEnable() { LayoutChanges::NoteShown(); }
+void Graphic::OnDisable() { LayoutChanges::NoteShown(); }
+void Graphic::OnDestroy() { LayoutChanges::NoteShown(); }
 
 bool Graphic::Raycast(Vec2 canvasPoint) const {
     RectTransform* rect = GetRectTransform();

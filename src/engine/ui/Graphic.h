@@ -3,8 +3,6 @@
 // pointer hits, and a draw call in the object's local units. The UI pass draws graphics in hierarchy
 // order (children over parents, later siblings over earlier ones) and the event system hits the
 // top-most one whose rectangle holds the pointer.
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiDrawContext.h"
@@ -28,18 +26,12 @@ public:
     virtual bool Raycast(Vec2 canvasPoint) const;
     virtual void Draw(UiDrawContext& context) const = 0;
 
-    // Counts every graphic shown, hidden, added or removed, and every move of a shown graphic to another
-    // place in the hierarchy (noted by whoever moves it): the canvases' hit lists are gathered again when
-    // it changed.
-    static uint64_t ShownChanges() { return shownChanges_; }
-    static void NoteShownChange() { ++shownChanges_; }
-
-    void OnEnable() final { NoteShownChange(); }
-    void OnDisable() final { NoteShownChange(); }
-    void OnDestroy() final { NoteShownChange(); }
+    // Shown, hidden, added or removed: counted in LayoutChanges::ShownCount().
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
 
 private:
-    static inline uint64_t shownChanges_ = 1;
     Color tint_ = Color::White();
 };
 

@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutChanges.h"
@@ -167,7 +166,7 @@ void KeyNavigation::PlaceRing() {
     }
     ring_->SetParent(&focused_->Object(), false);
     LayoutChanges::Note();  // placed in its new parent's rectangle
-    Graphic::NoteShownChange();  // and drawn, and hit, in its new place
+    LayoutChanges::NoteShown();  // and drawn, hit and laid out in its new place
     auto* rect = ring_->GetComponent<RectTransform>();
     rect->Stretch();
     rect->SetSizeDelta({kRingMargin, kRingMargin});

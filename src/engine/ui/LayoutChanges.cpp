@@ -15,11 +15,13 @@ std::vector<const Component*>& Working() {
 
 void LayoutChanges::PartStarted(const Component& part) {
     Note();
+    NoteShown();
     if (std::find(Working().begin(), Working().end(), &part) == Working().end()) Working().push_back(&part);
 }
 
 void LayoutChanges::PartStopped(const Component& part) {
     Note();
+    NoteShown();
     std::erase(Working(), &part);
 }
 

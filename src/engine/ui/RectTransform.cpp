@@ -149,8 +149,17 @@ bool RectTransform::ContainsCanvasPoint(Vec2 canvasPoint) const {
 }
 
 // Shown, hidden, added or removed: its parent's layout and its own children may move.
-void RectTransform::OnEnable() { LayoutChanges::Note(); }
-void RectTransform::OnDisable() { LayoutChanges::Note(); }
-void RectTransform::OnDestroy() { LayoutChanges::Note(); }
+void RectTransform::OnEnable() {
+    LayoutChanges::Note();
+    LayoutChanges::NoteShown();
+}
+void RectTransform::OnDisable() {
+    LayoutChanges::Note();
+    LayoutChanges::NoteShown();
+}
+void RectTransform::OnDestroy() {
+    LayoutChanges::Note();
+    LayoutChanges::NoteShown();
+}
 
 }  // namespace engine::ui
