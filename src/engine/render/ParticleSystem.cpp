@@ -41,13 +41,14 @@ void ParticleSystem::ClearParticles() {
         v->clear();
     color_.clear();
     firstStep_.clear();
+    dead_ = 0;
     steps_.clear();
     stepBase_ = movedTo_ = stepCount_;
 }
 
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetResting(false);
-    for (int i = 0; i < count && int(age_.size()) < maxParticles; ++i) SpawnOne();
+    for (int i = 0; i < count && int(ParticleCount()) < maxParticles; ++i) SpawnOne();
 }
 
 void ParticleSystem::OnEnable() {
@@ -91,6 +92,7 @@ void ParticleSystem::SpawnOne() {
         velocity = m.ApplyVector(velocity);
         size *= m.MeanScale();
     }
+    if (dead_ > 0 && age_.size() >= size_t(std::max(maxParticles, 1))) Compact();
     if (age_.capacity() < size_t(std::max(maxParticles, 1))) {
         size_t n = size_t(std::max(maxParticles, 1));
         for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_,
@@ -120,17 +122,24 @@ void ParticleSystem::LogStep(float dt) {
     if (stepCount_ - movedTo_ > kMaxPendingSteps) CatchUp();
 }
 
-void ParticleSystem::Age(float dt) {
+void ParticleSystem::AgeAndMarkDead(float dt) {
     float* age = age_.data();
-    for (size_t i = 0, n = age_.size(); i < n; ++i) age[i] += dt;
+    float* lifetime = lifetime_.data();
+    for (size_t i = 0, n = age_.size(); i < n; ++i) {
+        age[i] += dt;
+        if (age[i] >= lifetime[i] && lifetime[i] >= 0) {
+            lifetime[i] = -1;
+            ++dead_;
+        }
+    }
 }
 
-void ParticleSystem::RemoveDead() {
+void ParticleSystem::Compact() const {
+    if (dead_ == 0) return;
     size_t n = age_.size(), keep = 0;
-    while (keep < n && age_[keep] < lifetime_[keep]) ++keep;
-    if (keep == n) return;
+    while (keep < n && lifetime_[keep] >= 0) ++keep;
     for (size_t i = keep + 1; i < n; ++i) {
-        if (age_[i] >= lifetime_[i]) continue;
+        if (lifetime_[i] < 0) continue;
         motion_.x[keep] = motion_.x[i];
         motion_.y[keep] = motion_.y[i];
         motion_.vx[keep] = motion_.vx[i];
@@ -149,11 +158,12 @@ void ParticleSystem::RemoveDead() {
         v->resize(keep);
     color_.resize(keep);
     firstStep_.resize(keep);
+    dead_ = 0;
     ForgetUnneededSteps();
 }
 
 // Steps that no living particle still has to replay are dropped.
-void ParticleSystem::ForgetUnneededSteps() {
+void ParticleSystem::ForgetUnneededSteps() const {
     if (age_.empty()) {
         steps_.clear();
         stepBase_ = movedTo_ = stepCount_;
@@ -168,6 +178,7 @@ void ParticleSystem::ForgetUnneededSteps() {
 }
 
 void ParticleSystem::CatchUp() const {
+    Compact();
     if (movedTo_ == stepCount_) return;
     float* x = motion_.x.data();
     float* y = motion_.y.data();
@@ -195,10 +206,10 @@ void ParticleSystem::CatchUp() const {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    if (!age_.empty()) {
+    if (ParticleCount() > 0) {
         LogStep(dt);
-        Age(dt);
-        RemoveDead();
+        AgeAndMarkDead(dt);
+        if (ParticleCount() == 0) Compact();
     }
     if (emitting_) {
         cycleTime_ += dt;
@@ -215,9 +226,9 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (playing_ && !emitting_ && age_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && ParticleCount() == 0) playing_ = false;
     // Nothing left to move or emit: no frame updates until it plays or emits again.
-    if (!playing_ && !emitting_ && age_.empty()) SetResting(true);
+    if (!playing_ && !emitting_ && ParticleCount() == 0) SetResting(true);
 }
 
 ParticleSystem::Particle ParticleSystem::At(size_t i) const {
@@ -245,7 +256,7 @@ Rect ParticleSystem::LocalBounds() const {
     float reach = shape == EmitShape::Point ? 0.0f : shapeRadius;
     reach += std::fabs(startSpeed) * startLifetime + startSize;
     Rect r{-reach, -reach, reach * 2, reach * 2};
-    if (worldSpace && !age_.empty()) {
+    if (worldSpace && ParticleCount() > 0) {
         // Particles left behind in the world: bound them in local units.
         CatchUp();
         Affine2 inv = LocalToWorld().Inverse();
@@ -259,7 +270,7 @@ Rect ParticleSystem::LocalBounds() const {
 }
 
 void ParticleSystem::Draw(Canvas2D& canvas) {
-    if (age_.empty()) return;
+    if (ParticleCount() == 0) return;
     CatchUp();
     if (worldSpace) {
         TransformScope scope(canvas, LocalToWorld().Inverse());

@@ -79,7 +79,7 @@ public:
     void Emit(int count);
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
-    size_t ParticleCount() const { return age_.size(); }
+    size_t ParticleCount() const { return age_.size() - dead_; }
     // The living particles, moved up to now, in emission order.
     std::vector<Particle> Particles() const;
     // Advances the effect by `dt` scaled seconds (the frame update calls this with Time::Delta()).
@@ -107,17 +107,19 @@ private:
     Particle At(size_t i) const;
     void DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const;
     void LogStep(float dt);
-    void Age(float dt);
-    void RemoveDead();
-    void ForgetUnneededSteps();
+    void AgeAndMarkDead(float dt);
+    void Compact() const;  // drops the particles marked dead, keeping the order
+    void ForgetUnneededSteps() const;
     void CatchUp() const;  // replays the logged steps: motion current as of now
     void ClearParticles();
 
-    // Per particle, in emission order.
+    // Per particle, in emission order. A particle that dies is marked (lifetime -1) and dropped when
+    // the arrays are next looked at or are full.
     mutable Motion motion_;
-    std::vector<float> spin_, age_, lifetime_, size_;
-    std::vector<Color> color_;
-    std::vector<uint64_t> firstStep_;  // the first logged step that moves it (non-decreasing)
+    mutable std::vector<float> spin_, age_, lifetime_, size_;
+    mutable std::vector<Color> color_;
+    mutable std::vector<uint64_t> firstStep_;  // the first logged step that moves it (non-decreasing)
+    mutable size_t dead_ = 0;
     // Steps stepBase_ .. stepCount_ - 1 (absolute numbers), those from movedTo_ on still to replay.
     mutable std::vector<Step> steps_;
     mutable uint64_t stepBase_ = 0;

@@ -117,6 +117,12 @@ TEST(ParticleSystemTest, MotionLookedAtLateEqualsMotionLookedAtEveryFrame) {
              o.SetLocalRotation(5.0f * float(i));
              if (i % 11 == 0) ps.Emit(4);
          }},
+        {"capped: the dead make room for new ones", false, false,
+         [](ParticleSystem& ps, SceneObject&, int i) {
+             ps.maxParticles = 10;
+             ps.lifetimeVariation = 0.5f;
+             if (i % 13 == 0) ps.Emit(6);
+         }},
         {"stopped and restarted", false, false,
          [](ParticleSystem& ps, SceneObject&, int i) {
              if (i == 20) ps.Stop();
