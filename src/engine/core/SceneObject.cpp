@@ -1,6 +1,8 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -72,12 +74,14 @@ int SceneObject::SiblingIndex() const {
     return -1;
 }
 
+// Searched from the back: objects are torn down last child first.
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == child; });
-    if (it == children_.end()) return nullptr;
+    auto it = std::find_if(children_.rbegin(), children_.rend(), [&](const auto& p) { return p.get() == child; });
+    if (it == children_.rend()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    children_.erase(it);
+    children_.erase(std::next(it).base());
     owned->parent_ = nullptr;
+    owned->setParentStamp_ = 0;
     return owned;
 }
 
@@ -152,7 +156,22 @@ Vec3 SceneObject::Position() const {
     return worldPosition_;
 }
 
-void SceneObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+// Bodies at rest put back the position they already have every step: the same input under the same
+// parent chain gives the same local position, so the chain is not undone again.
+void SceneObject::SetPosition(Vec3 world) {
+    if (!parent_) {
+        SetLocalPosition(world);
+        return;
+    }
+    uint64_t parentStamp = parent_->TransformStamp();
+    if (parentStamp != setParentStamp_ ||
+        std::bit_cast<std::array<uint32_t, 3>>(world) != std::bit_cast<std::array<uint32_t, 3>>(setWorld_)) {
+        setLocal_ = parent_->InverseTransformPoint(world);
+        setWorld_ = world;
+        setParentStamp_ = parentStamp;
+    }
+    SetLocalPosition(setLocal_);
+}
 
 float SceneObject::Rotation() const {
     float r = localEuler_.z;
@@ -177,21 +196,68 @@ Vec2 SceneObject::Turned(Vec2 v) const {
     return {v.x * cos_ - v.y * sin_, v.x * sin_ + v.y * cos_};
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    Vec3 p = local;
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        Vec2 scaled{p.x * o->localScale_.x, p.y * o->localScale_.y};
-        Vec2 turned = o->localEuler_.z != 0 ? o->Turned(scaled) : scaled;
-        p = {turned.x + o->localPosition_.x, turned.y + o->localPosition_.y, p.z * o->localScale_.z + o->localPosition_.z};
+// The same arithmetic as Vec2::Rotated(-z), with the sine and cosine kept.
+Vec2 SceneObject::TurnedBack(Vec2 v) const {
+    if (backAngle_ != localEuler_.z) {
+        backAngle_ = localEuler_.z;
+        float degrees = -backAngle_;
+        backCos_ = std::cos(degrees * kDeg2Rad);
+        backSin_ = std::sin(degrees * kDeg2Rad);
     }
+    return {v.x * backCos_ - v.y * backSin_, v.x * backSin_ + v.y * backCos_};
+}
+
+Vec3 SceneObject::WalkUp(Vec3 local) const {
+    Vec3 p = local;
+    WalkUp(&p, 1);
     return p;
+}
+
+// Each point goes through the same steps as alone; the chain is walked once for all of them.
+void SceneObject::WalkUp(Vec3* points, int count) const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        bool turn = o->localEuler_.z != 0;
+        for (int i = 0; i < count; ++i) {
+            Vec3& p = points[i];
+            Vec2 scaled{p.x * o->localScale_.x, p.y * o->localScale_.y};
+            Vec2 turned = turn ? o->Turned(scaled) : scaled;
+            p = {turned.x + o->localPosition_.x, turned.y + o->localPosition_.y, p.z * o->localScale_.z + o->localPosition_.z};
+        }
+    }
+}
+
+namespace {
+// Which of (0,0,0), (1,0,0), (0,1,0) the point is, bit for bit (a negative zero is none of them), or -1.
+int AxisOf(Vec3 p) {
+    constexpr uint32_t kOne = std::bit_cast<uint32_t>(1.0f);
+    auto [x, y, z] = std::bit_cast<std::array<uint32_t, 3>>(p);
+    if (z != 0) return -1;
+    if (y == 0) return x == 0 ? 0 : x == kOne ? 1 : -1;
+    return x == 0 && y == kOne ? 2 : -1;
+}
+}  // namespace
+
+// Renderers and skeletons map the origin and the unit axes of the same objects every frame: the three are
+// worked out together and kept until the transform stamp moves.
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    int axis = AxisOf(local);
+    if (axis < 0) return WalkUp(local);
+    uint64_t stamp = TransformStamp();
+    if (stamp != axesStamp_) {
+        axes_[0] = {0, 0, 0};
+        axes_[1] = {1, 0, 0};
+        axes_[2] = {0, 1, 0};
+        WalkUp(axes_, 3);
+        axesStamp_ = stamp;
+    }
+    return axes_[axis];
 }
 
 // Undoes the chain from the root down to this object.
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec2 moved{p.x - localPosition_.x, p.y - localPosition_.y};
-    Vec2 turned = localEuler_.z != 0 ? moved.Rotated(-localEuler_.z) : moved;
+    Vec2 turned = localEuler_.z != 0 ? TurnedBack(moved) : moved;
     auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 1e-8f : s; };
     return {turned.x / safe(localScale_.x), turned.y / safe(localScale_.y), (p.z - localPosition_.z) / safe(localScale_.z)};
 }

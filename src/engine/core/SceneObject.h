@@ -112,7 +112,10 @@ private:
         Touch();
     }
     void Touch() { stamp_ = ++transformClock_; }
-    Vec2 Turned(Vec2 v) const;  // v turned by the local z angle
+    Vec2 Turned(Vec2 v) const;      // v turned by the local z angle
+    Vec2 TurnedBack(Vec2 v) const;  // v turned by minus the local z angle
+    Vec3 WalkUp(Vec3 local) const;  // this object's transform, then each ancestor's
+    void WalkUp(Vec3* points, int count) const;
 
     Vec3 localPosition_{};
     Vec3 localEuler_{};
@@ -123,6 +126,13 @@ private:
     mutable uint64_t positionStamp_ = 0;
     mutable Vec3 worldPosition_{};
     mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;
+    mutable float backAngle_ = 0, backCos_ = 1, backSin_ = 0;
+    // The points (0,0,0), (1,0,0), (0,1,0) mapped to the world, kept with the stamp they were worked out at.
+    mutable uint64_t axesStamp_ = 0;
+    mutable Vec3 axes_[3];
+    // The last world position set and the parent's stamp then: the same input gives the same local position.
+    uint64_t setParentStamp_ = 0;
+    Vec3 setWorld_{}, setLocal_{};
 };
 
 template <class T, class... Args>
