@@ -2,7 +2,9 @@
 // same-frame and next-frame rules a walk over every component gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,4 +147,134 @@ TEST_F(FrameOrderTest, ManyObjectsComingAndGoingStayInOrder) {
     Frame();
     ASSERT_EQ(g_log.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(g_log[static_cast<size_t>(i)], std::to_string(i));
+}
+
+namespace {
+// Checks each phase against a walk over every registered component in registration order: a component
+// is visited when the walk reaches it and it takes part then, and only if it was registered before the
+// phase began. Every visit makes random changes to the scene, as gameplay does.
+struct WalkModel : SceneSystem {
+    struct Slot {
+        Component* component = nullptr;  // nullptr once freed
+        bool late = false;               // overrides the late update
+        bool started = false;
+    };
+    std::vector<Slot> slots;           // registration order
+    std::vector<SceneObject*> objects;
+    size_t limit = 0, cursor = 0;     // the phase's registration limit and the last visited place + 1
+    int phase = -1;                   // 0 update, 1 late update
+    std::vector<std::string> faults;
+    size_t visits = 0;
+    std::mt19937 random{12345};
+    Scene* scene = nullptr;
+
+    bool TakesPart(size_t i) const {
+        const Slot& s = slots[i];
+        return s.component && s.component->IsActiveAndEnabled() && (phase == 0 || (s.late && s.started));
+    }
+    void Passed(size_t upTo, const char* when) {
+        for (size_t j = cursor; j < std::min(upTo, limit); ++j)
+            if (TakesPart(j)) faults.push_back("skipped " + std::to_string(j) + " " + when);
+    }
+    void Begin(int p) {
+        phase = p;
+        limit = slots.size();
+        cursor = 0;
+    }
+    void End() {
+        if (phase >= 0) Passed(limit, "at the end");
+        phase = -1;
+    }
+    void OnPhase(FramePhase p) override {
+        if (p == FramePhase::Input) Begin(0);
+        if (p == FramePhase::Physics) {
+            End();
+            Begin(1);
+        }
+        if (p == FramePhase::Tweens) End();
+    }
+    void OnComponentDestroyed(Component& c) override {
+        for (Slot& s : slots)
+            if (s.component == &c) s.component = nullptr;
+    }
+    void Visit(size_t index, int p);
+    void Act();
+    void Add(SceneObject& on, bool late);
+};
+
+class Walker : public Component {
+public:
+    Walker(WalkModel& model, size_t index) : model_(model), index_(index) {}
+    void OnStart() override { model_.slots[index_].started = true; }
+    void OnUpdate() override { model_.Visit(index_, 0); }
+
+protected:
+    WalkModel& model_;
+    size_t index_;
+};
+
+class LateWalker : public Walker {
+public:
+    using Walker::Walker;
+    void OnLateUpdate() override { model_.Visit(index_, 1); }
+};
+
+void WalkModel::Visit(size_t index, int p) {
+    ++visits;
+    if (p != phase) faults.push_back("visited " + std::to_string(index) + " outside its phase");
+    if (index >= limit) faults.push_back("visited " + std::to_string(index) + " registered during the phase");
+    if (index < cursor) faults.push_back("visited " + std::to_string(index) + " out of order");
+    Passed(index, "before a visit");
+    if (!TakesPart(index)) faults.push_back("visited " + std::to_string(index) + " not taking part");
+    cursor = std::max(cursor, index + 1);
+    Act();
+}
+
+void WalkModel::Add(SceneObject& on, bool late) {
+    size_t index = slots.size();
+    slots.push_back({nullptr, late});
+    Walker& w = late ? on.AddComponent<LateWalker>(*this, index) : on.AddComponent<Walker>(*this, index);
+    slots[index].component = &w;
+}
+
+void WalkModel::Act() {
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    auto anyComponent = [&]() -> Component* {
+        const Slot& s = slots[pick(slots.size())];
+        return s.component;
+    };
+    switch (pick(12)) {
+        case 0: case 1: case 2:
+            if (Component* c = anyComponent(); c && !c->IsDestroyed()) c->SetEnabled(!c->Enabled());
+            break;
+        case 3: case 4: case 5: {
+            SceneObject* o = objects[pick(objects.size())];
+            o->SetActive(!o->ActiveSelf());
+            break;
+        }
+        case 6:
+            if (slots.size() < 400) Add(*objects[pick(objects.size())], pick(2) == 0);
+            break;
+        case 7:
+            if (Component* c = anyComponent(); c && pick(3) == 0) scene->Destroy(*c);
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
+TEST(FrameOrderWalk, EveryPhaseVisitsWhatAWalkOverAllComponentsWouldWhileTheSceneChanges) {
+    Scene scene;
+    WalkModel& model = scene.AddSystem<WalkModel>();
+    model.scene = &scene;
+    for (int i = 0; i < 30; ++i) {
+        SceneObject* parent = i % 5 == 0 ? nullptr : model.objects[static_cast<size_t>(i / 5 * 5)];
+        SceneObject& o = scene.CreateObject(std::to_string(i), parent, i % 7 != 3);
+        model.objects.push_back(&o);
+        for (int k = 0; k < 1 + i % 3; ++k) model.Add(o, (i + k) % 2 == 0);
+    }
+    for (int frame = 0; frame < 120; ++frame) scene.Tick(1.0f / 60);
+    EXPECT_GT(model.visits, 2000u);
+    ASSERT_TRUE(model.faults.empty()) << model.faults.size() << " faults, first: " << model.faults.front();
 }
