@@ -141,7 +141,7 @@ void Scene::Unregister(Component* component) {
 bool Scene::Wants(const Component& c, int list) const {
     if (!c.IsActiveAndEnabled()) return false;
     if (list == kUpdateList) return !c.started_ || ((c.phases_ & Component::kUpdatePhase) && !c.resting_);
-    return (c.phases_ & Component::kLateUpdatePhase) && !c.resting_;
+    return c.started_ && (c.phases_ & Component::kLateUpdatePhase) && !c.resting_;
 }
 
 void Scene::Relist(Component& c) {
@@ -159,22 +159,28 @@ void Scene::Relist(Component& c) {
     }
 }
 
+Scene::Entry* Scene::FindEntry(std::vector<Entry>& entries, size_t from, uint64_t order) {
+    auto it = std::lower_bound(entries.begin() + static_cast<ptrdiff_t>(from), entries.end(), order,
+                               [](const Entry& e, uint64_t o) { return e.order < o; });
+    return it != entries.end() && it->order == order ? &*it : nullptr;
+}
+
 void Scene::Unlist(Component& c, int list) {
     c.listed_[list] = false;
     if (!c.inList_[list]) return;
     c.inList_[list] = false;
     PhaseList& phase = lists_[list];
-    auto it = std::lower_bound(phase.items.begin(), phase.items.end(), c.order_,
-                               [](const Entry& e, uint64_t order) { return e.order < order; });
-    if (it == phase.items.end() || it->component != &c) return;
-    it->component = nullptr;
-    ++phase.holes;
+    // While the walk rewrites the list, an entry it has passed is in `next`, one ahead in `items` (or
+    // still among the joiners, found by its flag alone).
+    bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
+    Entry* e = passed ? FindEntry(phase.next, 0, c.order_) : FindEntry(phase.items, phase.rewriting ? phase.read : 0, c.order_);
+    if (!e || e->component != &c) return;
+    e->component = nullptr;
+    ++(passed ? phase.nextHoles : phase.holes);
 }
 
-// Joins the waiting components in registration order and closes the holes, in one linear pass over
-// the list's entries.
-void Scene::Merge(PhaseList& list, int index) {
-    if (list.added.empty() && list.holes * 4 <= list.items.size()) return;
+// The waiting components that still want the list, once each, in registration order.
+void Scene::TakeJoiners(PhaseList& list, int index) {
     list.joining.clear();
     for (Component* c : list.added) {
         c->queued_[index] = false;
@@ -183,57 +189,71 @@ void Scene::Merge(PhaseList& list, int index) {
         list.joining.push_back({c->order_, c});
     }
     list.added.clear();
-    if (list.joining.empty() && list.holes * 4 <= list.items.size()) return;
     std::sort(list.joining.begin(), list.joining.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    if (list.holes * 4 <= list.items.size() && (list.items.empty() || list.joining.front().order > list.items.back().order)) {
-        list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
-        return;
-    }
-    list.merged.clear();
-    list.merged.reserve(list.items.size() - list.holes + list.joining.size());
-    auto j = list.joining.begin();
-    for (const Entry& e : list.items) {
-        if (!e.component) continue;
-        for (; j != list.joining.end() && j->order < e.order; ++j) list.merged.push_back(*j);
-        list.merged.push_back(e);
-    }
-    list.merged.insert(list.merged.end(), j, list.joining.end());
-    std::swap(list.items, list.merged);
-    list.holes = 0;
 }
 
 // Visits the list in registration order. Components that join while it runs are visited too when they
 // come after the one running and were registered before the phase began, as a walk over every
-// registered component would do; components registered meanwhile wait for the next frame.
+// registered component would do; components registered meanwhile wait for the next frame. An entry of
+// the list is visited as `listed` (it takes part for sure); one that joined during the walk is checked.
 template <class Visit>
 void Scene::VisitList(int index, Visit visit) {
     PhaseList& list = lists_[index];
-    Merge(list, index);
+    TakeJoiners(list, index);
+    const bool fewHoles = list.holes * 4 <= list.items.size();
+    if (fewHoles && !list.joining.empty() && (list.items.empty() || list.joining.front().order > list.items.back().order)) {
+        list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
+        list.joining.clear();
+    }
+    const bool rewrite = !list.joining.empty() || !fewHoles;
+    if (rewrite) {
+        list.next.clear();
+        list.next.reserve(list.items.size() - list.holes + list.joining.size());
+        list.rewriting = true;
+        list.read = 0;
+        list.nextHoles = 0;
+    }
     const uint64_t limit = nextOrder_;
+    constexpr uint64_t kNone = ~uint64_t{0};
     uint64_t cursor = 0;
-    size_t i = 0, seen = 0;
+    size_t& i = list.read;
+    size_t j = 0, seen = 0;
+    if (!rewrite) i = 0;
+    std::vector<Component*>& joined = list.joined;
+    joined.clear();
     auto later = [](Component* a, Component* b) { return a->order_ > b->order_; };
-    std::vector<Component*> joined;  // a min-heap by registration order
+    const size_t count = list.items.size();
     while (true) {
         for (; seen < list.added.size(); ++seen)
             if (Component* c = list.added[seen]; c->order_ > cursor && c->order_ < limit) {
                 joined.push_back(c);
                 std::push_heap(joined.begin(), joined.end(), later);
             }
-        while (i < list.items.size() && !list.items[i].component) ++i;
-        Component* next = i < list.items.size() ? list.items[i].component : nullptr;
-        if (!joined.empty() && (!next || joined.front()->order_ < list.items[i].order)) {
-            next = joined.front();
+        while (i < count && !list.items[i].component) ++i;
+        while (j < list.joining.size() && !list.joining[j].component->inList_[index]) ++j;  // left again
+        uint64_t fromItems = i < count ? list.items[i].order : kNone;
+        uint64_t fromJoining = j < list.joining.size() ? list.joining[j].order : kNone;
+        uint64_t fromJoined = joined.empty() ? kNone : joined.front()->order_;
+        if (fromJoined < fromItems && fromJoined < fromJoining) {
+            Component* c = joined.front();
             std::pop_heap(joined.begin(), joined.end(), later);
             joined.pop_back();
-        } else if (next) {
-            ++i;
-        } else {
-            break;
+            if (c->order_ <= cursor) continue;  // waited twice
+            cursor = c->order_;
+            visit(*c, false);
+            continue;
         }
-        if (next->order_ <= cursor) continue;  // waited twice
-        cursor = next->order_;
-        visit(*next);
+        if (fromItems == kNone && fromJoining == kNone) break;
+        const Entry e = fromItems < fromJoining ? list.items[i++] : list.joining[j++];
+        if (rewrite) list.next.push_back(e);
+        cursor = e.order;
+        visit(*e.component, true);
+    }
+    if (rewrite) {
+        std::swap(list.items, list.next);
+        list.holes = list.nextHoles;
+        list.rewriting = false;
+        list.joining.clear();
     }
 }
 
@@ -243,21 +263,23 @@ void Scene::RunPhase(FramePhase phase) {
 }
 
 void Scene::UpdateComponents() {
-    VisitList(kUpdateList, [this](Component& c) {
-        if (!c.IsActiveAndEnabled()) return;
+    VisitList(kUpdateList, [this](Component& c, bool listed) {
+        if (!listed && !c.IsActiveAndEnabled()) return;
         if (!c.started_) {
             c.started_ = true;
             c.OnStart();
             Relist(c);
-            if (!c.IsActiveAndEnabled()) return;
+            if (!c.IsActiveAndEnabled() || !(c.phases_ & Component::kUpdatePhase) || c.resting_) return;
+        } else if (!listed && (!(c.phases_ & Component::kUpdatePhase) || c.resting_)) {
+            return;
         }
-        if ((c.phases_ & Component::kUpdatePhase) && !c.resting_) c.OnUpdate();
+        c.OnUpdate();
     });
 }
 
 void Scene::LateUpdateComponents() {
-    VisitList(kLateUpdateList, [](Component& c) {
-        if (c.started_ && !c.resting_ && c.IsActiveAndEnabled()) c.OnLateUpdate();
+    VisitList(kLateUpdateList, [](Component& c, bool listed) {
+        if (listed || (c.started_ && !c.resting_ && c.IsActiveAndEnabled())) c.OnLateUpdate();
     });
 }
 

@@ -80,10 +80,11 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    // The components one frame phase visits: only those active, enabled and overriding the phase's
+    // The components one frame phase visits: exactly those active, enabled and overriding the phase's
     // call-back (and, for the update, any not started yet), in registration order. Components that join
     // wait in `added` until the phase runs; one that leaves leaves a hole that keeps its order, so an
-    // entry is found by its order and a merge never touches the components already listed.
+    // entry is found by its order. The walk itself merges the joiners and closes the holes, writing the
+    // list anew, so no frame copies the list twice.
     struct Entry {
         uint64_t order;
         Component* component;  // nullptr: a hole
@@ -91,8 +92,15 @@ private:
     struct PhaseList {
         std::vector<Entry> items;
         std::vector<Component*> added;
-        std::vector<Entry> joining, merged;  // kept for the merges
         size_t holes = 0;
+        // The walk's buffers: the joiners in order, the list being written and the components that joined
+        // during the walk (a min-heap by registration order).
+        std::vector<Entry> joining, next;
+        std::vector<Component*> joined;
+        // While the walk writes `next`: items before `read` are in it already.
+        bool rewriting = false;
+        size_t read = 0;
+        size_t nextHoles = 0;
     };
     enum : int { kUpdateList = 0, kLateUpdateList = 1 };
 
@@ -102,7 +110,8 @@ private:
     void Relist(Component& component);
     bool Wants(const Component& component, int list) const;
     void Unlist(Component& component, int list);
-    void Merge(PhaseList& list, int index);
+    static Entry* FindEntry(std::vector<Entry>& entries, size_t from, uint64_t order);
+    void TakeJoiners(PhaseList& list, int index);
     template <class Visit>
     void VisitList(int index, Visit visit);
     void RunPhase(FramePhase phase);
