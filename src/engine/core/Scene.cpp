@@ -214,6 +214,7 @@ void Scene::VisitList(int index, Visit visit) {
         list.nextHoles = 0;
     }
     const uint64_t limit = nextOrder_;
+    constexpr size_t kFetchAhead = 4;
     constexpr uint64_t kNone = ~uint64_t{0};
     uint64_t cursor = 0;
     size_t& i = list.read;
@@ -230,6 +231,8 @@ void Scene::VisitList(int index, Visit visit) {
                 std::push_heap(joined.begin(), joined.end(), later);
             }
         while (i < count && !list.items[i].component) ++i;
+        // The components are scattered in memory: fetching a few ahead overlaps their cache misses.
+        if (i + kFetchAhead < count) __builtin_prefetch(list.items[i + kFetchAhead].component);
         while (j < list.joining.size() && !list.joining[j].component->inList_[index]) ++j;  // left again
         uint64_t fromItems = i < count ? list.items[i].order : kNone;
         uint64_t fromJoining = j < list.joining.size() ? list.joining[j].order : kNone;
