@@ -15,6 +15,8 @@ namespace engine {
 class SceneObject;
 class Scene;
 class CircleCollider2D;
+class CoroutineScheduler;
+struct ScheduledRoutine;
 
 class Component {
 public:
@@ -79,6 +81,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class CoroutineScheduler;
     static constexpr int kPhaseLists = 2;
     static inline uint16_t nextClassId_ = 1;
     uint16_t classId_ = 0;  // 0: not added through AddComponent
@@ -95,6 +98,7 @@ private:
     bool inList_[kPhaseLists] = {};          // has its entry in the phase list
     bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
     bool queued_[kPhaseLists] = {};          // has entries waiting to join
+    ScheduledRoutine* routines_ = nullptr;   // its running timed sequences, in start order
 };
 
 template <class T>

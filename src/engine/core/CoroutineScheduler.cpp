@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -17,49 +19,104 @@ CoroutineScheduler* CoroutineScheduler::Current() { return t_current; }
 CoroutineScheduler::CoroutineScheduler() = default;
 
 CoroutineScheduler::~CoroutineScheduler() {
-    for (auto& [id, r] : byId_)
-        if (r->handle) r->handle.destroy();
+    for (auto& r : pool_)
+        if (r->id != 0 && r->handle) r->handle.destroy();
 }
 
-CoroutineScheduler::Routine* CoroutineScheduler::Add(Component* owner, Task::Handle handle, uint64_t parent) {
-    auto routine = std::make_unique<Routine>();
-    routine->id = nextId_++;
-    routine->handle = handle;
-    routine->owner = owner;
-    routine->parent = parent;
-    handle.promise().id = routine->id;
-    Routine* r = routine.get();
-    byId_.emplace(r->id, std::move(routine));
-    byOwner_[owner].push_back(r->id);
-    order_.push_back(r->id);
+CoroutineScheduler::Routine* CoroutineScheduler::Add(Component* owner, Task::Handle handle, Routine* parent) {
+    Routine* r;
+    if (free_.empty()) {
+        pool_.push_back(std::make_unique<Routine>());
+        r = pool_.back().get();
+    } else {
+        r = free_.back();
+        free_.pop_back();
+    }
+    r->id = nextId_++;
+    r->handle = handle;
+    r->owner = owner;
+    r->parent = parent;
+    r->parentId = parent ? parent->id : 0;
+    handle.promise().id = r->id;
+    handle.promise().routine = r;
+    Link(r);
+    ++running_;
     return r;
+}
+
+void CoroutineScheduler::Free(Routine* r) {
+    r->id = 0;
+    r->handle = {};
+    r->owner = nullptr;
+    r->parent = nullptr;
+    r->parentId = 0;
+    r->waiters.clear();
+    r->executing = r->cancelled = false;
+    r->filed = Filed::Nowhere;
+    free_.push_back(r);
+    --running_;
+}
+
+// The owner's sequences in start order: appended at the end, the first one's ownerPrev is the last.
+void CoroutineScheduler::Link(Routine* r) {
+    if (!r->owner) return;
+    Routine*& first = r->owner->routines_;
+    r->ownerNext = nullptr;
+    if (!first) {
+        first = r;
+        r->ownerPrev = r;
+        return;
+    }
+    Routine* last = first->ownerPrev;
+    last->ownerNext = r;
+    r->ownerPrev = last;
+    first->ownerPrev = r;
+}
+
+void CoroutineScheduler::Unlink(Routine* r) {
+    if (!r->owner) return;
+    Routine*& first = r->owner->routines_;
+    if (r == first) {
+        first = r->ownerNext;
+        if (first) first->ownerPrev = r->ownerPrev;
+    } else {
+        r->ownerPrev->ownerNext = r->ownerNext;
+        if (r->ownerNext)
+            r->ownerNext->ownerPrev = r->ownerPrev;
+        else
+            first->ownerPrev = r->ownerPrev;
+    }
+    r->ownerPrev = r->ownerNext = nullptr;
+    r->owner = nullptr;
 }
 
 Coroutine CoroutineScheduler::Start(Component* owner, Task task) {
     Task::Handle handle = task.Release();
     if (!handle) return {};
-    Routine* r = Add(owner, handle, 0);
+    Routine* r = Add(owner, handle, nullptr);
     uint64_t id = r->id;
     Run(r);
-    return Coroutine{this, id};
+    return Coroutine{this, id, r};
 }
 
 bool CoroutineScheduler::StartNested(Task::Handle parent, Task::Handle child) {
-    auto it = byId_.find(parent.promise().id);
-    Component* owner = it != byId_.end() ? it->second->owner : nullptr;
-    Routine* r = Add(owner, child, parent.promise().id);
+    Routine* p = parent.promise().routine;
+    if (p && p->id != parent.promise().id) p = nullptr;
+    Routine* r = Add(p ? p->owner : nullptr, child, p);
     uint64_t childId = r->id;
     parent.promise().child = childId;
+    parent.promise().childRoutine = r;
     Run(r);
-    if (!IsRunning(childId)) {
+    if (!IsRunning(r, childId)) {
         parent.promise().child = 0;
+        parent.promise().childRoutine = nullptr;
         return false;  // ended without waiting: the parent goes straight on
     }
-    parent.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, {}, childId};
+    parent.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, {}, childId, r};
     return true;
 }
 
-void CoroutineScheduler::Run(Routine* r) {
+void CoroutineScheduler::Run(Routine* r, WaitList* homeList, Waiting* home) {
     CoroutineScheduler* previous = t_current;
     t_current = this;
     r->executing = true;
@@ -70,26 +127,106 @@ void CoroutineScheduler::Run(Routine* r) {
         Remove(r);
     } else if (r->handle.done()) {
         Finish(r);
-    } else if (const WaitState& wait = r->handle.promise().wait; wait.kind == WaitState::Kind::Routine) {
-        waiters_[wait.routine].push_back(r->id);
+    } else {
+        File(r, homeList, home);
     }
+}
+
+// Puts a sequence that just suspended into the list of its wait: back into the entry it was resumed
+// from when that is in the same list, otherwise among the list's joiners.
+void CoroutineScheduler::File(Routine* r, WaitList* homeList, Waiting* home) {
+    WaitState& wait = r->handle.promise().wait;
+    Waiting entry{r->id, r, wait.kind, wait.frame, wait.until, nullptr, 0};
+    if (wait.kind == WaitState::Kind::Routine) {
+        Routine* target = Resolve(wait.target, wait.routine);
+        if (IsRunning(target, wait.routine)) target->waiters.emplace_back(r, r->id);
+        entry.target = target;
+        entry.targetId = wait.routine;
+    }
+    const bool end = wait.kind == WaitState::Kind::EndOfFrame;
+    WaitList& list = end ? endWaits_ : frameWaits_;
+    if (homeList == &list) {
+        *home = entry;
+        --list.holes;
+        r->filed = list.listed;
+        return;
+    }
+    r->filed = list.waiting;
+    list.joining.push_back(r);
+    // Ready before the running walk passes it: only a wait for nothing or for another sequence can be.
+    bool mayBeReadyNow = wait.kind == WaitState::Kind::None || wait.kind == WaitState::Kind::Routine;
+    if (!end && walkingFrame_ && mayBeReadyNow && r->id > cursor_ && r->id < limit_) {
+        lateJoiners_.emplace_back(r->id, r);
+        std::push_heap(lateJoiners_.begin(), lateJoiners_.end(), std::greater<>{});
+    }
+}
+
+CoroutineScheduler::Waiting* CoroutineScheduler::Search(WaitList& list, uint64_t id) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), id,
+                               [](const Waiting& w, uint64_t i) { return w.id < i; });
+    return it != list.items.end() && it->id == id ? &*it : nullptr;
+}
+
+// Takes a sequence out of the list it waits in (a joiner is dropped when the list takes its joiners).
+void CoroutineScheduler::Unfile(Routine* r) {
+    WaitList* list = r->filed == Filed::FrameList ? &frameWaits_ : r->filed == Filed::EndList ? &endWaits_ : nullptr;
+    r->filed = Filed::Nowhere;
+    if (!list) return;
+    Waiting* w = Search(*list, r->id);
+    if (!w || w->routine != r) return;
+    w->routine = nullptr;
+    ++list->holes;
+}
+
+// Takes the joiners still waiting for this list, in start order, and closes the holes once they are a
+// quarter of it.
+void CoroutineScheduler::Merge(WaitList& list) {
+    list.incoming.clear();
+    for (Routine* r : list.joining) {
+        if (r->filed != list.waiting) continue;  // left again, or taken already
+        r->filed = list.listed;
+        const WaitState& wait = r->handle.promise().wait;
+        Waiting entry{r->id, r, wait.kind, wait.frame, wait.until, nullptr, 0};
+        if (wait.kind == WaitState::Kind::Routine) {
+            entry.target = Resolve(wait.target, wait.routine);
+            entry.targetId = wait.routine;
+        }
+        list.incoming.push_back(entry);
+    }
+    list.joining.clear();
+    const bool fewHoles = list.holes * 4 <= list.items.size();
+    if (list.incoming.empty() && fewHoles) return;
+    std::sort(list.incoming.begin(), list.incoming.end(), [](const Waiting& a, const Waiting& b) { return a.id < b.id; });
+    if (fewHoles && (list.items.empty() || list.incoming.front().id > list.items.back().id)) {
+        list.items.insert(list.items.end(), list.incoming.begin(), list.incoming.end());
+        return;
+    }
+    list.merged.clear();
+    list.merged.reserve(list.items.size() - list.holes + list.incoming.size());
+    auto j = list.incoming.begin();
+    for (const Waiting& w : list.items) {
+        if (!w.routine) continue;
+        for (; j != list.incoming.end() && j->id < w.id; ++j) list.merged.push_back(*j);
+        list.merged.push_back(w);
+    }
+    list.merged.insert(list.merged.end(), j, list.incoming.end());
+    std::swap(list.items, list.merged);
+    list.holes = 0;
 }
 
 void CoroutineScheduler::Finish(Routine* r) {
     uint64_t id = r->id;
-    std::vector<uint64_t> ids;
-    if (auto waiting = waiters_.find(id); waiting != waiters_.end()) ids = std::move(waiting->second);
+    std::vector<std::pair<Routine*, uint64_t>> waiters = std::move(r->waiters);
     Remove(r);
     // Wake whoever waits for this sequence, in the order they began to wait.
-    for (uint64_t waiterId : ids) {
-        auto it = byId_.find(waiterId);
-        if (it == byId_.end()) continue;
-        Routine* w = it->second.get();
-        if (w->executing || w->cancelled) continue;
+    for (auto [w, waiterId] : waiters) {
+        if (w->id != waiterId || w->executing || w->cancelled) continue;
         WaitState& wait = w->handle.promise().wait;
         if (wait.kind == WaitState::Kind::Routine && wait.routine == id) {
+            Unfile(w);
             wait = WaitState{};
             w->handle.promise().child = 0;
+            w->handle.promise().childRoutine = nullptr;
             Run(w);
         }
     }
@@ -98,61 +235,57 @@ void CoroutineScheduler::Finish(Routine* r) {
 void CoroutineScheduler::Remove(Routine* r) {
     if (r->executing) {
         r->cancelled = true;
+        Unlink(r);  // its owner may be gone before it suspends
         return;
     }
-    uint64_t id = r->id;
-    uint64_t child = r->handle ? r->handle.promise().child : 0;
+    uint64_t childId = r->handle ? r->handle.promise().child : 0;
+    Routine* child = r->handle ? r->handle.promise().childRoutine : nullptr;
     if (r->handle) r->handle.destroy();
     r->handle = {};
-    auto owned = byOwner_.find(r->owner);
-    if (owned != byOwner_.end()) {
-        std::erase(owned->second, id);
-        if (owned->second.empty()) byOwner_.erase(owned);
-    }
-    byId_.erase(id);  // frees r
-    waiters_.erase(id);
-    needsCompact_ = true;
-    if (child) Stop(child);  // a nested sequence ends with its parent
+    Unfile(r);
+    Unlink(r);
+    Free(r);
+    if (childId) Stop(child, childId);  // a nested sequence ends with its parent
 }
 
-void CoroutineScheduler::Stop(uint64_t id) {
-    auto it = byId_.find(id);
-    if (it == byId_.end()) return;
-    Routine* r = it->second.get();
-    uint64_t parent = r->parent;
+ScheduledRoutine* CoroutineScheduler::Find(uint64_t id) const {
+    if (id == 0) return nullptr;
+    for (const auto& r : pool_)
+        if (r->id == id) return r.get();
+    return nullptr;
+}
+
+void CoroutineScheduler::Stop(uint64_t id) { Stop(Find(id), id); }
+
+void CoroutineScheduler::Stop(Routine* r, uint64_t id) {
+    if (!r || r->id != id || id == 0) return;
+    Routine* parent = r->parent;
+    uint64_t parentId = r->parentId;
     Remove(r);
     // A parent waiting on a stopped nested sequence would wait forever: it goes on as if it had ended.
-    if (parent && !IsRunning(id)) {
-        auto p = byId_.find(parent);
-        if (p != byId_.end() && !p->second->executing && !p->second->cancelled) {
-            WaitState& wait = p->second->handle.promise().wait;
-            if (wait.kind == WaitState::Kind::Routine && wait.routine == id) wait = WaitState{};
-        }
+    if (parent && parent->id == parentId && !IsRunning(r, id) && !parent->executing && !parent->cancelled) {
+        WaitState& wait = parent->handle.promise().wait;
+        if (wait.kind == WaitState::Kind::Routine && wait.routine == id) wait = WaitState{};
     }
 }
 
 void CoroutineScheduler::StopAll(Component* owner) {
-    auto owned = byOwner_.find(owner);
-    if (owned == byOwner_.end()) return;
-    std::vector<uint64_t> ids = owned->second;
-    for (uint64_t id : ids) {
-        auto it = byId_.find(id);
-        if (it != byId_.end()) it->second->cancelled = true;
-    }
-    for (uint64_t id : ids) {
-        auto it = byId_.find(id);
-        if (it == byId_.end()) continue;
-        Routine* r = it->second.get();
-        if (r->executing) continue;  // destroyed when it next suspends
+    if (!owner || !owner->routines_) return;
+    std::vector<std::pair<Routine*, uint64_t>> owned;
+    for (Routine* r = owner->routines_; r; r = r->ownerNext) owned.emplace_back(r, r->id);
+    for (auto [r, id] : owned) r->cancelled = true;
+    for (auto [r, id] : owned) {
+        if (r->id != id) continue;
+        if (r->executing) {
+            Unlink(r);  // destroyed when it next suspends
+            continue;
+        }
         r->cancelled = false;
         Remove(r);
     }
 }
 
-bool CoroutineScheduler::IsRunning(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it != byId_.end() && !it->second->cancelled;
-}
+bool CoroutineScheduler::IsRunning(uint64_t id) const { return IsRunning(Find(id), id); }
 
 bool CoroutineScheduler::Ready(const Routine& r, bool endOfFramePhase) const {
     const WaitState& w = r.handle.promise().wait;
@@ -164,43 +297,82 @@ bool CoroutineScheduler::Ready(const Routine& r, bool endOfFramePhase) const {
         case K::RealTime: return !endOfFramePhase && Time::Frame() >= w.frame && Time::RealNow() >= w.until - 1e-9;
         case K::Until: return !endOfFramePhase && Time::Frame() >= w.frame && w.condition && w.condition();
         case K::EndOfFrame: return endOfFramePhase && Time::Frame() >= w.frame;
-        case K::Routine: return !endOfFramePhase && !IsRunning(w.routine);
+        case K::Routine: return !endOfFramePhase && !IsRunning(Resolve(w.target, w.routine), w.routine);
+    }
+    return false;
+}
+
+// Ready, from the list entry: what Ready answers for the phase of the entry's list.
+bool CoroutineScheduler::Due(const Waiting& w) const {
+    using K = WaitState::Kind;
+    switch (w.kind) {
+        case K::None: return true;
+        case K::Frames: return Time::Frame() >= w.frame;
+        case K::ScaledTime: return Time::Frame() >= w.frame && Time::Now() >= w.until - 1e-9;
+        case K::RealTime: return Time::Frame() >= w.frame && Time::RealNow() >= w.until - 1e-9;
+        case K::Until: {
+            if (Time::Frame() < w.frame) return false;
+            const auto& condition = w.routine->handle.promise().wait.condition;
+            return condition && condition();
+        }
+        case K::EndOfFrame: return Time::Frame() >= w.frame;
+        case K::Routine: return !IsRunning(w.target, w.targetId);
     }
     return false;
 }
 
 void CoroutineScheduler::ResumeFrameWaits() {
-    size_t n = order_.size();
-    for (size_t i = 0; i < n && i < order_.size(); ++i) {
-        auto it = byId_.find(order_[i]);
-        if (it == byId_.end()) continue;
-        Routine* r = it->second.get();
-        if (r->executing || r->cancelled || !Ready(*r, false)) continue;
+    WaitList& list = frameWaits_;
+    Merge(list);
+    walkingFrame_ = true;
+    cursor_ = 0;
+    limit_ = nextId_;
+    lateJoiners_.clear();
+    const size_t count = list.items.size();
+    for (size_t i = 0;;) {
+        while (i < count && !list.items[i].routine) ++i;
+        if (!lateJoiners_.empty() && (i == count || lateJoiners_.front().first < list.items[i].id)) {
+            auto [id, r] = lateJoiners_.front();
+            std::pop_heap(lateJoiners_.begin(), lateJoiners_.end(), std::greater<>{});
+            lateJoiners_.pop_back();
+            if (r->id != id || r->filed != Filed::FrameJoining || id <= cursor_) continue;
+            cursor_ = id;
+            if (r->executing || r->cancelled || !Ready(*r, false)) continue;
+            Unfile(r);
+            r->handle.promise().wait = WaitState{};
+            Run(r);
+            continue;
+        }
+        if (i == count) break;
+        Waiting& w = list.items[i++];
+        cursor_ = w.id;
+        if (!Due(w)) continue;
+        Routine* r = w.routine;
+        w.routine = nullptr;  // resumed: back in this entry if it waits in this list again
+        ++list.holes;
+        r->filed = Filed::Nowhere;
         r->handle.promise().wait = WaitState{};
-        Run(r);
+        Run(r, &list, &w);
     }
-    Compact();
+    walkingFrame_ = false;
 }
 
 void CoroutineScheduler::ResumeEndOfFrame() {
+    WaitList& list = endWaits_;
+    Merge(list);
     inEndOfFrame_ = true;
-    size_t n = order_.size();
-    for (size_t i = 0; i < n && i < order_.size(); ++i) {
-        auto it = byId_.find(order_[i]);
-        if (it == byId_.end()) continue;
-        Routine* r = it->second.get();
-        if (r->executing || r->cancelled || !Ready(*r, true)) continue;
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Waiting& w = list.items[i];
+        if (!w.routine || Time::Frame() < w.frame) continue;
+        Routine* r = w.routine;
+        w.routine = nullptr;
+        ++list.holes;
+        r->filed = Filed::Nowhere;
         r->handle.promise().wait = WaitState{};
-        Run(r);
+        Run(r, &list, &w);
     }
     inEndOfFrame_ = false;
-    Compact();
-}
-
-void CoroutineScheduler::Compact() {
-    if (!needsCompact_) return;
-    std::erase_if(order_, [this](uint64_t id) { return !byId_.contains(id); });
-    needsCompact_ = false;
 }
 
 // ---- Task and wait objects ----
@@ -248,21 +420,24 @@ void WaitEndOfFrame::await_suspend(Task::Handle h) const {
     h.promise().wait = WaitState{WaitState::Kind::EndOfFrame, frame, 0, {}, 0};
 }
 
-WaitFor::WaitFor(const Coroutine& other) : routine(other.IsRunning() ? other.Id() : 0) {}
+WaitFor::WaitFor(const Coroutine& other)
+    : routine(other.IsRunning() ? other.Id() : 0), target(other.IsRunning() ? other.Routine() : nullptr) {}
 
 bool WaitFor::await_ready() const noexcept {
     CoroutineScheduler* s = CoroutineScheduler::Current();
-    return routine == 0 || !s || !s->IsRunning(routine);
+    return routine == 0 || !s || !s->IsRunning(s->Resolve(target, routine), routine);
 }
 
 void WaitFor::await_suspend(Task::Handle h) const {
-    h.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, {}, routine};
+    h.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, {}, routine, target};
 }
 
-bool Coroutine::IsRunning() const { return scheduler_ && scheduler_->IsRunning(id_); }
+bool Coroutine::IsRunning() const {
+    return scheduler_ && scheduler_->IsRunning(scheduler_->Resolve(routine_, id_), id_);
+}
 
 void Coroutine::Stop() {
-    if (scheduler_) scheduler_->Stop(id_);
+    if (scheduler_) scheduler_->Stop(scheduler_->Resolve(routine_, id_), id_);
 }
 
 }  // namespace engine

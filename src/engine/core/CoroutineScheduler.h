@@ -2,8 +2,13 @@
 // Runs the timed sequences of one scene: starts them, resumes them when their wait is over, and ends them
 // when their owner is deactivated or destroyed. A sequence stopped while it is executing is destroyed as
 // soon as it next suspends, so nothing is ever freed under a running frame.
+//
+// Waiting sequences are kept in two lists in start order, one for the coroutine phase and one for the
+// end-of-frame phase, each entry carrying what its sequence waits for, so a phase reads only its own list
+// and touches a sequence only to resume it.
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -12,6 +17,23 @@
 namespace engine {
 
 class Component;
+
+// One sequence the scheduler runs. Kept in a pool: the address stays valid while the scheduler lives, and
+// `id` tells whether it still holds the same sequence (0: free).
+struct ScheduledRoutine {
+    enum class Filed : uint8_t { Nowhere, FrameList, FrameJoining, EndList, EndJoining };
+    uint64_t id = 0;
+    Task::Handle handle{};
+    Component* owner = nullptr;
+    ScheduledRoutine* ownerPrev = nullptr;  // the owner's sequences in start order (the first one's
+    ScheduledRoutine* ownerNext = nullptr;  // ownerPrev is the last)
+    ScheduledRoutine* parent = nullptr;     // the sequence that started it with co_await, if any
+    uint64_t parentId = 0;
+    std::vector<std::pair<ScheduledRoutine*, uint64_t>> waiters;  // in the order they began to wait
+    bool executing = false;
+    bool cancelled = false;
+    Filed filed = Filed::Nowhere;
+};
 
 class CoroutineScheduler {
 public:
@@ -26,40 +48,73 @@ public:
     bool StartNested(Task::Handle parent, Task::Handle child);
 
     void Stop(uint64_t id);
+    void Stop(ScheduledRoutine* routine, uint64_t id);
     void StopAll(Component* owner);
     bool IsRunning(uint64_t id) const;
+    bool IsRunning(const ScheduledRoutine* routine, uint64_t id) const {
+        return routine && routine->id == id && id != 0 && !routine->cancelled;
+    }
+    // The sequence with this id, or nullptr: a search, for handles made from an id alone.
+    ScheduledRoutine* Find(uint64_t id) const;
+    // The sequence a handle names: its pooled record when it has one (a record holding another id means
+    // the sequence ended), otherwise found by id.
+    ScheduledRoutine* Resolve(ScheduledRoutine* known, uint64_t id) const { return known ? known : Find(id); }
 
     void ResumeFrameWaits();   // the coroutine phase of a frame
     void ResumeEndOfFrame();   // the end-of-frame phase
     bool InEndOfFramePhase() const { return inEndOfFrame_; }
-    size_t RunningCount() const { return byId_.size(); }
+    size_t RunningCount() const { return running_; }
 
     static CoroutineScheduler* Current();  // the scheduler resuming the current sequence, if any
 
 private:
-    struct Routine {
+    using Routine = ScheduledRoutine;
+    using Filed = ScheduledRoutine::Filed;
+    // A waiting sequence in a phase list, with a copy of what it waits for.
+    struct Waiting {
         uint64_t id = 0;
-        Task::Handle handle{};
-        Component* owner = nullptr;
-        uint64_t parent = 0;
-        bool executing = false;
-        bool cancelled = false;
+        Routine* routine = nullptr;  // nullptr: a hole (it left the list)
+        WaitState::Kind kind = WaitState::Kind::None;
+        int64_t frame = 0;
+        double until = 0;
+        Routine* target = nullptr;   // Routine: the sequence waited for
+        uint64_t targetId = 0;
+    };
+    struct WaitList {
+        std::vector<Waiting> items;        // start order
+        std::vector<Routine*> joining;     // filed since the list was last walked, in any order
+        std::vector<Waiting> incoming, merged;  // kept for the merges
+        size_t holes = 0;
+        Filed listed, waiting;             // the marks of a sequence in the list and among the joiners
     };
 
-    Routine* Add(Component* owner, Task::Handle handle, uint64_t parent);
-    void Run(Routine* r);
+    Routine* Add(Component* owner, Task::Handle handle, Routine* parent);
+    void Free(Routine* r);
+    // Resumes the sequence; `home` is the entry of `homeList` it was resumed from, if any.
+    void Run(Routine* r, WaitList* homeList = nullptr, Waiting* home = nullptr);
+    void File(Routine* r, WaitList* homeList, Waiting* home);
+    void Unfile(Routine* r);
+    void Merge(WaitList& list);
     bool Ready(const Routine& r, bool endOfFramePhase) const;
+    bool Due(const Waiting& w) const;
     void Finish(Routine* r);
     void Remove(Routine* r);
-    void Compact();
+    void Link(Routine* r);
+    void Unlink(Routine* r);
+    static Waiting* Search(WaitList& list, uint64_t id);
 
     uint64_t nextId_ = 1;
-    std::vector<uint64_t> order_;  // start order, by id
-    std::unordered_map<uint64_t, std::unique_ptr<Routine>> byId_;
-    std::unordered_map<Component*, std::vector<uint64_t>> byOwner_;
-    std::unordered_map<uint64_t, std::vector<uint64_t>> waiters_;  // sequence id -> ids waiting for it
+    size_t running_ = 0;
+    std::vector<std::unique_ptr<Routine>> pool_;
+    std::vector<Routine*> free_;
+    WaitList frameWaits_{{}, {}, {}, {}, 0, Filed::FrameList, Filed::FrameJoining};
+    WaitList endWaits_{{}, {}, {}, {}, 0, Filed::EndList, Filed::EndJoining};
+    // While the coroutine phase walks its list: the place reached, the first id started during the phase
+    // and the sequences filed meanwhile that may be ready before the walk ends (a min-heap by id).
+    bool walkingFrame_ = false;
+    uint64_t cursor_ = 0, limit_ = 0;
+    std::vector<std::pair<uint64_t, Routine*>> lateJoiners_;
     bool inEndOfFrame_ = false;
-    bool needsCompact_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Coroutine;
+struct ScheduledRoutine;
 
 // What a suspended timed sequence is waiting for.
 struct WaitState {
@@ -23,6 +24,7 @@ struct WaitState {
     double until = 0;         // ScaledTime / RealTime: clock value to reach
     std::function<bool()> condition;  // Until
     uint64_t routine = 0;     // Routine: id of the sequence waited for
+    ScheduledRoutine* target = nullptr;  // Routine: its record, when known
 };
 
 class Task {
@@ -30,7 +32,9 @@ public:
     struct promise_type {
         WaitState wait;
         uint64_t id = 0;        // set by the scheduler
+        ScheduledRoutine* routine = nullptr;
         uint64_t child = 0;     // a nested sequence started by co_await Task
+        ScheduledRoutine* childRoutine = nullptr;
         Task get_return_object() { return Task{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -113,6 +117,7 @@ struct WaitEndOfFrame {
 // Waits until another running sequence has ended (or was stopped).
 struct WaitFor {
     uint64_t routine = 0;
+    ScheduledRoutine* target = nullptr;
     explicit WaitFor(const Coroutine& other);
     bool await_ready() const noexcept;
     void await_suspend(Task::Handle h) const;
