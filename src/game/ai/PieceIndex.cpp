@@ -176,33 +176,15 @@ SceneObject* PieceIndex::Nearest(Vec2 q, float bound) const {
     return found ? found->piece : nullptr;
 }
 
+GridRings PieceIndex::Rings() const { return {originX_, originY_, cellSize_, columns_, rows_}; }
+
 template <class Visit>
 void PieceIndex::VisitRing(int cx, int cy, int ring, Visit& visit) const {
-    if (ring == 0) {
-        visit(cx, cy);
-        return;
-    }
-    const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, columns_ - 1);
-    if (cy - ring >= 0)
-        for (int x = x0; x <= x1; ++x) visit(x, cy - ring);
-    if (cy + ring < rows_)
-        for (int x = x0; x <= x1; ++x) visit(x, cy + ring);
-    const int y0 = std::max(cy - ring + 1, 0), y1 = std::min(cy + ring - 1, rows_ - 1);
-    if (cx - ring >= 0)
-        for (int y = y0; y <= y1; ++y) visit(cx - ring, y);
-    if (cx + ring < columns_)
-        for (int y = y0; y <= y1; ++y) visit(cx + ring, y);
+    Rings().ForEachCell(cx, cy, ring, visit);
 }
 
-// No piece outside the square of cells within `ring` of (cx, cy) is nearer to q than this; a piece
-// beyond the box lies in an edge cell and only farther out than that cell's inner edge.
 double PieceIndex::UnseenLowerBound(Vec2 q, int cx, int cy, int ring) const {
-    double bound = std::numeric_limits<double>::infinity();
-    if (cx - ring > 0) bound = std::min(bound, double(q.x) - (originX_ + (cx - ring) * cellSize_));
-    if (cx + ring < columns_ - 1) bound = std::min(bound, originX_ + (cx + ring + 1) * cellSize_ - double(q.x));
-    if (cy - ring > 0) bound = std::min(bound, double(q.y) - (originY_ + (cy - ring) * cellSize_));
-    if (cy + ring < rows_ - 1) bound = std::min(bound, originY_ + (cy + ring + 1) * cellSize_ - double(q.y));
-    return bound;
+    return Rings().UnseenLowerBound(double(q.x), double(q.y), cx, cy, ring);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/ai/GridRings.h"
 
 namespace engine {
 class SceneObject;
@@ -59,6 +60,7 @@ private:
     void File(engine::SceneObject& piece, Tracked& t);
     void Unfile(engine::SceneObject& piece, Tracked& t);
     void ReadPosition(engine::SceneObject& piece, Tracked& t);
+    GridRings Rings() const;
     template <class Visit>
     void VisitRing(int cx, int cy, int ring, Visit& visit) const;
     double UnseenLowerBound(engine::Vec2 q, int cx, int cy, int ring) const;

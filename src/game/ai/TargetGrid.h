@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/ai/GridRings.h"
 
 namespace game {
 
@@ -144,32 +145,11 @@ private:
         for (size_t e = 0; e < entries_.size(); ++e) cells_[next_[cellOf_[e]]++] = entries_[e];
     }
 
+    GridRings Rings() const { return {originX_, originY_, cellSize_, columns_, rows_}; }
     template <class Visit>
-    void VisitRing(int cx, int cy, int ring, Visit& visit) const {
-        if (ring == 0) {
-            visit(cx, cy);
-            return;
-        }
-        const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, columns_ - 1);
-        if (cy - ring >= 0)
-            for (int x = x0; x <= x1; ++x) visit(x, cy - ring);
-        if (cy + ring < rows_)
-            for (int x = x0; x <= x1; ++x) visit(x, cy + ring);
-        const int y0 = std::max(cy - ring + 1, 0), y1 = std::min(cy + ring - 1, rows_ - 1);
-        if (cx - ring >= 0)
-            for (int y = y0; y <= y1; ++y) visit(cx - ring, y);
-        if (cx + ring < columns_)
-            for (int y = y0; y <= y1; ++y) visit(cx + ring, y);
-    }
-
-    // No point outside the square of cells within `ring` of (cx, cy) is nearer to q than this.
+    void VisitRing(int cx, int cy, int ring, Visit& visit) const { Rings().ForEachCell(cx, cy, ring, visit); }
     double UnseenLowerBound(Point q, int cx, int cy, int ring) const {
-        double bound = std::numeric_limits<double>::infinity();
-        if (cx - ring > 0) bound = std::min(bound, double(q.x) - (originX_ + (cx - ring) * cellSize_));
-        if (cx + ring < columns_ - 1) bound = std::min(bound, originX_ + (cx + ring + 1) * cellSize_ - double(q.x));
-        if (cy - ring > 0) bound = std::min(bound, double(q.y) - (originY_ + (cy - ring) * cellSize_));
-        if (cy + ring < rows_ - 1) bound = std::min(bound, originY_ + (cy + ring + 1) * cellSize_ - double(q.y));
-        return bound;
+        return Rings().UnseenLowerBound(double(q.x), double(q.y), cx, cy, ring);
     }
 
     std::vector<Entry> entries_, cells_;
