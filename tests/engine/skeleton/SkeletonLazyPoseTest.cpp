@@ -80,32 +80,19 @@ struct LazyCase {
 
 constexpr int kFrames = 24;
 
-// The eager run reads right after every late update; the lazy one only now and then, after the
-// objects have moved on, and at the end.
-std::vector<Snapshot> RunEager(const LazyCase& c) {
-    Rig rig(c.bindHead);
-    const Script& script = c.script;
-    std::vector<Snapshot> out;
-    for (int i = 0; i < kFrames; ++i) {
-        script(*rig.anim, i);
-        rig.Frame(i);
-        out.push_back(Take(*rig.anim));
-        rig.AfterLateUpdate(i);
-    }
-    return out;
-}
-
 bool LazyReads(int frame) { return frame % 7 == 6 || frame == kFrames - 1; }
 
-std::vector<Snapshot> RunLazy(const LazyCase& c) {
+// The eager run reads right after every late update; the lazy one only now and then, after the
+// objects have moved on, and at the end.
+std::vector<Snapshot> Replay(const LazyCase& c, bool eager) {
     Rig rig(c.bindHead);
-    const Script& script = c.script;
     std::vector<Snapshot> out;
     for (int i = 0; i < kFrames; ++i) {
-        script(*rig.anim, i);
+        c.script(*rig.anim, i);
         rig.Frame(i);
+        if (eager) out.push_back(Take(*rig.anim));
         rig.AfterLateUpdate(i);
-        if (LazyReads(i)) out.push_back(Take(*rig.anim));
+        if (!eager && LazyReads(i)) out.push_back(Take(*rig.anim));
     }
     return out;
 }
@@ -152,8 +139,8 @@ TEST(SkeletonLazyPoseTest, APoseReadLateIsThePoseOfItsLateUpdate) {
     };
     for (const LazyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Snapshot> eager = RunEager(c);
-        std::vector<Snapshot> lazy = RunLazy(c);
+        std::vector<Snapshot> eager = Replay(c, /*eager=*/true);
+        std::vector<Snapshot> lazy = Replay(c, /*eager=*/false);
         size_t read = 0;
         for (int i = 0; i < kFrames; ++i) {
             if (!LazyReads(i)) continue;
