@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -15,6 +16,21 @@ float Vary(float value, float variation) {
     if (variation <= 0) return value;
     return value * (1.0f + Random::Range(-variation, variation));
 }
+
+// Ages are sums of frame times in float. After k additions since the plan an age is at most
+// (age then + the exact sum) x (1 + k x 2^-24): with k below kMaxUnplannedSteps that stays well inside
+// the margin Slack leaves, so a death is never found late.
+constexpr uint32_t kMaxUnplannedSteps = 240;
+constexpr double kDeathMargin = 1e-4;
+// A frame time this long (or not a number) has its ages worked out at once.
+constexpr float kHugeStep = 1e30f;
+// Motion left pending for this many steps is caught up, so the log stays short.
+constexpr uint64_t kMaxPendingSteps = 240;
+
+// How much longer a particle of this age surely lives.
+double Slack(float lifetime, float age) { return double(lifetime) * (1 - kDeathMargin) - double(age); }
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
 void ParticleSystem::Play() {
@@ -36,14 +52,12 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { ClearParticles(); }
 
 void ParticleSystem::ClearParticles() {
-    for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_, &age_,
-                                  &lifetime_, &size_})
-        v->clear();
-    color_.clear();
-    firstStep_.clear();
+    bodies_.clear();
+    lives_.clear();
+    live_ = 0;
     dead_ = 0;
-    steps_.clear();
-    stepBase_ = movedTo_ = stepCount_;
+    ForgetUnneededSteps();
+    ForgetPlan();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -92,124 +106,164 @@ void ParticleSystem::SpawnOne() {
         velocity = m.ApplyVector(velocity);
         size *= m.MeanScale();
     }
-    if (dead_ > 0 && age_.size() >= size_t(std::max(maxParticles, 1))) Compact();
-    if (age_.capacity() < size_t(std::max(maxParticles, 1))) {
-        size_t n = size_t(std::max(maxParticles, 1));
-        for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_,
-                                      &age_, &lifetime_, &size_})
-            v->reserve(n);
-        color_.reserve(n);
-        firstStep_.reserve(n);
+    const size_t cap = size_t(std::max(maxParticles, 1));
+    if (dead_ > 0 && lives_.size() >= cap) Compact();
+    if (lives_.capacity() < cap) {
+        bodies_.reserve(cap);
+        lives_.reserve(cap);
     }
-    motion_.x.push_back(position.x);
-    motion_.y.push_back(position.y);
-    motion_.vx.push_back(velocity.x);
-    motion_.vy.push_back(velocity.y);
-    motion_.rotation.push_back(startRotation);
-    spin_.push_back(spin);
-    age_.push_back(0);
-    lifetime_.push_back(lifetime);
-    size_.push_back(size);
-    color_.push_back(startColor);
-    firstStep_.push_back(stepCount_);
+    bodies_.push_back({position, velocity, startRotation, spin, size, startColor});
+    lives_.push_back({0, lifetime, StepCount()});
+    ++live_;
+    timeLeft_ = std::min(timeLeft_, Slack(lifetime, 0));
 }
 
+// Frames alike (the usual case: a fixed frame time and steady forces) extend the last run.
 void ParticleSystem::LogStep(float dt) {
-    steps_.push_back({dt, std::max(0.0f, 1.0f - drag * dt), acceleration});
-    ++stepCount_;
-    // A system nobody looks at for long (time stopped, particles that never age) catches up now and then.
-    constexpr uint64_t kMaxPendingSteps = 240;
-    if (stepCount_ - movedTo_ > kMaxPendingSteps) CatchUp();
+    const float keep = std::max(0.0f, 1.0f - drag * dt);
+    if (!stepOpen_ || !SameBits(lastDt_, dt) || !SameBits(lastKeep_, keep) ||
+        !SameBits(lastAcceleration_.x, acceleration.x) || !SameBits(lastAcceleration_.y, acceleration.y)) {
+        steps_.push_back({StepCount(), dt, keep, acceleration});
+        stepOpen_ = true;
+        lastDt_ = dt;
+        lastKeep_ = keep;
+        lastAcceleration_ = acceleration;
+    }
+    ++unplanned_;
+    timeLeft_ -= dt;
 }
 
-void ParticleSystem::AgeAndMarkDead(float dt) {
-    float* age = age_.data();
-    float* lifetime = lifetime_.data();
-    for (size_t i = 0, n = age_.size(); i < n; ++i) {
-        age[i] += dt;
-        if (age[i] >= lifetime[i] && lifetime[i] >= 0) {
-            lifetime[i] = -1;
-            ++dead_;
-        }
+bool ParticleSystem::DeathMayBeDue(float dt) const {
+    return timeLeft_ <= 0 || unplanned_ >= kMaxUnplannedSteps || !(dt < kHugeStep);
+}
+
+void ParticleSystem::AgeAndMarkDead() {
+    ReplayAges();
+    PlanDeaths(true);
+    // A system nobody looks at (headless, or off screen) catches its motion up now and then.
+    if (StepCount() - movedTo_ > kMaxPendingSteps) CatchUpMotion();
+}
+
+// Each particle adds the frame times it lived through in order, as a step every frame would have.
+void ParticleSystem::ReplayAges() const {
+    if (agedTo_ == StepCount()) return;
+    for (Life& life : lives_) {
+        if (life.lifetime < 0) continue;  // dead: dropped unread
+        float age = life.age;
+        ForEachStep(std::max(agedTo_, life.firstStep), [&age](uint64_t, const Step& s) { age += s.dt; });
+        life.age = age;
     }
+    agedTo_ = StepCount();
+}
+
+void ParticleSystem::PlanDeaths(bool markDead) {
+    double due = std::numeric_limits<double>::infinity();
+    for (Life& life : lives_) {
+        if (life.lifetime < 0) continue;
+        if (markDead && life.age >= life.lifetime) {
+            life.lifetime = -1;
+            ++dead_;
+            --live_;
+            continue;
+        }
+        due = std::min(due, Slack(life.lifetime, life.age));
+    }
+    timeLeft_ = due;
+    plannedAt_ += unplanned_;
+    unplanned_ = 0;
+}
+
+void ParticleSystem::ForgetPlan() {
+    timeLeft_ = std::numeric_limits<double>::infinity();
+    plannedAt_ += unplanned_;
+    unplanned_ = 0;
 }
 
 void ParticleSystem::Compact() const {
     if (dead_ == 0) return;
-    size_t n = age_.size(), keep = 0;
-    while (keep < n && lifetime_[keep] >= 0) ++keep;
+    size_t n = lives_.size(), keep = 0;
+    while (keep < n && lives_[keep].lifetime >= 0) ++keep;
     for (size_t i = keep + 1; i < n; ++i) {
-        if (lifetime_[i] < 0) continue;
-        motion_.x[keep] = motion_.x[i];
-        motion_.y[keep] = motion_.y[i];
-        motion_.vx[keep] = motion_.vx[i];
-        motion_.vy[keep] = motion_.vy[i];
-        motion_.rotation[keep] = motion_.rotation[i];
-        spin_[keep] = spin_[i];
-        age_[keep] = age_[i];
-        lifetime_[keep] = lifetime_[i];
-        size_[keep] = size_[i];
-        color_[keep] = color_[i];
-        firstStep_[keep] = firstStep_[i];
+        if (lives_[i].lifetime < 0) continue;
+        bodies_[keep] = bodies_[i];
+        lives_[keep] = lives_[i];
         ++keep;
     }
-    for (std::vector<float>* v : {&motion_.x, &motion_.y, &motion_.vx, &motion_.vy, &motion_.rotation, &spin_, &age_,
-                                  &lifetime_, &size_})
-        v->resize(keep);
-    color_.resize(keep);
-    firstStep_.resize(keep);
+    bodies_.resize(keep);
+    lives_.resize(keep);
     dead_ = 0;
     ForgetUnneededSteps();
 }
 
-// Steps that no living particle still has to replay are dropped.
+// Runs that no living particle still has to replay are dropped; the last one stays open while any
+// particle lives.
 void ParticleSystem::ForgetUnneededSteps() const {
-    if (age_.empty()) {
+    if (lives_.empty()) {
         steps_.clear();
-        stepBase_ = movedTo_ = stepCount_;
+        stepOpen_ = false;
+        movedTo_ = agedTo_ = StepCount();
         return;
     }
-    movedTo_ = std::max(movedTo_, firstStep_.front());
-    size_t done = size_t(movedTo_ - stepBase_);
-    if (done >= 32 && done * 2 >= steps_.size()) {
-        steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(done));
-        stepBase_ = movedTo_;
+    movedTo_ = std::max(movedTo_, lives_.front().firstStep);
+    agedTo_ = std::max(agedTo_, lives_.front().firstStep);
+    const uint64_t done = std::min(movedTo_, agedTo_);
+    size_t spent = 0;
+    while (spent + 1 < steps_.size() && RunEnd(spent) <= done) ++spent;
+    if (spent > 0) steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(spent));
+}
+
+uint64_t ParticleSystem::RunEnd(size_t run) const {
+    return run + 1 < steps_.size() ? steps_[run + 1].first : StepCount();
+}
+
+template <class F>
+void ParticleSystem::ForEachStep(uint64_t from, F&& f) const {
+    auto after = std::upper_bound(steps_.begin(), steps_.end(), from,
+                                  [](uint64_t step, const Step& run) { return step < run.first; });
+    for (size_t run = after == steps_.begin() ? 0 : size_t(after - steps_.begin()) - 1; run < steps_.size(); ++run) {
+        const Step& s = steps_[run];
+        for (uint64_t j = std::max(from, s.first), end = RunEnd(run); j < end; ++j) f(j, s);
     }
 }
 
 void ParticleSystem::CatchUp() const {
     Compact();
-    if (movedTo_ == stepCount_) return;
-    float* x = motion_.x.data();
-    float* y = motion_.y.data();
-    float* vx = motion_.vx.data();
-    float* vy = motion_.vy.data();
-    float* rotation = motion_.rotation.data();
-    const float* spin = spin_.data();
-    size_t moving = 0, count = age_.size();
-    for (uint64_t j = movedTo_; j < stepCount_; ++j) {
-        while (moving < count && firstStep_[moving] <= j) ++moving;  // emitted before this step
-        const Step& s = steps_[size_t(j - stepBase_)];
+    ReplayAges();
+    CatchUpMotion();
+}
+
+void ParticleSystem::CatchUpMotion() const {
+    Compact();
+    if (movedTo_ == StepCount()) return;
+    Body* body = bodies_.data();
+    const Life* life = lives_.data();
+    size_t moving = 0, count = lives_.size();
+    ForEachStep(movedTo_, [&](uint64_t j, const Step& s) {
+        while (moving < count && life[moving].firstStep <= j) ++moving;  // emitted before this step
         const float dt = s.dt, keep = s.keep;
         const float ax = s.acceleration.x * dt, ay = s.acceleration.y * dt;
         for (size_t i = 0; i < moving; ++i) {
-            vx[i] = (vx[i] + ax) * keep;
-            vy[i] = (vy[i] + ay) * keep;
-            x[i] += vx[i] * dt;
-            y[i] += vy[i] * dt;
-            rotation[i] += spin[i] * dt;
+            Body& b = body[i];
+            b.velocity.x = (b.velocity.x + ax) * keep;
+            b.velocity.y = (b.velocity.y + ay) * keep;
+            b.position.x += b.velocity.x * dt;
+            b.position.y += b.velocity.y * dt;
+            b.rotation += b.spin * dt;
         }
-    }
-    steps_.clear();
-    stepBase_ = movedTo_ = stepCount_;
+    });
+    movedTo_ = StepCount();
+    ForgetUnneededSteps();
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    if (ParticleCount() > 0) {
+    if (live_ > 0) {
         LogStep(dt);
-        AgeAndMarkDead(dt);
-        if (ParticleCount() == 0) Compact();
+        if (DeathMayBeDue(dt)) AgeAndMarkDead();
+        if (live_ == 0) {
+            Compact();
+            ForgetPlan();
+        }
     }
     if (emitting_) {
         cycleTime_ += dt;
@@ -226,29 +280,30 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (playing_ && !emitting_ && ParticleCount() == 0) playing_ = false;
+    if (playing_ && !emitting_ && live_ == 0) playing_ = false;
     // Nothing left to move or emit: no frame updates until it plays or emits again.
-    if (!playing_ && !emitting_ && ParticleCount() == 0) SetResting(true);
+    if (!playing_ && !emitting_ && live_ == 0) SetResting(true);
 }
 
 ParticleSystem::Particle ParticleSystem::At(size_t i) const {
+    const Body& b = bodies_[i];
     Particle p;
-    p.position = {motion_.x[i], motion_.y[i]};
-    p.velocity = {motion_.vx[i], motion_.vy[i]};
-    p.age = age_[i];
-    p.lifetime = lifetime_[i];
-    p.size = size_[i];
-    p.rotation = motion_.rotation[i];
-    p.spin = spin_[i];
-    p.color = color_[i];
+    p.position = b.position;
+    p.velocity = b.velocity;
+    p.age = lives_[i].age;
+    p.lifetime = lives_[i].lifetime;
+    p.size = b.size;
+    p.rotation = b.rotation;
+    p.spin = b.spin;
+    p.color = b.color;
     return p;
 }
 
 std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
     CatchUp();
     std::vector<Particle> out;
-    out.reserve(age_.size());
-    for (size_t i = 0; i < age_.size(); ++i) out.push_back(At(i));
+    out.reserve(lives_.size());
+    for (size_t i = 0; i < lives_.size(); ++i) out.push_back(At(i));
     return out;
 }
 
@@ -256,30 +311,28 @@ Rect ParticleSystem::LocalBounds() const {
     float reach = shape == EmitShape::Point ? 0.0f : shapeRadius;
     reach += std::fabs(startSpeed) * startLifetime + startSize;
     Rect r{-reach, -reach, reach * 2, reach * 2};
-    if (worldSpace && ParticleCount() > 0) {
+    if (worldSpace && live_ > 0) {
         // Particles left behind in the world: bound them in local units.
-        CatchUp();
+        CatchUpMotion();
         Affine2 inv = LocalToWorld().Inverse();
-        for (size_t i = 0; i < age_.size(); ++i) {
-            Vec2 q = inv.Apply({motion_.x[i], motion_.y[i]});
-            float s = size_[i];
-            r = r.Union(Rect{q.x - s, q.y - s, s * 2, s * 2});
+        for (const Body& b : bodies_) {
+            Vec2 q = inv.Apply(b.position);
+            r = r.Union(Rect{q.x - b.size, q.y - b.size, b.size * 2, b.size * 2});
         }
     }
     return r;
 }
 
 void ParticleSystem::Draw(Canvas2D& canvas) {
-    if (ParticleCount() == 0) return;
+    if (live_ == 0) return;
     CatchUp();
     if (worldSpace) {
         TransformScope scope(canvas, LocalToWorld().Inverse());
-        for (size_t i = 0; i < age_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
+        for (size_t i = 0; i < lives_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
         return;
     }
-    for (size_t i = 0; i < age_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
+    for (size_t i = 0; i < lives_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
 }
-
 void ParticleSystem::DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     float size = p.size * scale * LerpUnclamped(1.0f, endSizeFactor, t);

@@ -8,11 +8,13 @@
 // (Stop(true) also clears them). IsPlaying() is true from Play() until Stop(), or, for a non-looping
 // effect, until its duration is over and its last particle has died.
 //
-// Particles are kept as parallel arrays. Every frame ages them and removes the dead; their motion is
-// caught up only when something looks at it (drawing, bounds, Particles()): each frame's step is logged
-// and replayed then, with the same arithmetic in the same order, so a lazy catch-up equals moving them
-// every frame.
+// Particles are kept as parallel arrays, which a frame touches only when something is due there: a
+// spawn, or a death that the system's clock says may have come (a bound kept a little early, so no death
+// is ever late). Each frame's step is logged; ages and motion are caught up from the log when a death may
+// be due or something looks at them (drawing, bounds, Particles()), with the same arithmetic in the same
+// order, so a lazy catch-up equals stepping them every frame.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -36,6 +38,28 @@ public:
         Color color;
     };
 
+    // Read every frame. With the frame's own state below they fill one cache line of their own.
+    alignas(64) float emissionRate = 10;  // particles per second
+    float duration = 1;                   // seconds of one emission cycle
+    float drag = 0;                       // fraction of velocity lost per second
+    Vec2 acceleration{};                  // local (or world) units per second squared
+    bool looping = true;
+
+private:
+    bool playing_ = false;
+    bool emitting_ = false;
+    mutable bool stepOpen_ = false;  // the last run is the one the next step may extend
+    uint32_t live_ = 0;              // particles alive
+    float cycleTime_ = 0;
+    float emitDebt_ = 0;
+    uint32_t unplanned_ = 0;         // steps logged since the next death was planned
+    // Seconds left until a living particle may first reach its lifetime: until then no particle needs
+    // a look.
+    double timeLeft_ = std::numeric_limits<double>::infinity();
+    float lastDt_ = 0, lastKeep_ = 0;
+    Vec2 lastAcceleration_{};
+
+public:
     // Main module
     Color startColor = Color::White();
     float startSize = 0.2f;
@@ -46,15 +70,10 @@ public:
     float speedVariation = 0.25f;
     float lifetimeVariation = 0.2f;
     float spinSpeed = 0;             // degrees per second, random sign
-    float duration = 1;              // seconds of one emission cycle
-    bool looping = true;
     bool playOnAwake = true;         // plays each time its object becomes active
+    int burstCount = 0;              // emitted at once at the start of each cycle
     int maxParticles = 100;
     bool worldSpace = false;         // particles stay where they were emitted while the object moves
-
-    // Emission
-    float emissionRate = 10;         // particles per second
-    int burstCount = 0;              // emitted at once at the start of each cycle
 
     // Shape of the emitter
     EmitShape shape = EmitShape::Point;
@@ -63,8 +82,6 @@ public:
     float spreadAngle = 360;         // Point emitter: full cone angle in degrees around `direction`
 
     // Over lifetime
-    Vec2 acceleration{};             // local (or world) units per second squared
-    float drag = 0;                  // fraction of velocity lost per second
     float endSizeFactor = 1;         // size at death / start size
     float endAlpha = 0;              // alpha at death / start alpha
     float fadeInFraction = 0.1f;     // fraction of the life spent fading in
@@ -79,7 +96,7 @@ public:
     void Emit(int count);
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
-    size_t ParticleCount() const { return age_.size() - dead_; }
+    size_t ParticleCount() const { return live_; }
     // The living particles, moved up to now, in emission order.
     std::vector<Particle> Particles() const;
     // Advances the effect by `dt` scaled seconds (the frame update calls this with Time::Delta()).
@@ -91,15 +108,25 @@ public:
     void Draw(Canvas2D& canvas) override;
 
 private:
-    // One frame's motion: what the frame moved every particle alive at its start by.
+    // A run of frames that moved every particle alive at their start alike, from step `first` up to the
+    // next run's first step (or the current step).
     struct Step {
+        uint64_t first;
         float dt;
         float keep;  // velocity factor left after drag
         Vec2 acceleration;
     };
-    // Motion state, current up to movedTo_ (a particle emitted later starts at its own firstStep_).
-    struct Motion {
-        std::vector<float> x, y, vx, vy, rotation;
+    // What a particle looks like and how it moves; motion current up to movedTo_.
+    struct Body {
+        Vec2 position, velocity;
+        float rotation, spin, size;
+        Color color;
+    };
+    // How long it has lived, current up to agedTo_. A particle that dies is marked (lifetime -1) and
+    // dropped when the particles are next looked at or are full.
+    struct Life {
+        float age, lifetime;
+        uint64_t firstStep;  // the first logged step that moves and ages it (non-decreasing)
     };
 
     void SpawnOne();
@@ -107,28 +134,32 @@ private:
     Particle At(size_t i) const;
     void DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const;
     void LogStep(float dt);
-    void AgeAndMarkDead(float dt);
+    bool DeathMayBeDue(float dt) const;
+    void AgeAndMarkDead();
+    void ReplayAges() const;
+    // Marks the particles that have reached their lifetime (when asked) and plans the next death.
+    void PlanDeaths(bool markDead);
+    void ForgetPlan();
     void Compact() const;  // drops the particles marked dead, keeping the order
     void ForgetUnneededSteps() const;
-    void CatchUp() const;  // replays the logged steps: motion current as of now
+    uint64_t RunEnd(size_t run) const;
+    // f(step, run) for every logged step from `from` up to the current one.
+    template <class F>
+    void ForEachStep(uint64_t from, F&& f) const;
+    void CatchUp() const;  // ages and motion current as of now
+    void CatchUpMotion() const;
     void ClearParticles();
 
-    // Per particle, in emission order. A particle that dies is marked (lifetime -1) and dropped when
-    // the arrays are next looked at or are full.
-    mutable Motion motion_;
-    mutable std::vector<float> spin_, age_, lifetime_, size_;
-    mutable std::vector<Color> color_;
-    mutable std::vector<uint64_t> firstStep_;  // the first logged step that moves it (non-decreasing)
+    // In emission order.
+    mutable std::vector<Body> bodies_;
+    mutable std::vector<Life> lives_;
     mutable size_t dead_ = 0;
-    // Steps stepBase_ .. stepCount_ - 1 (absolute numbers), those from movedTo_ on still to replay.
+    // Runs of steps from steps_.front().first to StepCount() - 1 (absolute numbers).
     mutable std::vector<Step> steps_;
-    mutable uint64_t stepBase_ = 0;
+    uint64_t plannedAt_ = 0;  // the step the next death was planned at
+    uint64_t StepCount() const { return plannedAt_ + unplanned_; }
     mutable uint64_t movedTo_ = 0;
-    uint64_t stepCount_ = 0;
-    bool playing_ = false;
-    bool emitting_ = false;
-    float cycleTime_ = 0;
-    float emitDebt_ = 0;
+    mutable uint64_t agedTo_ = 0;
 };
 
 }  // namespace engine

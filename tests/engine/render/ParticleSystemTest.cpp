@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -162,6 +164,95 @@ TEST(ParticleSystemTest, MotionLookedAtLateEqualsMotionLookedAtEveryFrame) {
             EXPECT_EQ(a[i].rotation, b[i].rotation) << i;
             EXPECT_EQ(a[i].age, b[i].age) << i;
         }
+    }
+}
+
+// Deaths are found from a clock and a bound kept a little early, and ages are added up only then. Every
+// frame must still lose exactly the particles whose ages, added up frame by frame, reached their
+// lifetimes: the same count as a model that ages every particle every frame, whether the particles are
+// looked at every frame or never.
+TEST(ParticleSystemTest, ParticlesDieOnTheFrameTheirAgeReachesTheirLifetime) {
+    struct Case {
+        const char* name;
+        float lifetime, variation;
+        int frames, emitEvery, emitCount;
+        std::function<float(int)> dt;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"steady frames", 0.5f, 0.6f, 300, 7, 3, [](int) { return 1.0f / 60; }},
+        {"frame times that vary, stop and jump", 0.4f, 0.5f, 400, 5, 2,
+         [](int i) {
+             const float dts[] = {1.0f / 60, 1.0f / 30, 0, 1e-4f, 0.2f, 1.0f / 144, 0.05f};
+             return dts[i % 7];
+         }},
+        {"ages that land right on the lifetime", 0.5f, 0, 120, 3, 1, [](int) { return 0.125f; }},
+        {"long lives: many frames between deaths", 6, 0.1f, 1500, 50, 1, [](int) { return 1.0f / 60; }},
+        {"shortest lives", 0.01f, 0, 100, 2, 2, [](int) { return 0.004f; }},
+        {"an endless frame", 1, 0.3f, 80, 4, 2, [inf](int i) { return i == 40 ? inf : 1.0f / 60; }},
+    };
+    struct Run {
+        std::vector<size_t> counts;        // after every frame
+        std::vector<float> lifetimes;      // in emission order
+        std::vector<ParticleSystem::Particle> last;
+    };
+    auto run = [](const Case& c, bool watched) {
+        Random::Seed(5);
+        Scene scene;
+        ParticleSystem& ps = Make(scene, false);
+        ps.startLifetime = c.lifetime;
+        ps.lifetimeVariation = c.variation;
+        ps.maxParticles = 1000;
+        Run r;
+        for (int i = 0; i < c.frames; ++i) {
+            if (i % c.emitEvery == 0) {
+                ps.Emit(c.emitCount);
+                if (watched) {
+                    auto now = ps.Particles();
+                    for (size_t k = now.size() - size_t(c.emitCount); k < now.size(); ++k)
+                        r.lifetimes.push_back(now[k].lifetime);
+                }
+            }
+            ps.Simulate(c.dt(i));
+            r.counts.push_back(ps.ParticleCount());
+            if (watched) ps.Particles();
+        }
+        r.last = ps.Particles();
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run watched = run(c, true), unwatched = run(c, false);
+        // The model: every particle ages every frame and dies once its age reaches its lifetime.
+        std::vector<float> age;
+        std::vector<bool> alive;
+        size_t emitted = 0, deaths = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            if (i % c.emitEvery == 0)
+                for (int k = 0; k < c.emitCount; ++k, ++emitted) {
+                    age.push_back(0);
+                    alive.push_back(true);
+                }
+            size_t count = 0;
+            for (size_t p = 0; p < emitted; ++p) {
+                if (!alive[p]) continue;
+                age[p] += c.dt(i);
+                if (age[p] >= watched.lifetimes[p]) {
+                    alive[p] = false;
+                    ++deaths;
+                } else {
+                    ++count;
+                }
+            }
+            ASSERT_EQ(watched.counts[size_t(i)], count) << "frame " << i;
+            ASSERT_EQ(unwatched.counts[size_t(i)], count) << "frame " << i;
+        }
+        EXPECT_GT(deaths, 0u);
+        std::vector<float> survivors;
+        for (size_t p = 0; p < emitted; ++p)
+            if (alive[p]) survivors.push_back(age[p]);
+        ASSERT_EQ(unwatched.last.size(), survivors.size());
+        for (size_t k = 0; k < survivors.size(); ++k) EXPECT_EQ(unwatched.last[k].age, survivors[k]) << k;
     }
 }
 
