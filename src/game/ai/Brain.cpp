@@ -143,10 +143,11 @@ void Brain::Steer() {
         if (!IsPunching() || cat.skillState.isRaging) {
             if (cat.skillState.isRaging) {
                 direction = Vec2::Lerp(direction, newDirection, Time::Delta());
-            } else if (UnsignedAngle(direction, newDirection) > kSharpTurnDegrees) {
+            } else if (IsSharpTurn()) {
                 cross_ = {0, 0, direction.x * newDirection.y - direction.y * newDirection.x};
                 engine::SceneObject& turned = cat.body ? *cat.body : Object();
-                const Vec2 right = Vec2{1, 0}.Rotated(turned.Rotation());
+                const Vec2 right =
+                    rightOfRotation_.Get(turned.Rotation(), [](float degrees) { return Vec2{1, 0}.Rotated(degrees); });
                 const float step = cat.motion.rotationSpeed != 0 ? 1 / cat.motion.rotationSpeed : 0;
                 if (cross_.z > 0)
                     direction -= right * step;
@@ -156,7 +157,7 @@ void Brain::Steer() {
                 direction = newDirection;
             }
         }
-        angle = FighterMath::SignedAngleFromUp(direction) + 360;
+        angle = headingAngle_.Get(direction, FighterMath::SignedAngleFromUp) + 360;
         if (!cat.skillState.isSpinning && !cat.skillState.isInDashUltimate && !cat.skillState.isInDoublePunchUltimate &&
             cat.body)
             cat.body->SetRotation(angle);
@@ -164,6 +165,11 @@ void Brain::Steer() {
     direction = direction.Normalized();
     if (direction != Vec2{} && ((!IsPunching() && !cat.skillState.isInDashUltimate) || cat.skillState.isRaging))
         lastDirection = direction;
+}
+
+bool Brain::IsSharpTurn() {
+    return sharpTurn_.Get({direction, newDirection},
+                          [](Turn t) { return UnsignedAngle(t.from, t.to) > kSharpTurnDegrees; });
 }
 
 void Brain::ApplyVelocity() {

@@ -7,6 +7,7 @@
 #include "engine/core/Task.h"
 #include "game/ai/AIDifficulty.h"
 #include "game/ai/AIState.h"
+#include "game/ai/LastResult.h"
 #include "game/fighter/TargetScanListener.h"
 
 namespace engine {
@@ -59,10 +60,19 @@ public:
 private:
     void DecisionTick();
     void Steer();
+    bool IsSharpTurn();
     void ApplyVelocity();
     void UpdateFistSwing();
     bool IsPunching() const;
     bool CanFireSkillOf(int skillTypeMask) const;
+
+    // A heading held frame after frame asks the same angles again; they are worked out once per change.
+    struct Turn {
+        engine::Vec2 from, to;
+    };
+    LastResult<Turn, bool> sharpTurn_;
+    LastResult<engine::Vec2, float> headingAngle_;
+    LastResult<float, engine::Vec2> rightOfRotation_;
 
     float randomRun_ = 0;
     float stateTimer_ = 0;
