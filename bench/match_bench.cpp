@@ -140,7 +140,7 @@ Match BuildMatch(int bots, int pieces, int warmUpFrames = kWarmUpFrames) {
     for (int i = 0; i < warmUpFrames; ++i) scene.Tick(kDt);
     // Off-screen pieces are recycled after 10 s and the timer tops up only 20 a second: fill up to the
     // asked count now, and measure less than 10 s of game time.
-    int missing = pieces - static_cast<int>(pool->activeList.size());
+    int missing = pieces - static_cast<int>(pool->SpawnedCount());
     if (missing > 0) gm.SpawnPieces(missing);
     m.gm = &gm;
     return m;
@@ -155,7 +155,7 @@ void RunMatch(benchmark::State& state, int bots, int pieces) {
     for (int n : stats.ultimates) fired += n;
     state.counters["ultimates"] = fired;
     state.counters["fighters"] = static_cast<double>(m.gm->cats.size());
-    state.counters["pieces"] = static_cast<double>(PoolManager::Instance ? PoolManager::Instance->activeList.size() : 0);
+    state.counters["pieces"] = static_cast<double>(PoolManager::Instance ? PoolManager::Instance->SpawnedCount() : 0);
 }
 
 void BM_FullMatch(benchmark::State& state) { RunMatch(state, GameManager::NUMBER_OF_CATS, 200); }

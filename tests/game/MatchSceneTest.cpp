@@ -68,7 +68,7 @@ TEST_F(MatchSceneTest, AFreshDataFolderShowsTheFirstPlayScreen) {
     EXPECT_FALSE(gm.deadScene->ActiveSelf());
     EXPECT_EQ(game::Hud::GetText(gm.mainSceneInputField), "Mitzkin");
     // The 200 of the start plus the first tick of the piece timer.
-    EXPECT_EQ(PoolManager::Instance->activeList.size(), static_cast<size_t>(GameManager::NUMBER_OF_SPAWNINGPIECES + 2));
+    EXPECT_EQ(PoolManager::Instance->SpawnedCount(), static_cast<size_t>(GameManager::NUMBER_OF_SPAWNINGPIECES + 2));
 }
 
 TEST_F(MatchSceneTest, AStartAfterAPlayedMatchShowsTheHomeScreenWithTheResults) {
@@ -113,8 +113,8 @@ TEST_F(MatchSceneTest, ABiggerCrowdFillsPoolsAndGrowsTheArena) {
     }
     // 500 scattered plus the timer's first two; bots standing on a piece eat it in that first frame.
     EXPECT_EQ(PoolManager::Instance->GetObjectPool("Piece")->MaximumInstances(), 500 + 101 * 8);
-    EXPECT_GT(PoolManager::Instance->activeList.size(), 450u);
-    EXPECT_LE(PoolManager::Instance->activeList.size(), 502u);
+    EXPECT_GT(PoolManager::Instance->SpawnedCount(), 450u);
+    EXPECT_LE(PoolManager::Instance->SpawnedCount(), 502u);
     EXPECT_EQ(MatchScene::Grown(tuned, 10).max_x_position, tuned.max_x_position);  // never shrunk
 }
 

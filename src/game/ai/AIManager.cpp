@@ -20,7 +20,15 @@ void AIManager::OnCreate() {
     Claim(this);
 }
 
-void AIManager::OnDestroy() { Release(this); }
+void AIManager::OnDestroy() {
+    if (piecesOf_) piecesOf_->StopListening(*this);
+    piecesOf_ = nullptr;
+    Release(this);
+}
+
+void AIManager::PoolManagerGone(PoolManager& pools) {
+    if (piecesOf_ == &pools) piecesOf_ = nullptr;
+}
 
 void AIManager::RefreshFighters() {
     const std::vector<Cat*>& list = *cats;
@@ -38,14 +46,18 @@ void AIManager::RefreshFighters() {
     fightersDirty_ = false;
 }
 
-// The index follows the pool manager's reports; a list it does not match is filed afresh.
+// The index follows the pool manager's reports; a pool manager not listened to yet, or a list the
+// index does not match, is filed afresh.
 void AIManager::RefreshPieces() {
     PoolManager* pool = PoolManager::Instance;
-    const std::vector<engine::SceneObject*>* list = pool ? &pool->activeList : nullptr;
-    if (!list) return;
-    if (piecesOf_ != list || pieces_.Size() != list->size()) {
-        pieces_.Rebuild(*list);
-        piecesOf_ = list;
+    if (!pool) return;
+    if (piecesOf_ != pool) {
+        if (piecesOf_) piecesOf_->StopListening(*this);
+        pool->Listen(*this);
+        piecesOf_ = pool;
+        pieces_.Rebuild(pool->Spawned());
+    } else if (pieces_.Size() != pool->SpawnedCount()) {
+        pieces_.Rebuild(pool->Spawned());
     } else if (piecesDirty_ || piecesFrame_ != engine::Time::Frame()) {
         pieces_.Refresh();
     }
@@ -80,10 +92,10 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
 // The first piece of the list unless another is strictly nearer (on the floor's plane).
 Vec3 AIManager::requestClosestBoostPiece(Vec3 catPosition) {
     PoolManager* pool = PoolManager::Instance;
-    if (!pool || pool->activeList.empty()) return nearestBoostPiece_;
+    if (!pool || pool->SpawnedCount() == 0) return nearestBoostPiece_;
     RefreshPieces();
     const engine::Vec2 own = catPosition.xy();
-    engine::SceneObject* first = pool->activeList[0];
+    engine::SceneObject* first = pool->FirstSpawned();
     engine::Vec2 firstAt{};
     if (!pieces_.PositionOf(*first, firstAt)) firstAt = first->Position().xy();
     engine::SceneObject* nearest = pieces_.Nearest(own, engine::Vec2::Distance(firstAt, own));

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "game/ai/PieceIndex.h"
 #include "game/ai/TargetGrid.h"
+#include "game/control/SpawnedPiecesListener.h"
 
 namespace engine {
 class SceneObject;
@@ -20,7 +21,9 @@ namespace game {
 
 class Cat;
 
-class AIManager : public engine::Component, public engine::SceneSingleton<AIManager> {
+class AIManager : public engine::Component,
+                  public engine::SceneSingleton<AIManager>,
+                  public SpawnedPiecesListener {
 public:
     static constinit inline AIManager*& Instance = engine::SceneSingleton<AIManager>::instance_;
 
@@ -39,11 +42,12 @@ public:
     // call these when they are enabled or disabled (teleported, spawned, despawned) during a frame.
     void FightersMoved() { fightersDirty_ = true; }
     void PiecesChanged() { piecesDirty_ = true; }
-    // The pool manager reports each piece it puts on or takes off its spawned list; a piece flung
-    // after it was spawned is reported too (it is watched until it lies still).
-    void PieceSpawned(engine::SceneObject& piece) { pieces_.Added(piece); }
-    void PieceDespawned(engine::SceneObject& piece) { pieces_.Removed(piece); }
-    void PieceMoves(engine::SceneObject& piece) { pieces_.Moves(piece); }
+    // The pool manager's reports, heard from the first piece query on: each piece put on or taken off
+    // its spawned list, and a piece flung after it was spawned (watched until it lies still).
+    void PieceSpawned(engine::SceneObject& piece) override { pieces_.Added(piece); }
+    void PieceDespawned(engine::SceneObject& piece) override { pieces_.Removed(piece); }
+    void PieceMoves(engine::SceneObject& piece) override { pieces_.Moves(piece); }
+    void PoolManagerGone(PoolManager& pools) override;
 
 private:
     void RefreshFighters();
@@ -54,7 +58,7 @@ private:
     std::vector<engine::Vec3> fighters_;
     TargetGrid<engine::Vec3> fighterGrid_;
     PieceIndex pieces_;
-    const std::vector<engine::SceneObject*>* piecesOf_ = nullptr;
+    PoolManager* piecesOf_ = nullptr;  // the pool manager listened to
     const std::vector<Cat*>* fightersOf_ = nullptr;
     int64_t fightersFrame_ = -1, piecesFrame_ = -1;
     bool fightersDirty_ = true, piecesDirty_ = true;

@@ -9,7 +9,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ai/AIManager.h"
 #include "game/fighter/Cat.h"
 #include "game/match/GameManager.h"
 #include "game/skins/SkinController.h"

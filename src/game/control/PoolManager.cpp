@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "game/ai/AIManager.h"
 #include "game/match/GameManager.h"
 
 namespace game {
@@ -15,7 +14,22 @@ void PoolManager::OnCreate() {
     for (ObjectPool& pool : pools) pool.InitializePool(GetScene());
 }
 
-void PoolManager::OnDestroy() { Release(this); }
+void PoolManager::OnDestroy() {
+    std::vector<SpawnedPiecesListener*> gone;
+    gone.swap(listeners_);
+    for (SpawnedPiecesListener* listener : gone) listener->PoolManagerGone(*this);
+    Release(this);
+}
+
+void PoolManager::Listen(SpawnedPiecesListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+}
+
+void PoolManager::StopListening(SpawnedPiecesListener& listener) { std::erase(listeners_, &listener); }
+
+void PoolManager::PieceMoves(engine::SceneObject& piece) {
+    for (SpawnedPiecesListener* listener : listeners_) listener->PieceMoves(piece);
+}
 
 ObjectPool* PoolManager::GetObjectPool(const std::string& poolName) {
     for (ObjectPool& pool : pools)
@@ -34,8 +48,8 @@ engine::SceneObject* PoolManager::Spawn(const std::string& poolName) {
 }
 
 void PoolManager::PlacePiece(engine::SceneObject& piece) {
-    activeList.push_back(&piece);
-    if (AIManager* ai = AIManager::Instance) ai->PieceSpawned(piece);
+    spawned_.Add(piece);
+    for (SpawnedPiecesListener* listener : listeners_) listener->PieceSpawned(piece);
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     float x = engine::Random::Range(gm->tuning.min_x_position + kPieceInset, gm->tuning.max_x_position - kPieceInset);
@@ -62,11 +76,8 @@ engine::SceneObject* PoolManager::Spawn(const std::string& poolName, engine::Vec
 
 void PoolManager::Despawn(engine::SceneObject& obj) {
     if (obj.CompareTag(kPiecePool)) {
-        auto it = std::find(activeList.begin(), activeList.end(), &obj);
-        if (it != activeList.end()) {
-            activeList.erase(it);
-            if (AIManager* ai = AIManager::Instance) ai->PieceDespawned(obj);
-        }
+        if (spawned_.Remove(obj))
+            for (SpawnedPiecesListener* listener : listeners_) listener->PieceDespawned(obj);
         obj.SetActive(false);
     } else if (obj.CompareTag(kCatPool)) {
         obj.SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the fixed pools of pre-made scene objects ("Cat" for bots, "Piece" for pieces) and the list of
 // spawned pieces the bots search. Spawning activates a free copy; despawning deactivates it by its tag.
+// Listeners hear each piece put on or taken off the spawned list, and each piece flung.
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Math.h"
 #include "game/control/ObjectPool.h"
+#include "game/control/SpawnedList.h"
+#include "game/control/SpawnedPiecesListener.h"
 
 namespace engine {
 class SceneObject;
@@ -25,8 +28,7 @@ public:
     static constexpr const char* kPiecePool = "Piece";
     static constexpr float kPieceInset = 7;
 
-    std::vector<ObjectPool> pools;                 // configured before the object is activated
-    std::vector<engine::SceneObject*> activeList;  // spawned pieces
+    std::vector<ObjectPool> pools;  // configured before the object is activated
 
     // Colours a spawned piece's sprite; the scene assembly sets it (nothing happens while unset).
     std::function<void(engine::SceneObject&, engine::Color)> setPieceColor;
@@ -42,8 +44,22 @@ public:
     ObjectPool* GetObjectPool(const std::string& poolName);
     void returnObjectToPool(const std::string& poolName, engine::SceneObject& obj);
 
+    // The spawned pieces in spawn order.
+    const std::vector<engine::SceneObject*>& Spawned() const { return spawned_.Items(); }
+    size_t SpawnedCount() const { return spawned_.Size(); }
+    // The earliest spawned piece still spawned, or nullptr.
+    engine::SceneObject* FirstSpawned() const { return spawned_.Front(); }
+
+    void Listen(SpawnedPiecesListener& listener);
+    void StopListening(SpawnedPiecesListener& listener);
+    // A piece was flung: it may move until it lies still.
+    void PieceMoves(engine::SceneObject& piece);
+
 private:
     void PlacePiece(engine::SceneObject& piece);
+
+    SpawnedList spawned_;
+    std::vector<SpawnedPiecesListener*> listeners_;
 };
 
 }  // namespace game

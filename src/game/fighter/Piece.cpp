@@ -104,7 +104,7 @@ void Piece::OnUpdate() {
 void Piece::Fling(engine::Vec2 force) {
     if (!rgbd) return;
     WakeFromRest();
-    if (AIManager* ai = AIManager::Instance) ai->PieceMoves(Object());
+    if (PoolManager* pool = PoolManager::Instance) pool->PieceMoves(Object());
     rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);
     rgbd->AddForce(force);
     moving_ = true;

@@ -161,15 +161,15 @@ TEST_F(AIManagerTest, TheNearestPieceIsTheOneAWalkOverTheSpawnedListFinds) {
     for (int i = 0; i < 100; ++i)
         pools.Spawn(game::PoolManager::kPiecePool, {Random::Range(-5, 6) * 3.0f, Random::Range(-5, 6) * 3.0f, 0}, 0);
     for (int round = 0; round < 5; ++round) {
-        for (int gone = 0; gone < 8; ++gone) pools.Despawn(*pools.activeList[Random::Range(0, 60)]);
+        for (int gone = 0; gone < 8; ++gone) pools.Despawn(*pools.Spawned()[Random::Range(0, 60)]);
         for (int ask = 0; ask < 20; ++ask) {
             const Vec3 at{Random::Range(-6, 7) * 1.5f, Random::Range(-6, 7) * 1.5f, 0};
             size_t best = 0;
-            for (size_t i = 1; i < pools.activeList.size(); ++i)
-                if (Vec2::Distance(pools.activeList[i]->Position().xy(), at.xy()) <
-                    Vec2::Distance(pools.activeList[best]->Position().xy(), at.xy()))
+            for (size_t i = 1; i < pools.SpawnedCount(); ++i)
+                if (Vec2::Distance(pools.Spawned()[i]->Position().xy(), at.xy()) <
+                    Vec2::Distance(pools.Spawned()[best]->Position().xy(), at.xy()))
                     best = i;
-            EXPECT_EQ(Ai().requestClosestBoostPiece(at), pools.activeList[best]->Position())
+            EXPECT_EQ(Ai().requestClosestBoostPiece(at), pools.Spawned()[best]->Position())
                 << "round " << round << " ask " << ask;
         }
     }
@@ -192,14 +192,14 @@ TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFr
     Random::Seed(8);
     auto spawn = [&](Vec3 at) { return pools.Spawn(game::PoolManager::kPiecePool, at, 0); };
     for (int i = 0; i < 20; ++i) spawn({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), 0});
-    auto someSpawned = [&] { return pools.activeList[Random::Range(0, static_cast<int>(pools.activeList.size()) / 2)]; };
+    auto someSpawned = [&] { return pools.Spawned()[Random::Range(0, static_cast<int>(pools.SpawnedCount()) / 2)]; };
     auto walk = [&](Vec3 at) {
         size_t best = 0;
-        for (size_t i = 1; i < pools.activeList.size(); ++i)
-            if (Vec2::Distance(pools.activeList[i]->Position().xy(), at.xy()) <
-                Vec2::Distance(pools.activeList[best]->Position().xy(), at.xy()))
+        for (size_t i = 1; i < pools.SpawnedCount(); ++i)
+            if (Vec2::Distance(pools.Spawned()[i]->Position().xy(), at.xy()) <
+                Vec2::Distance(pools.Spawned()[best]->Position().xy(), at.xy()))
                 best = i;
-        return pools.activeList[best]->Position();
+        return pools.Spawned()[best]->Position();
     };
     int moved = 0;
     engine::SceneObject& driver = Scene().CreateObject("Driver", nullptr, false);
@@ -219,7 +219,7 @@ TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFr
     driver.SetActive(true);
     for (int frame = 0; frame < 40; ++frame) {
         std::vector<std::pair<engine::SceneObject*, Vec3>> before;
-        for (engine::SceneObject* piece : pools.activeList) before.push_back({piece, piece->Position()});
+        for (engine::SceneObject* piece : pools.Spawned()) before.push_back({piece, piece->Position()});
         Step();
         for (auto [piece, at] : before) moved += piece->ActiveSelf() && piece->Position() != at;
         for (int ask = 0; ask < 12; ++ask) {
@@ -228,5 +228,44 @@ TEST_F(AIManagerTest, FlungSpawnedAndStrayPiecesAreFoundWhereTheyLieFrameAfterFr
         }
     }
     EXPECT_GT(moved, 100);
-    EXPECT_GT(pools.activeList.size(), 150u);
+    EXPECT_GT(pools.SpawnedCount(), 150u);
+}
+
+TEST_F(AIManagerTest, PieceQueriesFollowAPoolManagerThatReplacesTheFirstAndOutliveTheService) {
+    Random::Seed(12);
+    auto walk = [](game::PoolManager& pools, Vec3 at) {
+        const std::vector<engine::SceneObject*>& list = pools.Spawned();
+        size_t best = 0;
+        for (size_t i = 1; i < list.size(); ++i)
+            if (Vec2::Distance(list[i]->Position().xy(), at.xy()) < Vec2::Distance(list[best]->Position().xy(), at.xy()))
+                best = i;
+        return list[best]->Position();
+    };
+    auto spawnAndAsk = [&](game::PoolManager& pools, const char* which) {
+        for (int i = 0; i < 30; ++i)
+            pools.Spawn(game::PoolManager::kPiecePool, {Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f), 0}, 0);
+        for (int round = 0; round < 4; ++round) {
+            for (int gone = 0; gone < 3; ++gone)
+                pools.Despawn(*pools.Spawned()[Random::Range(0, static_cast<int>(pools.SpawnedCount()))]);
+            for (int ask = 0; ask < 10; ++ask) {
+                const Vec3 at{Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f), 0};
+                EXPECT_EQ(Ai().requestClosestBoostPiece(at), walk(pools, at)) << which << " round " << round;
+            }
+            Step();
+        }
+    };
+    StopPieceTimer();
+    game::PoolManager& first = AddPools(1, 60);
+    spawnAndAsk(first, "first");
+    Scene().Destroy(first.Object());
+    Step();
+    game::PoolManager& second = AddPools(1, 60);
+    spawnAndAsk(second, "second");
+    // The service goes first: the pool manager tells nobody any more.
+    Scene().Destroy(Ai().Object());
+    Step();
+    EXPECT_EQ(AIManager::Instance, nullptr);
+    while (second.SpawnedCount() > 0) second.Despawn(*second.FirstSpawned());
+    second.Spawn(game::PoolManager::kPiecePool);
+    EXPECT_EQ(second.SpawnedCount(), 1u);
 }

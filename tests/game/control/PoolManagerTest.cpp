@@ -92,10 +92,10 @@ TEST_F(PoolManagerTest, AnExhaustedPiecePoolSpawnsNothingAndLeavesTheActiveListA
     Controller();
     PoolManager& pools = AddPools(1, 3);
     for (int i = 0; i < 3; ++i) ASSERT_NE(pools.Spawn("Piece"), nullptr);
-    EXPECT_EQ(pools.activeList.size(), 3u);
+    EXPECT_EQ(pools.SpawnedCount(), 3u);
     EXPECT_EQ(pools.Spawn("Piece"), nullptr);
     EXPECT_EQ(pools.Spawn("Piece", engine::Vec3{1, 2, 0}, 0), nullptr);
-    EXPECT_EQ(pools.activeList.size(), 3u);
+    EXPECT_EQ(pools.SpawnedCount(), 3u);
     EXPECT_EQ(pools.GetObjectPool("Piece")->objectList.size(), 3u);
 }
 
@@ -141,10 +141,10 @@ TEST_F(PoolManagerTest, DespawningAPieceTwiceRemovesItFromTheActiveListOnce) {
     SceneObject* b = pools.Spawn("Piece");
     pools.Despawn(*a);
     EXPECT_FALSE(a->ActiveSelf());
-    EXPECT_EQ(pools.activeList, std::vector<SceneObject*>{b});
+    EXPECT_EQ(pools.Spawned(), std::vector<SceneObject*>{b});
     pools.Despawn(*a);
     EXPECT_FALSE(a->ActiveSelf());
-    EXPECT_EQ(pools.activeList, std::vector<SceneObject*>{b});
+    EXPECT_EQ(pools.Spawned(), std::vector<SceneObject*>{b});
     EXPECT_EQ(pools.GetObjectPool("Piece")->GetNextObject(), a);
 }
 
@@ -266,4 +266,64 @@ TEST_F(PoolManagerTest, TheNextCopyIsTheFirstFreeInListOrderWhateverFreesOrTakes
         }
         ASSERT_EQ(pool.GetNextObject(), FirstFreeInList(pool)) << "step " << step;
     }
+}
+
+namespace {
+// Writes down what it hears, with its own name, into a log shared by several listeners.
+class Recorder : public game::SpawnedPiecesListener {
+public:
+    Recorder(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void PieceSpawned(SceneObject& piece) override { log_.push_back(name_ + " spawned " + piece.Name()); }
+    void PieceDespawned(SceneObject& piece) override { log_.push_back(name_ + " despawned " + piece.Name()); }
+    void PieceMoves(SceneObject& piece) override { log_.push_back(name_ + " moves " + piece.Name()); }
+    void PoolManagerGone(PoolManager&) override { log_.push_back(name_ + " gone"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+}  // namespace
+
+TEST_F(PoolManagerTest, ListenersHearTheSpawnedListChangeInTheOrderTheyStartedListening) {
+    Controller();
+    PoolManager& pools = AddPools(2, 4);
+    std::vector<std::string> log;
+    Recorder first("first", log), second("second", log);
+    pools.Listen(first);
+    pools.Listen(second);
+    pools.Listen(first);  // listening again changes nothing
+    SceneObject* a = pools.Spawn("Piece");
+    SceneObject* b = pools.Spawn("Piece");
+    a->SetName("a");
+    b->SetName("b");
+    pools.Despawn(*a);
+    pools.Despawn(*a);  // no longer on the list: nobody is told
+    pools.PieceMoves(*b);
+    pools.Despawn(*pools.Spawn("Cat"));
+    pools.StopListening(first);
+    pools.Despawn(*b);
+    const std::vector<std::string> heard{"first spawned Piece", "second spawned Piece", "first spawned Piece",
+                                         "second spawned Piece", "first despawned a", "second despawned a",
+                                         "first moves b", "second moves b", "second despawned b"};
+    EXPECT_EQ(log, heard);
+    EXPECT_EQ(pools.SpawnedCount(), 0u);
+    EXPECT_EQ(pools.FirstSpawned(), nullptr);
+    pools.StopListening(second);
+}
+
+TEST_F(PoolManagerTest, APoolManagerGoingAwayTellsItsListenersOnce) {
+    Controller();
+    PoolManager& pools = AddPools(1, 2);
+    std::vector<std::string> log;
+    Recorder listener("l", log), other("o", log);
+    pools.Listen(listener);
+    pools.Listen(other);
+    Scene().Destroy(pools.Object());
+    Scene().Tick(1.0f / 60);
+    const size_t heard = log.size();
+    Scene().Tick(1.0f / 60);
+    EXPECT_EQ(log.size(), heard);
+    ASSERT_GE(heard, 2u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"l gone", "o gone"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "l gone"), 1);
 }

@@ -65,13 +65,13 @@ TEST_F(CatDamageTest, AKnockOutBurstsIntoPiecesAndCreditsTheKiller) {
     Step();
     victim.progress.score = 1200;  // three pieces
     victim.vitals.health = 20;
-    size_t before = game::PoolManager::Instance->activeList.size();
+    size_t before = game::PoolManager::Instance->SpawnedCount();
     int killerScore = killer.progress.score;
     const Vec3 spot = victim.Position();
     victim.TakeDamage(&killer, "K", 1, 1);
     EXPECT_TRUE(victim.vitals.isDead);
     EXPECT_FLOAT_EQ(victim.vitals.health, 0);
-    EXPECT_EQ(game::PoolManager::Instance->activeList.size(), before + 3);
+    EXPECT_EQ(game::PoolManager::Instance->SpawnedCount(), before + 3);
     EXPECT_EQ(killer.progress.score, killerScore + game::FighterMath::ScoreGain(victim.vitals.bodySize, 2));
     EXPECT_FALSE(victim.bodyCollider->Object().ActiveSelf());
     // A standing killer leaves every piece on the victim's spot.

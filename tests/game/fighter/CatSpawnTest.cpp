@@ -94,8 +94,8 @@ TEST_F(CatSpawnTest, PiecesAreScatteredAtLeastSevenInsideTheBounds) {
     game::PoolManager& pools = AddPools(1, 50);
     StopPieceTimer();
     Gm().SpawnPieces(50);
-    ASSERT_EQ(pools.activeList.size(), 50u);
-    for (engine::SceneObject* piece : pools.activeList) {
+    ASSERT_EQ(pools.SpawnedCount(), 50u);
+    for (engine::SceneObject* piece : pools.Spawned()) {
         Vec3 p = piece->Position();
         EXPECT_GE(p.x, -43);
         EXPECT_LE(p.x, 43);
@@ -103,7 +103,7 @@ TEST_F(CatSpawnTest, PiecesAreScatteredAtLeastSevenInsideTheBounds) {
         EXPECT_LE(p.y, 43);
     }
     Gm().SpawnPieces(5);  // the pool is dry: nothing more
-    EXPECT_EQ(pools.activeList.size(), 50u);
+    EXPECT_EQ(pools.SpawnedCount(), 50u);
 }
 
 TEST_F(CatSpawnTest, TheRankCursorSitsLeftOfTheNamesFirstHalf) {
