@@ -18,7 +18,7 @@ constexpr float kSpinBlurAlpha = 0.35f;
 
 engine::Task SelfBuffSkills::UltimateSpeedAnim() {
     const MatchTuning& tuning = cat_.Tuning();
-    SkillRig::Play(cat_.sprintParticle);
+    SkillRig::PlayTrail(cat_.sprintParticle);
     cat_.motion.movementSpeedFactor = tuning.ultimateSpeedFactor;
     co_await engine::WaitSeconds{tuning.ultimateSpeedTime};
     cat_.motion.movementSpeedFactor = 1;

@@ -76,7 +76,9 @@ void SkillEffectsPrefab::BuildSelfBuffs(engine::Scene& scene, SceneObject& effec
     sprint.emissionRate = 60;
     sprint.endSizeFactor = 0.5f;
     sprint.maxParticles = 40;
-    sprint.Object().AddComponent<HeadingAligner>().source = cat.body;
+    HeadingAligner& aligner = sprint.Object().AddComponent<HeadingAligner>();
+    aligner.source = cat.body;
+    aligner.trail = &sprint;
     cat.sprintParticle = &sprint;
 
     ParticleSystem& regen = Effect(scene, effects, "Regen", Look::Cross, kOverOrder);

@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/LoopAnimator.h"
+#include "game/skills/HeadingAligner.h"
 #include "game/tuning/MatchTuning.h"
 #include "game/ui/Hud.h"
 
@@ -75,6 +76,12 @@ void SkillRig::RestoreAttackButton() {
 
 void SkillRig::Play(engine::ParticleSystem* effect) {
     if (effect) effect->Play();
+}
+
+void SkillRig::PlayTrail(engine::ParticleSystem* trail) {
+    if (!trail) return;
+    trail->Play();
+    if (HeadingAligner* aligner = trail->GetComponent<HeadingAligner>()) aligner->Follow();
 }
 
 void SkillRig::Stop(engine::ParticleSystem* effect) {

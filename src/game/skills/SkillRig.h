@@ -36,6 +36,8 @@ public:
     void RestoreAttackButton();
 
     static void Play(engine::ParticleSystem* effect);
+    // Plays a trail and wakes the aligner that turns it with the fighter.
+    static void PlayTrail(engine::ParticleSystem* trail);
     static void Stop(engine::ParticleSystem* effect);
     // An effect's object drawn or hidden (its simulation keeps running).
     static void Show(engine::ParticleSystem* effect, bool shown);

@@ -23,6 +23,37 @@ TEST_F(SkillFixture, TheSprintSpeedsTheFighterUpForItsTimeOnly) {
     EXPECT_FALSE(cat.sprintParticle->IsEmitting());
 }
 
+// The sprint trail leaves the way the fighter faces on every frame it plays, in each sprint of a fighter's
+// life and after it has been switched off and on again (a respawn), however long it lay idle between.
+TEST_F(SkillFixture, TheSprintTrailTurnsWithTheFighterWheneverItPlays) {
+    Cat& cat = Bot({0, 0, 0}, SkillType::SPEED);
+    engine::SceneObject& trail = cat.sprintParticle->Object();
+    float angle = 0;
+    auto sprint = [&](const char* when) {
+        Refill(cat);
+        cat.skillState.isPlayingUltimate = false;
+        cat.body->SetRotation(angle += 37);
+        cat.Ultimate();
+        ASSERT_TRUE(cat.sprintParticle->IsPlaying()) << when;
+        EXPECT_FLOAT_EQ(trail.Rotation(), cat.body->Rotation()) << when << ", as it starts";
+        for (int frame = 0; cat.sprintParticle->IsPlaying(); ++frame) {
+            cat.body->SetRotation(angle += 11);  // the controller turns the body during the frame
+            Frames(1);
+            EXPECT_FLOAT_EQ(trail.Rotation(), cat.body->Rotation()) << when << ", frame " << frame;
+        }
+    };
+    sprint("first sprint");
+    Run(2);
+    sprint("second sprint");
+    cat.Object().SetActive(false);
+    Frames(3);
+    cat.Object().SetActive(true);
+    cat.resetValues();
+    cat.equippedSkin = &Skin(SkillType::SPEED);
+    Run(1);
+    sprint("after a respawn");
+}
+
 struct HealCase {
     float slotsMissing;
     float maxSlots;
