@@ -48,9 +48,18 @@ engine::Rect BoundsReach::Carry(float reach, const engine::SceneObject& object, 
     }
     // An anchor never met is not above the object.
     const bool anchored = anchor && !belowAnchor;
-    const float r = (anchored ? fromAnchor : fromObject) * 1.001f + 0.01f;
-    const engine::Vec3 centre = anchored ? anchor->Position() : object.Position();
-    return engine::Rect::FromCenter(centre.xy(), {2 * r, 2 * r});
+    return Square((anchored ? anchor : &object)->Position().xy(), anchored ? fromAnchor : fromObject);
+}
+
+engine::Rect BoundsReach::Spread(float reach, const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = &object; o; o = o->Parent()) reach *= Stretch(*o);
+    return Square(object.Position().xy(), reach);
+}
+
+engine::Rect BoundsReach::Square(engine::Vec2 centre, float reach) {
+    // Room for the rounding of the transforms the exact bounds go through.
+    const float r = reach * 1.001f + 0.01f;
+    return engine::Rect::FromCenter(centre, {2 * r, 2 * r});
 }
 
 }  // namespace game

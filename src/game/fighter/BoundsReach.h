@@ -2,6 +2,7 @@
 // Whether a renderer's world bounds meet a rectangle, answered as Renderer2D::BoundsOverlap() would but,
 // for a switched-off renderer far from the rectangle, without asking it: a square that surely holds the
 // bounds, around the origin of the renderer's object or of one of its ancestors, already says no.
+#include "engine/core/Math.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -32,9 +33,13 @@ public:
     // it) that holds every point within `reach` of the object's origin in the object's units, with room
     // for rounding: lifted up to the anchor, then stretched by the anchor and the levels above it.
     static engine::Rect Carry(float reach, const engine::SceneObject& object, const engine::SceneObject* anchor);
+    // Carry from the object to itself: a square around its world origin holding every point within
+    // `reach` of it in its own units.
+    static engine::Rect Spread(float reach, const engine::SceneObject& object);
 
 private:
     static float Stretch(const engine::SceneObject& object);
+    static engine::Rect Square(engine::Vec2 centre, float reach);
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
+#include "engine/render/Rect.h"
 #include "game/fighter/FighterContext.h"
 #include "game/fighter/HandSide.h"
 #include "game/fighter/Steering.h"
@@ -360,7 +361,9 @@ private:
     void ResetEffects();
     void ResetPlayerDisplay();
     void RunAnimationStep();
-    bool SkeletonOnScreen() const;
+    bool SkeletonOnScreen();
+    // A square around the fighter's origin that holds the put-away skeleton's bounds.
+    engine::Rect AwaySquare();
     bool PlayingRun() const;
     void LevelStepIfProgressed();
     void HealthStep();
@@ -384,11 +387,14 @@ private:
     const FighterContext* context_ = nullptr;
     bool maxLevelScoreTaken_ = false;
     // The skeleton put away off screen (tracks cleared, skeleton and head motion switched off), with the
-    // reach of its bounds from its parent's origin, in the parent's units.
+    // reach of its bounds from its parent's origin, in the parent's units, and that reach lifted into the
+    // fighter's units for the parent's offset and scale it was lifted with.
     struct Away {
         bool put = false;
         const engine::SceneObject* parent = nullptr;
         float reach = 0;
+        float lifted = 0;
+        engine::Vec3 liftedAt{std::numeric_limits<float>::quiet_NaN(), 0, 0}, liftedScale{};
     } away_;
     // The widths the health step last gave the whole-slots bar and the partly filled one (none yet).
     struct ShownHealth {

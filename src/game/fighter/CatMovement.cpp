@@ -44,14 +44,27 @@ void Cat::LevelStepIfProgressed() {
     settledLevel_ = progress.currentLevel == found.level ? found : SettledLevel{};
 }
 
-bool Cat::SkeletonOnScreen() const {
+bool Cat::SkeletonOnScreen() {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera || !bodyAnimationRenderer) return false;
     const engine::Rect view = camera->ViewRect();
     // Put away, the skeleton keeps its bounds and its own place under its parent: the reach taken then
     // still holds, and the skeleton itself need not be read while it stays far from the view.
-    if (away_.parent && !BoundsReach::Carry(away_.reach, *away_.parent, &Object()).Overlaps(view)) return false;
+    if (away_.parent && !AwaySquare().Overlaps(view)) return false;
     return bodyAnimationRenderer->visible && BoundsReach::Meets(*bodyAnimationRenderer, view, &Object());
+}
+
+engine::Rect Cat::AwaySquare() {
+    const engine::SceneObject& parent = *away_.parent;
+    if (parent.Parent() != &Object()) return BoundsReach::Carry(away_.reach, parent, &Object());
+    // The parent (the body) turns every frame but seldom moves or grows under the fighter.
+    const Vec3 at = parent.LocalPosition(), scale = parent.LocalScale();
+    if (!(at == away_.liftedAt && scale == away_.liftedScale)) {
+        away_.lifted = BoundsReach::Lift(away_.reach, parent);
+        away_.liftedAt = at;
+        away_.liftedScale = scale;
+    }
+    return BoundsReach::Spread(away_.lifted, Object());
 }
 
 void Cat::RunAnimationStep() {

@@ -75,4 +75,35 @@ TEST_F(FighterOnScreenTest, TheSkeletonRunsExactlyWhileItsBoundsMeetTheView) {
     }
 }
 
+// A fighter whose skeleton is put away may grow, shrink or have its body shifted while it stays away:
+// the answer still follows the skeleton's bounds as they stand after the change.
+TEST_F(FighterOnScreenTest, APutAwaySkeletonThatGrowsOrShiftsIsSeenOnceItsBoundsMeetTheView) {
+    const engine::Camera& camera = AddCamera();
+    struct Change {
+        const char* what;
+        float scale;
+        Vec3 offset;
+    };
+    const Change changes[] = {{"grows", 2.5f, {}}, {"shrinks", 0.6f, {}}, {"shifts towards the view", 1, {-1.5f, 0, 0}},
+                              {"shifts away", 1, {1.5f, 0, 0}}, {"stays", 1, {}}};
+    for (const Change& change : changes)
+        for (float gap : {0.05f, 0.4f, 1.2f, 4.0f}) {
+            Cat& bot = StillBot(1.4f, 0);
+            Step(2);
+            engine::SkeletonAnimation& skeleton = *bot.headAnimation;
+            const engine::Rect view = camera.ViewRect(), bounds = skeleton.WorldBounds();
+            bot.Object().SetPosition(bot.Position() + Vec3{gap - (bounds.x - (view.x + view.w)), 0, 0});
+            Step(2);
+            ASSERT_FALSE(skeleton.Enabled()) << change.what << " gap " << gap;
+            bot.body->SetLocalScale(bot.body->LocalScale().x * change.scale);
+            bot.body->SetLocalPosition(bot.body->LocalPosition() + change.offset);
+            for (int frame = 0; frame < 3; ++frame) {
+                const bool seen = skeleton.WorldBounds().Overlaps(camera.ViewRect());
+                Step();
+                EXPECT_EQ(skeleton.Enabled(), seen) << change.what << " gap " << gap << " frame " << frame;
+            }
+            bot.Object().SetActive(false);
+        }
+}
+
 }  // namespace
