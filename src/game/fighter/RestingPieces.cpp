@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -11,58 +12,64 @@
 
 namespace game {
 
-// Each frame, before any piece runs: the pieces whose age passes the recycle age this frame and those
-// the camera may see are woken (counted up to the last frame, so that they count this one themselves);
-// then the clocks of those still resting take this frame's time.
+// Each frame, before any piece runs: the pieces the camera may see and those whose age passes the
+// recycle age this frame are woken (counted up to the last frame, so that they count this one
+// themselves); the clocks of those still resting take this frame's time.
 void RestingPieces::OnUpdate() {
-    WakeOldPieces();
+    openedThisFrame_.clear();
     WakeNearView();
+    WakeOldAndAge();
     ++ticks_;
     tickFrame_ = engine::Time::Frame();
-    AgeClocks();
 }
 
 void RestingPieces::OnDisable() {
-    for (Clock& clock : clocks_)
-        while (!clock.pieces.empty()) Release(*clock.pieces.back(), clock.age);
-    clocks_.clear();
+    for (size_t i = 0; i < clockPieces_.size(); ++i)
+        while (!clockPieces_[i].empty()) Release(*clockPieces_[i].back(), ages_[i]);
+    ages_.clear();
+    clockPieces_.clear();
     freeClocks_.clear();
     openedThisFrame_.clear();
     grid_ = {};
     hasView_ = false;
 }
 
-float RestingPieces::AgeOf(const Piece& piece) const { return clocks_[piece.clock_].age; }
+float RestingPieces::AgeOf(const Piece& piece) const { return ages_[piece.clock_]; }
 
 bool RestingPieces::Rest(Piece& piece) {
     // Only a keeper that has run this frame can count the piece's next frames.
     if (tickFrame_ != engine::Time::Frame() || !IsActiveAndEnabled()) return false;
     if (piece.Asleep() || piece.moving_ || !piece.sprt || piece.onScreen_ || piece.age_ > Piece::kRecycleAge)
         return false;
+    // Near the view already with the reach known so far: it stays awake, whatever its own reach.
     const engine::Vec2 p = piece.Object().Position().xy();
-    const engine::Rect b = piece.sprt->WorldBounds();
-    const float reach = std::max({p.x - b.x, b.x + b.w - p.x, p.y - b.y, b.y + b.h - p.y});
-    reach_ = std::max(reach_, reach * 1.001f + 0.01f);
     if (hasView_ && InRange(NearViewCells(), p)) return false;
+    const engine::Rect b = piece.sprt->WorldBounds();
+    const float reach = std::max({p.x - b.x, b.x + b.w - p.x, p.y - b.y, b.y + b.h - p.y}) * 1.001f + 0.01f;
+    if (reach > reach_) {
+        reach_ = reach;
+        if (hasView_ && InRange(NearViewCells(), p)) return false;
+    }
     if (!(std::fabs(p.x) < kFarthest && std::fabs(p.y) < kFarthest) || !Fits(CellOf(p.x), CellOf(p.y))) return false;
 
-    size_t index = clocks_.size();
+    size_t index = ages_.size();
     for (size_t opened : openedThisFrame_)
-        if (!clocks_[opened].pieces.empty() && clocks_[opened].age == piece.age_) index = opened;
-    if (index == clocks_.size()) {
+        if (!clockPieces_[opened].empty() && ages_[opened] == piece.age_) index = opened;
+    if (index == ages_.size()) {
         if (!freeClocks_.empty()) {
             index = freeClocks_.back();
             freeClocks_.pop_back();
         } else {
-            clocks_.emplace_back();
+            ages_.emplace_back();
+            clockPieces_.emplace_back();
         }
-        clocks_[index].age = piece.age_;
+        ages_[index] = piece.age_;
         openedThisFrame_.push_back(index);
     }
-    Clock& clock = clocks_[index];
+    std::vector<Piece*>& clock = clockPieces_[index];
     piece.clock_ = index;
-    piece.clockSlot_ = clock.pieces.size();
-    clock.pieces.push_back(&piece);
+    piece.clockSlot_ = clock.size();
+    clock.push_back(&piece);
 
     piece.cellX_ = CellOf(p.x);
     piece.cellY_ = CellOf(p.y);
@@ -79,7 +86,7 @@ bool RestingPieces::Rest(Piece& piece) {
 void RestingPieces::Wake(Piece& piece) {
     if (!piece.Asleep()) return;
     LeaveCell(piece);
-    Release(piece, clocks_[piece.clock_].age);
+    Release(piece, ages_[piece.clock_]);
 }
 
 void RestingPieces::Release(Piece& piece, float age) {
@@ -89,12 +96,17 @@ void RestingPieces::Release(Piece& piece, float age) {
 }
 
 void RestingPieces::LeaveClock(Piece& piece) {
-    Clock& clock = clocks_[piece.clock_];
-    Piece* last = clock.pieces.back();
-    clock.pieces[piece.clockSlot_] = last;
+    std::vector<Piece*>& clock = clockPieces_[piece.clock_];
+    Piece* last = clock.back();
+    clock[piece.clockSlot_] = last;
     last->clockSlot_ = piece.clockSlot_;
-    clock.pieces.pop_back();
-    if (clock.pieces.empty()) freeClocks_.push_back(piece.clock_);
+    clock.pop_back();
+    if (clock.empty()) FreeClock(piece.clock_);
+}
+
+void RestingPieces::FreeClock(size_t clock) {
+    ages_[clock] = -std::numeric_limits<float>::infinity();
+    freeClocks_.push_back(clock);
 }
 
 void RestingPieces::LeaveCell(Piece& piece) {
@@ -105,16 +117,21 @@ void RestingPieces::LeaveCell(Piece& piece) {
     cell.pop_back();
 }
 
-void RestingPieces::WakeOldPieces() {
+void RestingPieces::WakeOldAndAge() {
     // The same sum the piece makes: its age passes the recycle age in the frame it would look.
     const float dt = engine::Time::Delta();
-    for (size_t i = 0; i < clocks_.size(); ++i) {
-        Clock& clock = clocks_[i];
-        if (clock.pieces.empty() || !(clock.age + dt > Piece::kRecycleAge)) continue;
-        while (!clock.pieces.empty()) {
-            Piece& piece = *clock.pieces.back();
+    for (size_t i = 0; i < ages_.size(); ++i) {
+        const float next = ages_[i] + dt;
+        if (!(next > Piece::kRecycleAge)) {
+            ages_[i] = next;
+            continue;
+        }
+        const float age = ages_[i];
+        std::vector<Piece*>& clock = clockPieces_[i];
+        while (!clock.empty()) {
+            Piece& piece = *clock.back();
             LeaveCell(piece);
-            Release(piece, clock.age);
+            Release(piece, age);
         }
     }
 }
@@ -130,20 +147,13 @@ void RestingPieces::WakeNearView() {
         while (!cell.empty()) {
             Piece& piece = *cell.back();
             cell.pop_back();
-            Release(piece, clocks_[piece.clock_].age);
+            Release(piece, ages_[piece.clock_]);
         }
     };
     const int64_t x0 = std::max(range.x0, grid_.x0), x1 = std::min(range.x1, grid_.x0 + grid_.width - 1);
     const int64_t y0 = std::max(range.y0, grid_.y0), y1 = std::min(range.y1, grid_.y0 + grid_.height - 1);
     for (int64_t cy = y0; cy <= y1; ++cy)
         for (int64_t cx = x0; cx <= x1; ++cx) wakeCell(CellAt(cx, cy));
-}
-
-void RestingPieces::AgeClocks() {
-    openedThisFrame_.clear();
-    const float dt = engine::Time::Delta();
-    for (Clock& clock : clocks_)
-        if (!clock.pieces.empty()) clock.age += dt;
 }
 
 std::vector<Piece*>& RestingPieces::CellAt(int64_t cx, int64_t cy) {

@@ -37,10 +37,6 @@ public:
     void OnDisable() override;
 
 private:
-    struct Clock {
-        float age = 0;
-        std::vector<Piece*> pieces;
-    };
     struct CellRange {
         int64_t x0, y0, x1, y1;
     };
@@ -48,18 +44,22 @@ private:
     static int64_t CellOf(float v);
     CellRange NearViewCells() const;
     bool InRange(const CellRange& range, engine::Vec2 p) const;
-    void WakeOldPieces();
     void WakeNearView();
+    // Wakes the pieces whose age passes the recycle age this frame; the others' clocks take the frame.
+    void WakeOldAndAge();
     void Release(Piece& piece, float age);
     void LeaveClock(Piece& piece);
     void LeaveCell(Piece& piece);
-    void AgeClocks();
+    void FreeClock(size_t clock);
     std::vector<Piece*>& CellAt(int64_t cx, int64_t cy);
     void GrowTo(int64_t cx, int64_t cy);
     bool Fits(int64_t cx, int64_t cy) const;
     static constexpr int64_t kRoom = 8;  // cells added around a cell the grid grows to
 
-    std::vector<Clock> clocks_;
+    // The clocks: their ages side by side (a free clock's is minus infinity, which no frame moves) and
+    // the pieces each holds.
+    std::vector<float> ages_;
+    std::vector<std::vector<Piece*>> clockPieces_;
     std::vector<size_t> freeClocks_;
     // Clocks opened this frame, for pieces that come to rest at the same age.
     std::vector<size_t> openedThisFrame_;
