@@ -368,6 +368,7 @@ private:
     void LevelStepIfProgressed();
     void HealthStep();
     void ShowHealthWidths(float whole, float partial);
+    bool FullHealthShown(const MatchTuning& tuning) const;
     void ComboTimerStep();
     void SetHandAnimators(bool on);
     bool HandAnimatorsOn() const;
@@ -396,9 +397,12 @@ private:
         float lifted = 0;
         engine::Vec3 liftedAt{std::numeric_limits<float>::quiet_NaN(), 0, 0}, liftedScale{};
     } away_;
-    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet).
+    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet), and
+    // the full health, maximum and slot tuning it last worked them out from, when health was full.
     struct ShownHealth {
         float whole = std::numeric_limits<float>::quiet_NaN(), partial = std::numeric_limits<float>::quiet_NaN();
+        float fullHealth = std::numeric_limits<float>::quiet_NaN(), fullMax = 0, minHealth = 0;
+        int slots = 0;
     } shownHealth_;
     // The score and level the level step last found nothing to do for (none yet: never matches).
     struct SettledLevel {

@@ -1,5 +1,6 @@
 // Health in slots, hits, push-back, the knock-out burst and the death sequence.
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -37,16 +38,28 @@ void SetWidth(engine::SpriteRenderer* s, float width) {
 
 void Cat::HealthStep() {
     const MatchTuning& tuning = Tuning();
-    const float slot = Slot();
     if (vitals.health < vitals.maxHealth) {
+        const float slot = Slot();
         bool still = !rgbd || rgbd->Velocity() == Vec2{};
         float rate = still ? tuning.healthRegenIdlePointPerSecond : tuning.healthRegenRunPointPerSecond;
         vitals.health = std::min(vitals.health + rate * Time::Delta(), vitals.maxHealth);
         ShowHealthWidths(std::trunc(vitals.health / slot), vitals.health / slot);
+        shownHealth_.fullHealth = std::numeric_limits<float>::quiet_NaN();
         if (IsPlayer()) Events().Publish(HealthRegenerating{this});
-    } else {
+    } else if (!FullHealthShown(tuning)) {
+        const float slot = Slot();
         ShowHealthWidths(std::trunc(vitals.maxHealth / slot), vitals.health / slot);
+        shownHealth_.fullHealth = vitals.health;
+        shownHealth_.fullMax = vitals.maxHealth;
+        shownHealth_.minHealth = tuning.catMinHealth;
+        shownHealth_.slots = tuning.catStartHealthSlot;
     }
+}
+
+// The widths for this full health are the ones shown already.
+bool Cat::FullHealthShown(const MatchTuning& tuning) const {
+    return vitals.health == shownHealth_.fullHealth && vitals.maxHealth == shownHealth_.fullMax &&
+           tuning.catMinHealth == shownHealth_.minHealth && tuning.catStartHealthSlot == shownHealth_.slots;
 }
 
 // Only the health step sets these widths, so a width it has already set is not set again.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/ai/Brain.h"
@@ -125,6 +128,39 @@ TEST_F(CatDamageTest, HealthBarsShowWholeAndPartialSlots) {
     EXPECT_FLOAT_EQ(cat.healthBar->size.x, 2);
     EXPECT_NEAR(cat.healthBarBackground->size.x, 2.5f, 0.05f);
     EXPECT_FLOAT_EQ(cat.healthSlot->size.x, 3);
+}
+
+// At full health the bars are set once and then left; every change from outside the health step (a
+// level's extra slot, a heal past the maximum, a hit healed back, other slot tuning, a reset) still
+// shows in the next frame.
+TEST_F(CatDamageTest, HealthBarsFollowEveryChangeOfAFullFighter) {
+    Cat& cat = AddBot({0, 0, 0});
+    Hold(cat);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"full", [] {}},
+        {"a level's extra slot", [&] { cat.vitals.maxHealth = cat.vitals.health = cat.vitals.maxHealth + 20; }},
+        {"a heal past the maximum", [&] { cat.vitals.health = cat.vitals.maxHealth + 7; }},
+        {"back to the maximum", [&] { cat.vitals.health = cat.vitals.maxHealth; }},
+        {"a hit", [&] { cat.vitals.health = cat.vitals.maxHealth - 35; }},
+        {"healed back at once", [&] { cat.vitals.health = cat.vitals.maxHealth; }},
+        {"smaller slots", [&] { Gm().tuning.catStartHealthSlot = 4; }},
+        {"less health a slot", [&] { Gm().tuning.catMinHealth = 48; }},
+        {"a reset", [&] { cat.resetValues(); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        for (int frame = 0; frame < 2; ++frame) {
+            Step();
+            const float slot = Gm().tuning.catMinHealth / static_cast<float>(Gm().tuning.catStartHealthSlot);
+            const float shown = cat.vitals.health < cat.vitals.maxHealth ? cat.vitals.health : cat.vitals.maxHealth;
+            EXPECT_FLOAT_EQ(cat.healthBar->size.x, std::trunc(shown / slot)) << change.what << " frame " << frame;
+            EXPECT_FLOAT_EQ(cat.healthBarBackground->size.x, cat.vitals.health / slot) << change.what << " frame " << frame;
+        }
+    }
 }
 
 TEST_F(CatDamageTest, TheDeathMessageCutsLongKillerNames) {
