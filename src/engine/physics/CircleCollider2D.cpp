@@ -57,17 +57,17 @@ void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {
 
 Vec2 CircleCollider2D::WorldCenter() const { return Object().TransformPoint(Vec3{offset_.x, offset_.y, 0}).xy(); }
 
-bool CircleCollider2D::InSync() const {
+bool CircleCollider2D::InSync(uint64_t stamp) const {
     b2Body* body = fixture_->GetBody();
     if (body != (body_ ? body_->Body() : staticBody_)) return false;
     b2Vec2 p = body->GetPosition();
-    return syncedStamp_ == Object().TransformStamp() && syncedRadius_ == radius_ && syncedOffset_ == offset_ &&
+    return syncedStamp_ == stamp && syncedRadius_ == radius_ && syncedOffset_ == offset_ &&
            syncedBodyPosition_ == Vec2{p.x, p.y};
 }
 
-void CircleCollider2D::MarkSynced() {
+void CircleCollider2D::MarkSynced(uint64_t stamp) {
     b2Vec2 p = fixture_->GetBody()->GetPosition();
-    syncedStamp_ = Object().TransformStamp();
+    syncedStamp_ = stamp;
     syncedRadius_ = radius_;
     syncedOffset_ = offset_;
     syncedBodyPosition_ = {p.x, p.y};

@@ -46,9 +46,9 @@ private:
     friend class PhysicsWorld;
     friend class RigidBody2D;
     PhysicsWorld* World() const;
-    // True while the fixture matches the collider: same body, transform, size, and body position.
-    bool InSync() const;
-    void MarkSynced();
+    // True while the fixture matches the collider: same body, transform stamp, size, and body position.
+    bool InSync(uint64_t stamp) const;
+    void MarkSynced(uint64_t stamp);
 
     float radius_ = 0.5f;
     Vec2 offset_{};

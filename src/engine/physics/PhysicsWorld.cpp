@@ -291,9 +291,10 @@ void PhysicsWorld::RefreshSolids() {
 
 // Only colliders whose transform, size or body moved since their last refresh are worked on.
 void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
-    if (collider.fixture_ && collider.InSync()) return;
+    uint64_t stamp = collider.Object().TransformStamp();
+    if (collider.fixture_ && collider.InSync(stamp)) return;
     SyncFixture(collider);
-    if (collider.fixture_) collider.MarkSynced();
+    if (collider.fixture_) collider.MarkSynced(stamp);
 }
 
 void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
@@ -366,7 +367,7 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
     uint64_t stamp = c.Object().TransformStamp();
     bool listed = c.gridId_ != TriggerGrid::kNone;
     if (listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
-    c.center_ = c.WorldCenter();
+    c.center_ = TriggerCenter(c);
     c.worldRadius_ = std::max(c.WorldRadius(), 0.001f);
     if (listed)
         grid_.Move(c.gridId_, c.center_, c.worldRadius_);
@@ -375,6 +376,14 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
     c.gridStamp_ = stamp;
     c.gridRadius_ = c.radius_;
     c.gridOffset_ = c.offset_;
+}
+
+// A trigger's centre meets radii and other centres only in sums and differences (its cells, its
+// contact tests). Without an offset the object's position, kept with its transform stamp, stands for
+// the transformed origin: the two are equal, differing at most in the sign of a zero, which no sum or
+// difference with a non-zero value keeps, so both give the same cells and the same contacts.
+Vec2 PhysicsWorld::TriggerCenter(const CircleCollider2D& c) {
+    return c.offset_ == Vec2{} ? c.Object().Position().xy() : c.WorldCenter();
 }
 
 void PhysicsWorld::Unlist(CircleCollider2D& c) {

@@ -87,6 +87,7 @@ private:
     void PlaceTriggers();
     void PlaceInGrid(CircleCollider2D& collider);
     void Unlist(CircleCollider2D& collider);
+    static Vec2 TriggerCenter(const CircleCollider2D& collider);
     static Circle AsCircle(CircleCollider2D& collider, bool moves);
     bool Touch(const Circle& a, const Circle& b) const;
     void Found(const Circle& a, const Circle& b);

@@ -150,6 +150,7 @@ void RigidBody2D::SyncFromObject() {
     } else if (p.x != syncedPosition_.x || p.y != syncedPosition_.y) {
         body_->SetTransform(b2Vec2(p.x, p.y), 0);
     }
+    syncedPosition_ = p;
     if (pendingForce_ != Vec2{} && type_ == Type::Dynamic) {
         body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
         pendingForce_ = {};
@@ -166,9 +167,9 @@ void RigidBody2D::ApplyMass() {
 
 void RigidBody2D::SyncToObject() {
     if (!body_) return;
+    // Nothing moves objects during a step: the position read before it is still the object's.
     b2Vec2 p = body_->GetPosition();
-    Vec3 current = Object().Position();
-    Object().SetPosition({p.x, p.y, current.z});
+    Object().SetPosition({p.x, p.y, syncedPosition_.z});
     syncedPosition_ = Object().Position();
 }
 

@@ -5,9 +5,15 @@
 
 namespace engine {
 
+// Any mapping that never decreases along an axis finds every overlapping pair, so a product and a
+// truncation stand in for a division and a floor (NaN goes to the lowest cell).
 TriggerGrid::Cells TriggerGrid::Span(Vec2 center, float radius) const {
     auto cell = [this](float v) {
-        return static_cast<int32_t>(std::clamp(std::floor(v / cellSize_), -1.0e9f, 1.0e9f));
+        float scaled = v * inverseCell_;
+        if (!(scaled > -1.0e9f)) scaled = -1.0e9f;
+        if (scaled > 1.0e9f) scaled = 1.0e9f;
+        auto truncated = static_cast<int32_t>(scaled);
+        return truncated - (scaled < static_cast<float>(truncated) ? 1 : 0);
     };
     return {cell(center.x - radius), cell(center.y - radius), cell(center.x + radius), cell(center.y + radius)};
 }

@@ -36,7 +36,7 @@ public:
         Cells cells;
     };
 
-    explicit TriggerGrid(float cellSize = 2) : cellSize_(cellSize) {}
+    explicit TriggerGrid(float cellSize = 4) : inverseCell_(1 / cellSize) {}
 
     // Lists a circle (its cells are worked out here) and returns its id.
     Id Add(const Circle& circle);
@@ -74,7 +74,7 @@ private:
     void List(Id id, const Cells& cells, const Cells& except);
     void Unlist(Id id, const Cells& cells, const Cells& except);
 
-    float cellSize_;
+    float inverseCell_;
     std::vector<Circle> circles_;
     std::vector<Id> free_;
     std::vector<Slot> slots_;  // a power of two long, at most half used
