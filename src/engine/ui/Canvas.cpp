@@ -17,7 +17,18 @@ std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
+
+// The last answer of ActiveCanvases and what it was sorted from: the scene's active canvases in
+// registry order with their sorting orders.
+struct ActiveList {
+    const Scene* scene = nullptr;
+    std::vector<std::pair<Canvas*, int>> from;
+    std::vector<Canvas*> sorted;
+};
 }  // namespace
+
+Canvas::Canvas() { LayoutChanges::NoteShown(); }
+Canvas::~Canvas() { LayoutChanges::NoteShown(); }
 
 Canvas& Canvas::Create(Scene& scene, std::string name, int sortingOrder) {
     SceneObject& object = scene.CreateObject(std::move(name), nullptr, false);
@@ -106,12 +117,27 @@ void Canvas::UpdateLayoutIfChanged() {
     if (LayoutChanged()) UpdateLayout();
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases(const Scene& scene) {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& Canvas::ActiveCanvases(const Scene& scene) {
+    static ActiveList last;
+    size_t n = 0;
+    bool same = last.scene == &scene;
+    for (Canvas* c : Registry()) {
+        if (&c->GetScene() != &scene || !c->IsActiveAndEnabled()) continue;
+        same = same && n < last.from.size() && last.from[n] == std::pair{c, c->sortingOrder};
+        ++n;
+    }
+    if (same && n == last.from.size()) return last.sorted;
+    last.scene = &scene;
+    last.from.clear();
+    last.sorted.clear();
     for (Canvas* c : Registry())
-        if (&c->GetScene() == &scene && c->IsActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+        if (&c->GetScene() == &scene && c->IsActiveAndEnabled()) {
+            last.from.emplace_back(c, c->sortingOrder);
+            last.sorted.push_back(c);
+        }
+    std::stable_sort(last.sorted.begin(), last.sorted.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return last.sorted;
 }
 
 Canvas* Canvas::Find(const Scene& scene, std::string_view name) {
@@ -151,6 +177,10 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() { FitToScreen(); }
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+// A canvas removed changes the root canvas of the rectangles under it.
+void Canvas::OnDestroy() {
+    LayoutChanges::NoteShown();
+    std::erase(Registry(), this);
+}
 
 }  // namespace engine::ui

@@ -25,6 +25,10 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
+    // Made or freed, even on an inactive object: the rectangles under it look for their canvas anew.
+    Canvas();
+    ~Canvas() override;
+
     int sortingOrder = 0;
 
     // Makes an inactive-then-activated root object with a Canvas, its rectangle and a CanvasScaler.
@@ -49,8 +53,10 @@ public:
     // last pass itself still moved something), a layout group or size fitter is at work, or the screen
     // or the canvas's own transform changed.
     void UpdateLayoutIfChanged();
-    // Every active canvas of the scene, lowest sortingOrder first (stable in creation order).
-    static std::vector<Canvas*> ActiveCanvases(const Scene& scene);
+    // Every active canvas of the scene, lowest sortingOrder first (stable in creation order). The list
+    // is kept and handed out again while the same canvases are active in the same order; it is valid
+    // until the next call.
+    static const std::vector<Canvas*>& ActiveCanvases(const Scene& scene);
     // The canvas of the scene whose object has this name, active or not (once it has been active), or
     // nullptr. Looks through the scene's few canvases, not its whole tree.
     static Canvas* Find(const Scene& scene, std::string_view name);

@@ -21,7 +21,18 @@ public:
     static uint64_t Count() { return count_; }
     static void Note() { ++count_; }
     static uint64_t ShownCount() { return shownCount_; }
-    static void NoteShown() { ++shownCount_; }
+    static void NoteShown() {
+        ++shownCount_;
+        ++sizeCount_;
+    }
+    // A third count, of the changes that can give a rectangle another size or another place for its
+    // pivot in the parent (an anchor, pivot or size delta set to a new value, a rectangle made or freed,
+    // and every change of ShownCount()); moves alone leave it. Rectangles keep their size until it moves.
+    static uint64_t SizeCount() { return sizeCount_; }
+    static void NoteSize() {
+        ++count_;
+        ++sizeCount_;
+    }
     // A layout group or size fitter started or stopped working (enabled and active).
     static void PartStarted(const Component& part);
     static void PartStopped(const Component& part);
@@ -30,6 +41,7 @@ public:
 private:
     static inline uint64_t count_ = 1;
     static inline uint64_t shownCount_ = 1;
+    static inline uint64_t sizeCount_ = 1;
 };
 
 }  // namespace engine::ui

@@ -8,15 +8,24 @@
 
 namespace engine::ui {
 
+RectTransform::RectTransform() { LayoutChanges::NoteSize(); }
+RectTransform::~RectTransform() { LayoutChanges::NoteSize(); }
+
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* parent = Object().Parent();
     return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
+// The outermost canvas above (a canvas is shown, hidden, added or removed, or an object moved to another
+// parent, only with a ShownCount() change).
 Canvas* RectTransform::RootCanvas() const {
+    if (rootCanvasAt_ == LayoutChanges::ShownCount() && rootCanvasUnder_ == Object().Parent()) return rootCanvas_;
     Canvas* found = nullptr;
     for (SceneObject* o = &Object(); o; o = o->Parent())
         if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    rootCanvas_ = found;
+    rootCanvasAt_ = LayoutChanges::ShownCount();
+    rootCanvasUnder_ = Object().Parent();
     return found;
 }
 
@@ -25,18 +34,27 @@ Vec2 RectTransform::ParentSize() const {
     return parent ? parent->Size() : Vec2{};
 }
 
-Vec2 RectTransform::Size() const {
-    Vec2 p = ParentSize();
-    return {p.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, p.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-}
+Vec2 RectTransform::Size() const { return Placed().size; }
 
-Vec2 RectTransform::AnchorReference() const {
+// A placement worked out at the current LayoutChanges::SizeCount() still holds: every setter of an
+// anchor, pivot or size delta, and a rectangle shown, hidden, made, freed or moved to another parent,
+// moves that count.
+const RectTransform::Placement& RectTransform::Placed() const {
+    if (placedAt_ == LayoutChanges::SizeCount() && placedUnder_ == Object().Parent()) return placement_;
+    Placement placed;
     RectTransform* parent = ParentRect();
-    if (!parent) return {};
-    Vec2 size = parent->Size();
-    Vec2 parentMin{-parent->pivot_.x * size.x, -parent->pivot_.y * size.y};
-    Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-    return {parentMin.x + size.x * a.x, parentMin.y + size.y * a.y};
+    const Vec2 p = parent ? parent->Size() : Vec2{};
+    placed.size = {p.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, p.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    if (parent) {
+        const Vec2 parentMin{-parent->pivot_.x * p.x, -parent->pivot_.y * p.y};
+        const Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                     anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+        placed.anchorReference = {parentMin.x + p.x * a.x, parentMin.y + p.y * a.y};
+    }
+    placement_ = placed;
+    placedAt_ = LayoutChanges::SizeCount();
+    placedUnder_ = Object().Parent();
+    return placement_;
 }
 
 void RectTransform::PullExternalMove() const {
@@ -75,7 +93,7 @@ void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     PullExternalMove();
-    if (min != anchorMin_ || max != anchorMax_) LayoutChanges::Note();
+    if (min != anchorMin_ || max != anchorMax_) LayoutChanges::NoteSize();
     anchorMin_ = min;
     anchorMax_ = max;
     Apply();
@@ -83,21 +101,23 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::SetPivot(Vec2 v) {
     PullExternalMove();
-    if (v != pivot_) LayoutChanges::Note();
+    if (v != pivot_) LayoutChanges::NoteSize();
     pivot_ = v;
     Apply();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     PullExternalMove();
-    if (v != sizeDelta_) LayoutChanges::Note();
+    if (v != sizeDelta_) LayoutChanges::NoteSize();
     sizeDelta_ = v;
     Apply();
 }
 
 void RectTransform::Stretch() {
     PullExternalMove();
-    if (anchorMin_ != Vec2{0, 0} || anchorMax_ != Vec2{1, 1} || sizeDelta_ != Vec2{} || anchoredPosition_ != Vec2{})
+    if (anchorMin_ != Vec2{0, 0} || anchorMax_ != Vec2{1, 1} || sizeDelta_ != Vec2{})
+        LayoutChanges::NoteSize();
+    else if (anchoredPosition_ != Vec2{})
         LayoutChanges::Note();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};

@@ -4,8 +4,11 @@
 // result: its local position is the pivot's place in the parent (relative to the parent's pivot), and
 // its local scale and z rotation scale and turn the rectangle around the pivot. Moving the object's
 // local position directly (a move tween) is picked up as a new anchored position. Every change that can
-// move a rectangle is counted in LayoutChanges, so canvases lay out only when something changed.
+// move a rectangle is counted in LayoutChanges, so canvases lay out only when something changed, and a
+// rectangle keeps its size, its pivot's place in the parent and its root canvas until a change that can
+// move them is counted.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,6 +20,10 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
+    // Made or freed, even on an inactive object: the rectangles under it are sized anew.
+    RectTransform();
+    ~RectTransform() override;
+
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }
     Vec2 Pivot() const { return pivot_; }
@@ -57,7 +64,14 @@ public:
     void OnDestroy() override;
 
 private:
-    Vec2 AnchorReference() const;
+    // Where the parent's rectangle puts the pivot at a zero anchored position, and this rectangle's size;
+    // worked out again after LayoutChanges::SizeCount() moved or the object got another parent.
+    struct Placement {
+        Vec2 anchorReference;
+        Vec2 size;
+    };
+    const Placement& Placed() const;
+    Vec2 AnchorReference() const { return Placed().anchorReference; }
     Vec2 ParentSize() const;
     void PullExternalMove() const;
 
@@ -68,6 +82,12 @@ private:
     mutable Vec2 anchoredPosition_{};
     mutable Vec2 applied_{};
     mutable bool synced_ = false;
+    mutable Placement placement_{};
+    mutable uint64_t placedAt_ = 0;  // LayoutChanges::SizeCount() when placement_ was worked out
+    mutable const SceneObject* placedUnder_ = nullptr;
+    mutable Canvas* rootCanvas_ = nullptr;
+    mutable uint64_t rootCanvasAt_ = 0;  // LayoutChanges::ShownCount() when rootCanvas_ was found
+    mutable const SceneObject* rootCanvasUnder_ = nullptr;
 };
 
 }  // namespace engine::ui

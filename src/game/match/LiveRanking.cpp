@@ -31,13 +31,14 @@ std::string LiveRanking::ShortName(const std::string& name) {
 void LiveRanking::printScores(GameManager& gm) {
     const int playerId = gm.player ? gm.player->catId : -1;
     FindLeaders(gm);
-    PlacePlayer(gm);
+    if (playerPlace_ != 0 && gm.playerScore != 0) gm.playerRank = playerPlace_;
     if (gm.playerScore == 0 && !gm.firstRankFlag) {
         gm.firstRankFlag = true;
         gm.playerRank = engine::Random::RangeInclusive(gm.numberOfCats - 5, gm.numberOfCats);
     }
     bool playerOnTop = false;
     for (size_t i = 0; i < leaders_.size() && i < 3; ++i) playerOnTop |= leaders_[i]->catId == playerId;
+    ShowCrown(gm);
     FillRows(gm, playerId, playerOnTop ? 4 : 3);
     ShowNumber(kills_, gm.playerboardKillText, gm.playerKillCount);
     ShowNumber(time_, gm.playerboardTimeText, static_cast<int>(gm.playerDieTime));
@@ -69,18 +70,19 @@ void LiveRanking::FindLeaders(const GameManager& gm) {
     if (playerSeen) playerPlace_ = ahead + 1;
 }
 
-// The rank shown once the player has points, and the player's own crown (the rows below set every crown
-// again from the leader).
-void LiveRanking::PlacePlayer(GameManager& gm) {
-    if (playerPlace_ == 0) return;
-    if (gm.playerScore != 0) gm.playerRank = playerPlace_;
-    if (gm.player->firstRankCursor) gm.player->firstRankCursor->SetActive(gm.playerRank == 1);
+// Only the leader wears the crown; the crowns are set again when the leader or the fighters changed.
+void LiveRanking::ShowCrown(GameManager& gm) {
+    if (leaders_.empty()) return;
+    const Cat* leader = leaders_[0];
+    if (crowned_.written && crowned_.leader == leader && crowned_.leaderId == leader->catId &&
+        crowned_.fighters == gm.cats.size())
+        return;
+    for (Cat* cat : gm.cats)
+        if (cat->firstRankCursor) cat->firstRankCursor->SetActive(cat->catId == leader->catId);
+    crowned_ = {leader, leader->catId, gm.cats.size(), true};
 }
 
 void LiveRanking::FillRows(GameManager& gm, int playerId, size_t playerCount) {
-    if (!leaders_.empty())
-        for (Cat* cat : gm.cats)
-            if (cat->firstRankCursor) cat->firstRankCursor->SetActive(cat->catId == leaders_[0]->catId);
     for (size_t k = 0; k < playerCount && k < leaders_.size(); ++k) {
         const Cat& entry = *leaders_[k];
         ShowRow(gm, k, static_cast<int>(k) + 1, entry.catName, entry.progress.score,
@@ -92,25 +94,22 @@ void LiveRanking::FillRows(GameManager& gm, int playerId, size_t playerCount) {
 
 // Row k: the rank and name, the score, white with the highlight for the player, grey otherwise.
 void LiveRanking::ShowRow(GameManager& gm, size_t k, int rank, const std::string& name, int score, bool playerRow) {
-    Row want;
-    want.nameText = At(gm.leaderboardNames, k);
-    want.scoreText = At(gm.leaderboardScores, k);
+    engine::SceneObject* nameText = At(gm.leaderboardNames, k);
+    engine::SceneObject* scoreText = At(gm.leaderboardScores, k);
     engine::SceneObject* rowObject = gm.leaderBoard && k < gm.leaderBoard->ChildCount() ? &gm.leaderBoard->Child(k) : nullptr;
-    want.highlight = rowObject && rowObject->ChildCount() > 0 ? &rowObject->Child(0) : nullptr;
-    want.rank = rank;
-    want.score = score;
-    want.name = name;
-    want.playerRow = playerRow;
-    want.color = playerRow ? engine::Color::White() : gm.greyColor;
-    want.written = true;
+    engine::SceneObject* highlight = rowObject && rowObject->ChildCount() > 0 ? &rowObject->Child(0) : nullptr;
+    const engine::Color color = playerRow ? engine::Color::White() : gm.greyColor;
     Row& shown = rows_[k];
-    if (shown == want) return;
-    Hud::SetText(want.nameText, RowName(rank, name));
-    if (want.highlight) want.highlight->SetActive(playerRow);
-    Hud::SetColor(want.nameText, want.color);
-    Hud::SetColor(want.scoreText, want.color);
-    Hud::SetText(want.scoreText, std::to_string(score));
-    shown = std::move(want);
+    if (shown.written && shown.nameText == nameText && shown.scoreText == scoreText && shown.highlight == highlight &&
+        shown.rank == rank && shown.score == score && shown.playerRow == playerRow && shown.color == color &&
+        shown.name == name)
+        return;
+    Hud::SetText(nameText, RowName(rank, name));
+    if (highlight) highlight->SetActive(playerRow);
+    Hud::SetColor(nameText, color);
+    Hud::SetColor(scoreText, color);
+    Hud::SetText(scoreText, std::to_string(score));
+    shown = {nameText, scoreText, highlight, rank, score, name, playerRow, color, true};
 }
 
 void LiveRanking::ShowNumber(Number& shown, engine::SceneObject* text, int value) {

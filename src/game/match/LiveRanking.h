@@ -1,7 +1,8 @@
 #pragma once
 // The four-row live leaderboard of the match HUD, the player's rank, the leader's crown and the kill and
-// time texts, recomputed every frame from the fighter list in one pass; a row or text is written only
-// when what it shows changed.
+// time texts. The order is found every frame from the fighter list in one pass (scores are also set
+// directly, when a fighter comes back or a match starts); a row, text or crown is written only when
+// what it shows changed.
 #include <array>
 #include <string>
 #include <vector>
@@ -41,7 +42,12 @@ private:
         bool playerRow = false;
         engine::Color color{};
         bool written = false;
-        bool operator==(const Row&) const = default;
+    };
+    struct Crown {
+        const Cat* leader = nullptr;
+        int leaderId = 0;
+        size_t fighters = 0;
+        bool written = false;
     };
     struct Number {
         engine::SceneObject* text = nullptr;
@@ -50,7 +56,7 @@ private:
     };
 
     void FindLeaders(const GameManager& gm);
-    void PlacePlayer(GameManager& gm);
+    void ShowCrown(GameManager& gm);
     void FillRows(GameManager& gm, int playerId, size_t playerCount);
     void ShowRow(GameManager& gm, size_t row, int rank, const std::string& name, int score, bool playerRow);
     static void ShowNumber(Number& shown, engine::SceneObject* text, int value);
@@ -59,6 +65,7 @@ private:
     int playerPlace_ = 0;  // 1-based place of the player's fighter in the ranking; 0: not in the list
     std::array<Row, kRows> rows_{};
     Number kills_, time_;
+    Crown crowned_;
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/UiFixture.h"
 
 using engine::Vec2;
@@ -136,4 +139,74 @@ TEST_F(RectTransformTest, TheCanvasScalerScalesByReferenceWidth) {
     EXPECT_FLOAT_EQ(scaler->ScaleFactor(), 2);
     EXPECT_FLOAT_EQ(scaler->ToPixels(30), 60);
     engine::Screen::Reset();
+}
+
+// A rectangle keeps its size, its place and its canvas between changes: every change below is made after
+// they were read, and each reaches the rectangles two levels down.
+TEST_F(RectTransformTest, SizesPlacesAndCanvasesFollowEveryChangeAboveThemAfterTheyWereRead) {
+    struct Tree {
+        RectTransform* panel;
+        RectTransform* middle;
+        RectTransform* leaf;
+        RectTransform* other;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Tree&, engine::Scene&)> make;
+        Vec2 leafSize;
+        Vec2 leafCentre;  // in canvas units
+        bool onSecondCanvas;
+    };
+    const Case cases[] = {
+        {"nothing", [](Tree&, engine::Scene&) {}, {250, 250}, {540, 960}, false},
+        {"the top rectangle grows", [](Tree& t, engine::Scene&) { t.panel->SetSizeDelta({600, 400}); },
+         {450, 250}, {540, 960}, false},
+        {"the middle one's anchors", [](Tree& t, engine::Scene&) { t.middle->SetAnchors({0, 0}, {0.5f, 1}); },
+         {50, 250}, {440, 960}, false},
+        {"the top one's pivot", [](Tree& t, engine::Scene&) { t.panel->SetPivot({0, 0}); },
+         {250, 250}, {740, 1160}, false},
+        {"the leaf moved to another parent",
+         [](Tree& t, engine::Scene&) { t.leaf->Object().SetParent(&t.other->Object(), false); },
+         {150, 50}, {100, 100}, false},
+        {"the middle one moved to another parent",
+         [](Tree& t, engine::Scene&) {
+             t.middle->Object().SetParent(&t.other->Object(), false);
+             engine::ui::LayoutChanges::NoteShown();  // as whoever moves a shown UI object does
+         },
+         {50, -50}, {100, 100}, false},
+        {"the tree moved to another canvas",
+         [](Tree& t, engine::Scene& scene) {
+             auto& second = engine::ui::Canvas::Create(scene, "Second", 1);
+             t.panel->Object().SetParent(&second.Object(), false);
+             engine::ui::LayoutChanges::NoteShown();
+         },
+         {250, 250}, {540, 960}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Tree t;
+        t.panel = &Box("panel", {}, {400, 400});
+        t.middle = &Box("middle", {}, {}, &t.panel->Object());
+        t.middle->Stretch();
+        t.middle->SetSizeDelta({-100, -100});
+        t.leaf = &Box("leaf", {}, {}, &t.middle->Object());
+        t.leaf->Stretch();
+        t.leaf->SetSizeDelta({-50, -50});
+        t.other = &Box("other", {}, {200, 100});
+        t.other->SetAnchors({0, 0}, {0, 0});
+        t.other->SetAnchoredPosition({100, 100});
+        Frame();
+        ExpectNear(t.leaf->Size(), {250, 250});
+        ExpectNear(t.leaf->CanvasRect().Center(), {540, 960});
+        ASSERT_EQ(t.leaf->RootCanvas(), canvas);
+        c.make(t, scene);
+        Frame();
+        ExpectNear(t.leaf->Size(), c.leafSize);
+        ExpectNear(t.leaf->CanvasRect().Center(), c.leafCentre);
+        EXPECT_EQ(t.leaf->RootCanvas() != canvas, c.onSecondCanvas);
+        EXPECT_EQ(t.leaf->RootCanvas()->Object().Name(), c.onSecondCanvas ? "Second" : "Canvas");
+        scene.Destroy(t.panel->Object());
+        scene.Destroy(t.other->Object());
+        scene.FlushDestroyed();
+    }
 }
