@@ -3,74 +3,110 @@
 // ads, and the autopilot playing the player's fighter through the on-screen controls.
 //   26 fighters (25 bots, 200 pieces)     target < 38 us per frame
 //   251 and 1001 fighters (ten pieces per bot, the arena grown with the crowd)
-// Each iteration runs the game twice with the same seed, a long and a short run, each in a child process
-// of its own, and reports the CPU time of the frames the long run has more, per frame: start-up, the
-// first menus and teardown fall out. What the game prints goes to /dev/null.
+// Each iteration plays one game from a fresh data folder in a child process of its own (so every run
+// starts from the same state) and reports the process CPU time of the frames after a warm-up, read by
+// the game itself at the first and the last measured frame and divided by their number: start-up, the
+// first menus, the match's first seconds and teardown fall out. The same seed plays the same frames in
+// every run, so runs differ only by what else the machine does, which can only add time: besides the
+// median, "min" is the run least disturbed. What the game prints goes to /dev/null.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "game/GameApp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One headless autoplayed game of `seconds` game time in a fresh data folder, in a child process (so
-// every run starts from the same state); the CPU seconds it used.
-double RunGame(int bots, int seconds) {
-    std::string pattern = (fs::temp_directory_path() / "game-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 0;
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Installed before the first frame: notes the CPU time when frame `first` starts and writes the CPU
+// time per frame of frames [first, last) to `out` when frame `last` starts.
+void ProbeFrames(engine::Application& app, int64_t first, int64_t last, int out) {
+    app.SetStepFilter([first, last, out, frame = int64_t{0}, start = 0.0](float step) mutable -> std::optional<float> {
+        if (frame == first) start = ProcessCpuSeconds();
+        if (frame == last) {
+            const double perFrame = (ProcessCpuSeconds() - start) / double(last - first);
+            if (write(out, &perFrame, sizeof perFrame) != sizeof perFrame) _exit(3);
+        }
+        ++frame;
+        return step;
+    });
+}
+
+// One headless autoplayed game of `seconds` game time at 60 frames a second; the CPU seconds per frame of
+// the frames after `warmUpSeconds`, or a negative value when the game did not run to its end.
+double FrameCpu(int bots, int warmUpSeconds, int seconds) {
+    std::string folder = (fs::temp_directory_path() / "game-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return -1;
     std::vector<std::string> args = {"catarena", "--headless", "--autoplay", "--seed", "7",
                                      "--seconds", std::to_string(seconds), "--bots", std::to_string(bots),
-                                     "--pieces", std::to_string(bots == 25 ? 200 : bots * 10), "--data-dir", pattern};
+                                     "--pieces", std::to_string(bots == 25 ? 200 : bots * 10), "--data-dir", folder};
+    int channel[2];
+    if (pipe(channel) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
+        close(channel[0]);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        _exit(game::GameApp::Main(int(argv.size()), argv.data()));
+        const int out = channel[1];
+        _exit(game::GameApp::Main(int(argv.size()), argv.data(), [&](engine::Application& app) {
+            ProbeFrames(app, int64_t{warmUpSeconds} * 60, int64_t{seconds} * 60 - 1, out);
+        }));
     }
+    close(channel[1]);
+    double perFrame = -1;
+    const bool read_ = child > 0 && read(channel[0], &perFrame, sizeof perFrame) == sizeof perFrame;
+    close(channel[0]);
     int status = 0;
-    rusage usage{};
-    const bool ran = child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
-                     WEXITSTATUS(status) == 0;
+    const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::error_code ec;
-    fs::remove_all(pattern, ec);
-    if (!ran) return -1;
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    fs::remove_all(folder, ec);
+    return ran && read_ ? perFrame : -1;
 }
 
-void WholeGame(benchmark::State& state, int bots, int longSeconds, int shortSeconds) {
-    const double frames = double(longSeconds - shortSeconds) * 60;
+void WholeGame(benchmark::State& state, int bots, int warmUpSeconds, int seconds) {
     for (auto _ : state) {
-        const double longRun = RunGame(bots, longSeconds);
-        const double shortRun = RunGame(bots, shortSeconds);
-        if (longRun < 0 || shortRun < 0) {
+        const double perFrame = FrameCpu(bots, warmUpSeconds, seconds);
+        if (perFrame < 0) {
             state.SkipWithError("the game did not run to its end");
             break;
         }
-        state.SetIterationTime((longRun - shortRun) / frames);
+        state.SetIterationTime(perFrame);
     }
     state.counters["fighters"] = bots + 1;
 }
 
-void BM_WholeGame26(benchmark::State& state) { WholeGame(state, 25, 60, 15); }
-void BM_WholeGame251(benchmark::State& state) { WholeGame(state, 250, 20, 5); }
-void BM_WholeGame1001(benchmark::State& state) { WholeGame(state, 1000, 8, 3); }
+void BM_WholeGame26(benchmark::State& state) { WholeGame(state, 25, 15, 60); }
+void BM_WholeGame251(benchmark::State& state) { WholeGame(state, 250, 5, 20); }
+void BM_WholeGame1001(benchmark::State& state) { WholeGame(state, 1000, 3, 8); }
+
+double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
-BENCHMARK(BM_WholeGame26)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeGame251)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeGame1001)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeGame26)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(9)
+    ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeGame251)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)
+    ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeGame1001)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)
+    ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);

@@ -21,7 +21,7 @@
 
 namespace game {
 
-int GameApp::Main(int argc, char** argv) {
+int GameApp::Main(int argc, char** argv, const std::function<void(engine::Application&)>& started) {
     CLI::App cli{"Cat Arena: a top-down arena brawler"};
     engine::AppOptions options;
     options.Register(cli);
@@ -40,7 +40,7 @@ int GameApp::Main(int argc, char** argv) {
     try {
         replay.Prepare(options);
         engine::Application app(options);
-        int code = app.Run([demo, &run, &app, &notifications, &replay](engine::Scene& scene) {
+        int code = app.Run([demo, &run, &app, &notifications, &replay, &started](engine::Scene& scene) {
             platform::Platform::InstallDesktop(replay.HeadlessServices(app.Headless()), notifications);
             if (demo) {
                 DemoScene::Build(scene);
@@ -49,6 +49,7 @@ int GameApp::Main(int argc, char** argv) {
             replay.Start(app);
             MatchScene::Build(scene, {run.bots, run.pieces});
             run.Setup(scene);
+            if (started) started(app);
         });
         if (!replay.Finish() && code == 0) code = 1;
         if (!run.Finish(engine::Random::CurrentSeed(), app.RunTime()) && code == 0) code = 1;
