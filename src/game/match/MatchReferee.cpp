@@ -50,7 +50,10 @@ void MatchReferee::PlayerScored(const ScoreGained& gain) {
     if (!gm) return;
     if (gain.kill) {
         ++gm->playerKillCount;
-        if (SaveManager* save = SaveManager::Instance()) save->AddTotalKillCount(1);
+        if (SaveManager* save = SaveManager::Instance()) {
+            save->HoldUntilFrameEnd();  // stored with the frame's other changes when the frame ends
+            save->AddTotalKillCount(1);
+        }
     }
     gm->playerScore = gain.newScore;
 }

@@ -32,14 +32,39 @@ const char* KindName(const engine::StoredSettings::Value& value) {
 
 }  // namespace
 
-SaveManager::~SaveManager() { Release(this); }
+SaveManager::~SaveManager() {
+    Flush();
+    Release(this);
+}
+
+SaveManager::Batch::~Batch() {
+    if (--save_.batches_ == 0 && !save_.heldForFrame_) save_.Flush();
+}
+
+void SaveManager::HoldUntilFrameEnd() {
+    if (inScene_) heldForFrame_ = true;
+}
 
 void SaveManager::OnCreate() {
     if (!Claim(this)) return;
+    inScene_ = true;
     Load();
 }
 
-void SaveManager::OnDestroy() { Release(this); }
+void SaveManager::OnLateUpdate() {
+    heldForFrame_ = false;
+    if (batches_ == 0) Flush();
+}
+
+void SaveManager::OnAppPause(bool paused) {
+    if (paused) Flush();
+}
+
+void SaveManager::OnDestroy() {
+    inScene_ = heldForFrame_ = false;
+    Flush();
+    Release(this);
+}
 
 void SaveManager::SetBestScore(int score) { state.bestScore = score; Save(); }
 void SaveManager::SetBestKill(int kill) { state.bestKill = kill; Save(); }
@@ -102,6 +127,17 @@ void SaveManager::AddInterstitialCount() { state.interstitialCount = SaturatingA
 void SaveManager::AddUnlockedSkinCount() { state.unlockedSkinCount = SaturatingAdd(state.unlockedSkinCount, 1); Save(); }
 
 void SaveManager::Save() {
+    unsaved_ = true;
+    if (batches_ == 0 && !heldForFrame_) Flush();
+}
+
+void SaveManager::Flush() {
+    if (!unsaved_) return;
+    unsaved_ = false;
+    Store();
+}
+
+void SaveManager::Store() {
     if (!mayOverwrite_) {
         engine::Log::Error("Progress not stored: the stored save could not be read or backed up, so it is left as it is");
         return;
@@ -115,6 +151,7 @@ void SaveManager::Save() {
 }
 
 void SaveManager::Load() {
+    Flush();
     tempSkinStatus = nullptr;
     damageSetAside_ = false;
     std::optional<engine::StoredSettings::Value> stored;
@@ -165,6 +202,7 @@ void SaveManager::ClampLoadedValues() {
 }
 
 void SaveManager::ResetSave() {
+    unsaved_ = false;  // the record is removed, changes held back included
     try {
         engine::StoredSettings::Instance().DeleteKey(kSaveKey);
         mayOverwrite_ = true;

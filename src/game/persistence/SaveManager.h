@@ -1,6 +1,7 @@
 #pragma once
 // Owns the one SaveState of the player's progress. It loads the record when it is created and stores
-// the whole record under the stored-settings key "save" after every change made through it.
+// the whole record under the stored-settings key "save" after every change made through it, before the
+// call returns, unless the caller asked for the changes of a burst or of a frame to be stored together.
 // A stored save that cannot be read is kept under a backup key ("save.damaged", "save.damaged.2", ...)
 // before a new record replaces it, byte for byte and of whatever kind it was stored as. Counters saturate;
 // negative numbers in a loaded record are read as 0.
@@ -25,7 +26,26 @@ public:
     // The entry last added or looked up; valid until skinsStatus changes. Not stored.
     SaveState::SkinStatus* tempSkinStatus = nullptr;
 
+    // Holds back the writes of the changes made while it lives and stores the record once, when it ends.
+    class Batch {
+    public:
+        explicit Batch(SaveManager& save) : save_(save) { ++save_.batches_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SaveManager& save_;
+    };
+
+    // From now to the end of this frame, changes wait and are stored together, once, when the frame ends
+    // (at once when the game is paused or the manager ends first); out of a running scene it does nothing.
+    // For changes that can come in any frame, such as the player's knock-outs.
+    void HoldUntilFrameEnd();
+
     void OnCreate() override;
+    void OnLateUpdate() override;
+    void OnAppPause(bool paused) override;
     void OnDestroy() override;
 
     void SetBestScore(int score);
@@ -51,6 +71,8 @@ public:
     void AddUnlockedSkinCount();
 
     void Save();
+    // Stores a change still held back.
+    void Flush();
     void Load();
     void ResetSave();
 
@@ -60,6 +82,7 @@ public:
     bool DamageSetAside() const { return damageSetAside_; }
 
 private:
+    void Store();
     void StartNewRecord();
     void RecoverDamaged(const engine::StoredSettings::Value& stored, const std::string& reason);
     void ClampLoadedValues();
@@ -67,6 +90,10 @@ private:
     // False while the stored save could not be read or backed up, so that nothing overwrites it.
     bool mayOverwrite_ = true;
     bool damageSetAside_ = false;
+    bool inScene_ = false;
+    bool heldForFrame_ = false;
+    int batches_ = 0;
+    bool unsaved_ = false;  // a change is held back
 };
 
 }  // namespace game

@@ -278,4 +278,61 @@ TEST_F(PersistenceSaveManager, InstanceIsClearedWhenTheManagerGoes) {
     EXPECT_EQ(SaveManager::Instance(), nullptr);
 }
 
+
+// Changes held back for a burst or for the frame reach the stored record together, and before the game
+// could lose them: when the burst or the frame ends, or at once when the game pauses or the manager ends.
+TEST_F(PersistenceSaveManager, HeldChangesAreStoredTogetherWhenTheBurstOrFrameEndsOrTheGamePausesOrEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Scene&, SaveManager&)> end;  // after the held changes
+        bool stored;  // the changes are in the stored record afterwards
+    };
+    const Case cases[] = {
+        {"still in the frame", [](engine::Scene&, SaveManager&) {}, false},
+        {"the frame ended", [](engine::Scene& scene, SaveManager&) { scene.Tick(1.0f / 60); }, true},
+        {"the game paused", [](engine::Scene& scene, SaveManager&) { scene.SetPaused(true); }, true},
+        {"the manager ended", [](engine::Scene& scene, SaveManager& m) { scene.Destroy(m.Object()); scene.FlushDestroyed(); }, true},
+        {"the record was reset", [](engine::Scene& scene, SaveManager& m) { m.ResetSave(); scene.Tick(1.0f / 60); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().DeleteKey("save");
+        engine::Scene scene;
+        auto& manager = scene.CreateObject("SaveManager").AddComponent<SaveManager>();
+        ASSERT_EQ(Stored().totalKillCount, 0);
+        manager.HoldUntilFrameEnd();
+        manager.AddTotalKillCount(1);
+        manager.SetLastScore(40);
+        EXPECT_EQ(Stored().totalKillCount, 0) << "held until the frame ends";
+        c.end(scene, manager);
+        if (c.stored) {
+            EXPECT_EQ(Stored().totalKillCount, 1);
+            EXPECT_EQ(Stored().lastScore, 40);
+        } else if (Settings().HasKey("save")) {
+            EXPECT_EQ(Stored().totalKillCount, 0);
+        }
+    }
+
+    engine::Scene scene;
+    auto& manager = scene.CreateObject("SaveManager").AddComponent<SaveManager>();
+    manager.HoldUntilFrameEnd();
+    scene.Tick(1.0f / 60);
+    manager.SetLastKill(2);
+    EXPECT_EQ(Stored().lastKill, 2) << "a change in the next frame is stored at once again";
+    {
+        SaveManager::Batch burst(manager);
+        manager.SetLastKill(3);
+        manager.SetBestKill(3);
+        EXPECT_EQ(Stored().lastKill, 2) << "held for the burst";
+    }
+    EXPECT_EQ(Stored().lastKill, 3);
+    EXPECT_EQ(Stored().bestKill, 3);
+
+    SaveManager outside;
+    outside.Load();
+    outside.HoldUntilFrameEnd();
+    outside.SetBestScore(9);
+    EXPECT_EQ(Stored().bestScore, 9) << "out of a scene no frame end comes: stored at once";
+}
+
 }  // namespace

@@ -140,6 +140,7 @@ void DeathFlow::RecordResults() {
     Hud::SetText(gm.lastMaxComboText, Combo(combo));
     SaveManager* save = SaveManager::Instance();
     if (!save) return;
+    SaveManager::Batch stored(*save);  // the results are stored in one write
     save->SetLastKill(kills);
     save->SetLastScore(score);
     save->SetLastSurviveTime(t);
