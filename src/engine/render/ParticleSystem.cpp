@@ -19,7 +19,7 @@ float Vary(float value, float variation) {
 
 // Ages are sums of frame times in float. After k additions since the plan an age is at most
 // (age then + the exact sum) x (1 + k x 2^-24): with k below kMaxUnplannedSteps that stays well inside
-// the margin Slack leaves, so a death is never found late.
+// the margin Slack leaves, so the end of the last particle is never found late.
 constexpr uint32_t kMaxUnplannedSteps = 240;
 constexpr double kDeathMargin = 1e-4;
 // A frame time this long (or not a number) has its ages worked out at once.
@@ -57,12 +57,24 @@ void ParticleSystem::ClearParticles() {
     live_ = 0;
     dead_ = 0;
     ForgetUnneededSteps();
-    ForgetPlan();
+    Plan();
 }
 
+size_t ParticleSystem::ParticleCount() const {
+    FindDeaths();
+    return live_;
+}
+
+// Deaths are found only when the cap may be reached.
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetResting(false);
-    for (int i = 0; i < count && int(ParticleCount()) < maxParticles; ++i) SpawnOne();
+    for (int i = 0; i < count; ++i) {
+        if (int(live_) >= maxParticles) {
+            FindDeaths();
+            if (int(live_) >= maxParticles) break;
+        }
+        SpawnOne();
+    }
 }
 
 void ParticleSystem::OnEnable() {
@@ -115,7 +127,7 @@ void ParticleSystem::SpawnOne() {
     bodies_.push_back({position, velocity, startRotation, spin, size, startColor});
     lives_.push_back({0, lifetime, StepCount()});
     ++live_;
-    timeLeft_ = std::min(timeLeft_, Slack(lifetime, 0));
+    allDeadIn_ = std::max(allDeadIn_, Slack(lifetime, 0));
 }
 
 // Frames alike (the usual case: a fixed frame time and steady forces) extend the last run.
@@ -130,18 +142,26 @@ void ParticleSystem::LogStep(float dt) {
         lastAcceleration_ = acceleration;
     }
     ++unplanned_;
-    timeLeft_ -= dt;
+    allDeadIn_ -= dt;
 }
 
-bool ParticleSystem::DeathMayBeDue(float dt) const {
-    return timeLeft_ <= 0 || unplanned_ >= kMaxUnplannedSteps || !(dt < kHugeStep);
+// While it emits, nothing in the frame depends on deaths; after that, the frame the last particle dies
+// ends the effect.
+bool ParticleSystem::LastDeathMayBeDue(float dt) const {
+    return (!emitting_ && allDeadIn_ <= 0) || unplanned_ >= kMaxUnplannedSteps || !(dt < kHugeStep);
 }
 
-void ParticleSystem::AgeAndMarkDead() {
+void ParticleSystem::FindDeaths() const {
+    if (deathsFoundAt_ == StepCount()) return;  // a particle emitted since is younger than any lifetime
     ReplayAges();
-    PlanDeaths(true);
-    // A system nobody looks at (headless, or off screen) catches its motion up now and then.
-    if (StepCount() - movedTo_ > kMaxPendingSteps) CatchUpMotion();
+    for (Life& life : lives_) {
+        if (life.lifetime >= 0 && life.age >= life.lifetime) {
+            life.lifetime = -1;
+            ++dead_;
+            --live_;
+        }
+    }
+    deathsFoundAt_ = StepCount();
 }
 
 // Each particle adds the frame times it lived through in order, as a step every frame would have.
@@ -156,25 +176,11 @@ void ParticleSystem::ReplayAges() const {
     agedTo_ = StepCount();
 }
 
-void ParticleSystem::PlanDeaths(bool markDead) {
-    double due = std::numeric_limits<double>::infinity();
-    for (Life& life : lives_) {
-        if (life.lifetime < 0) continue;
-        if (markDead && life.age >= life.lifetime) {
-            life.lifetime = -1;
-            ++dead_;
-            --live_;
-            continue;
-        }
-        due = std::min(due, Slack(life.lifetime, life.age));
-    }
-    timeLeft_ = due;
-    plannedAt_ += unplanned_;
-    unplanned_ = 0;
-}
-
-void ParticleSystem::ForgetPlan() {
-    timeLeft_ = std::numeric_limits<double>::infinity();
+void ParticleSystem::Plan() {
+    double end = -std::numeric_limits<double>::infinity();
+    for (const Life& life : lives_)
+        if (life.lifetime >= 0) end = std::max(end, Slack(life.lifetime, life.age));
+    allDeadIn_ = end;
     plannedAt_ += unplanned_;
     unplanned_ = 0;
 }
@@ -227,8 +233,7 @@ void ParticleSystem::ForEachStep(uint64_t from, F&& f) const {
 }
 
 void ParticleSystem::CatchUp() const {
-    Compact();
-    ReplayAges();
+    FindDeaths();
     CatchUpMotion();
 }
 
@@ -258,12 +263,16 @@ void ParticleSystem::CatchUpMotion() const {
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
     if (live_ > 0) {
+        // The deaths so far are found before a step whose ages are no ordinary numbers any more.
+        if (!(dt < kHugeStep)) FindDeaths();
         LogStep(dt);
-        if (DeathMayBeDue(dt)) AgeAndMarkDead();
-        if (live_ == 0) {
-            Compact();
-            ForgetPlan();
+        if (LastDeathMayBeDue(dt)) {
+            FindDeaths();
+            Plan();
+            // A system nobody looks at (headless, or off screen) catches its motion up now and then.
+            if (StepCount() - movedTo_ > kMaxPendingSteps) CatchUpMotion();
         }
+        if (live_ == 0) Compact();
     }
     if (emitting_) {
         cycleTime_ += dt;
@@ -277,6 +286,8 @@ void ParticleSystem::Simulate(float dt) {
                 if (burstCount > 0) Emit(burstCount);
             } else {
                 emitting_ = false;
+                FindDeaths();
+                Plan();
             }
         }
     }

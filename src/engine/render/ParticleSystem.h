@@ -8,11 +8,11 @@
 // (Stop(true) also clears them). IsPlaying() is true from Play() until Stop(), or, for a non-looping
 // effect, until its duration is over and its last particle has died.
 //
-// Particles are kept as parallel arrays, which a frame touches only when something is due there: a
-// spawn, or a death that the system's clock says may have come (a bound kept a little early, so no death
-// is ever late). Each frame's step is logged; ages and motion are caught up from the log when a death may
-// be due or something looks at them (drawing, bounds, Particles()), with the same arithmetic in the same
-// order, so a lazy catch-up equals stepping them every frame.
+// Particles are kept in two arrays, which a frame touches only for a spawn. Each frame's step is logged;
+// ages and motion are replayed from the log, with the same arithmetic in the same order as stepping them
+// every frame, when something depends on them: the count, the drawing, bounds, Particles(), a full
+// system, or (once emission has ended) the frame the last one may die, which a clock bounds a little
+// early. Ages only grow, so a particle found past its lifetime later is exactly one that died by then.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -49,13 +49,12 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     mutable bool stepOpen_ = false;  // the last run is the one the next step may extend
-    uint32_t live_ = 0;              // particles alive
+    mutable uint32_t live_ = 0;      // particles not known to be dead: the count once deaths are found
     float cycleTime_ = 0;
     float emitDebt_ = 0;
-    uint32_t unplanned_ = 0;         // steps logged since the next death was planned
-    // Seconds left until a living particle may first reach its lifetime: until then no particle needs
-    // a look.
-    double timeLeft_ = std::numeric_limits<double>::infinity();
+    uint32_t unplanned_ = 0;         // steps logged since ages were last planned from
+    // Seconds left until every particle may have reached its lifetime: until then some surely lives.
+    double allDeadIn_ = -std::numeric_limits<double>::infinity();
     float lastDt_ = 0, lastKeep_ = 0;
     Vec2 lastAcceleration_{};
 
@@ -96,7 +95,7 @@ public:
     void Emit(int count);
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return emitting_; }
-    size_t ParticleCount() const { return live_; }
+    size_t ParticleCount() const;
     // The living particles, moved up to now, in emission order.
     std::vector<Particle> Particles() const;
     // Advances the effect by `dt` scaled seconds (the frame update calls this with Time::Delta()).
@@ -134,19 +133,19 @@ private:
     Particle At(size_t i) const;
     void DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const;
     void LogStep(float dt);
-    bool DeathMayBeDue(float dt) const;
-    void AgeAndMarkDead();
+    bool LastDeathMayBeDue(float dt) const;
+    // Replays the ages and marks the particles that have reached their lifetime.
+    void FindDeaths() const;
     void ReplayAges() const;
-    // Marks the particles that have reached their lifetime (when asked) and plans the next death.
-    void PlanDeaths(bool markDead);
-    void ForgetPlan();
+    // Bounds the time until every particle may be dead from the ages now.
+    void Plan();
     void Compact() const;  // drops the particles marked dead, keeping the order
     void ForgetUnneededSteps() const;
     uint64_t RunEnd(size_t run) const;
     // f(step, run) for every logged step from `from` up to the current one.
     template <class F>
     void ForEachStep(uint64_t from, F&& f) const;
-    void CatchUp() const;  // ages and motion current as of now
+    void CatchUp() const;  // deaths found, ages and motion current as of now
     void CatchUpMotion() const;
     void ClearParticles();
 
@@ -156,7 +155,8 @@ private:
     mutable size_t dead_ = 0;
     // Runs of steps from steps_.front().first to StepCount() - 1 (absolute numbers).
     mutable std::vector<Step> steps_;
-    uint64_t plannedAt_ = 0;  // the step the next death was planned at
+    uint64_t plannedAt_ = 0;  // the step of the last plan
+    mutable uint64_t deathsFoundAt_ = 0;
     uint64_t StepCount() const { return plannedAt_ + unplanned_; }
     mutable uint64_t movedTo_ = 0;
     mutable uint64_t agedTo_ = 0;

@@ -190,13 +190,17 @@ TEST(ParticleSystemTest, ParticlesDieOnTheFrameTheirAgeReachesTheirLifetime) {
         {"long lives: many frames between deaths", 6, 0.1f, 1500, 50, 1, [](int) { return 1.0f / 60; }},
         {"shortest lives", 0.01f, 0, 100, 2, 2, [](int) { return 0.004f; }},
         {"an endless frame", 1, 0.3f, 80, 4, 2, [inf](int i) { return i == 40 ? inf : 1.0f / 60; }},
+        // Ages that are no number never reach a lifetime; the particles that died before stay dead.
+        {"a frame time that is no number", 0.3f, 0.5f, 80, 4, 2,
+         [](int i) { return i == 45 ? std::numeric_limits<float>::quiet_NaN() : 1.0f / 60; }},
     };
+    constexpr size_t kNotAsked = ~size_t{0};
     struct Run {
         std::vector<size_t> counts;        // after every frame
         std::vector<float> lifetimes;      // in emission order
         std::vector<ParticleSystem::Particle> last;
     };
-    auto run = [](const Case& c, bool watched) {
+    auto run = [kNotAsked](const Case& c, bool watched) {
         Random::Seed(5);
         Scene scene;
         ParticleSystem& ps = Make(scene, false);
@@ -214,7 +218,8 @@ TEST(ParticleSystemTest, ParticlesDieOnTheFrameTheirAgeReachesTheirLifetime) {
                 }
             }
             ps.Simulate(c.dt(i));
-            r.counts.push_back(ps.ParticleCount());
+            // Unwatched, the count is asked for now and then only.
+            r.counts.push_back(watched || i % 37 == 36 ? ps.ParticleCount() : kNotAsked);
             if (watched) ps.Particles();
         }
         r.last = ps.Particles();
@@ -245,14 +250,93 @@ TEST(ParticleSystemTest, ParticlesDieOnTheFrameTheirAgeReachesTheirLifetime) {
                 }
             }
             ASSERT_EQ(watched.counts[size_t(i)], count) << "frame " << i;
-            ASSERT_EQ(unwatched.counts[size_t(i)], count) << "frame " << i;
+            if (unwatched.counts[size_t(i)] != kNotAsked) {
+                ASSERT_EQ(unwatched.counts[size_t(i)], count) << "frame " << i;
+            }
         }
         EXPECT_GT(deaths, 0u);
         std::vector<float> survivors;
         for (size_t p = 0; p < emitted; ++p)
             if (alive[p]) survivors.push_back(age[p]);
         ASSERT_EQ(unwatched.last.size(), survivors.size());
-        for (size_t k = 0; k < survivors.size(); ++k) EXPECT_EQ(unwatched.last[k].age, survivors[k]) << k;
+        for (size_t k = 0; k < survivors.size(); ++k) {
+            const float got = unwatched.last[k].age, want = survivors[k];
+            EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << k << ": " << got << " " << want;
+        }
+    }
+}
+
+// Nothing in the frame depends on deaths while a system emits, so they are found only when asked for,
+// when the system is full, or once emission is over, when the frame the last particle dies ends the effect.
+// Whether anyone looks or not, the effect must end on that frame, draw the same random numbers and leave
+// the same particles.
+TEST(ParticleSystemTest, AnEffectEndsOnTheFrameItsLastParticleDiesLookedAtOrNot) {
+    struct Case {
+        const char* name;
+        bool looping;
+        float rate, lifetime;
+        int maxParticles;
+        int stopAt;  // -1: never stopped
+        std::function<float(int)> dt;
+    };
+    const std::vector<Case> cases = {
+        {"one shot, steady frames", false, 40, 0.5f, 100, -1, [](int) { return 1.0f / 60; }},
+        {"one shot, frame times that vary", false, 40, 0.5f, 100, -1,
+         [](int i) {
+             const float dts[] = {1.0f / 60, 1.0f / 30, 0, 0.2f, 1.0f / 144};
+             return dts[i % 5];
+         }},
+        {"one shot, full: the dead make room", false, 40, 0.5f, 6, -1, [](int) { return 1.0f / 60; }},
+        {"one shot whose burst is gone before its emission ends", false, 0, 0.2f, 100, -1,
+         [](int) { return 1.0f / 60; }},
+        {"looping, stopped", true, 40, 0.5f, 100, 70, [](int i) { return i % 3 ? 1.0f / 60 : 1.0f / 40; }},
+        {"looping, full, stopped", true, 40, 0.5f, 5, 90, [](int) { return 1.0f / 50; }},
+    };
+    struct Run {
+        std::vector<bool> playing;
+        std::vector<ParticleSystem::Particle> last;
+        float nextRandom;
+    };
+    auto run = [](const Case& c, bool lookEveryFrame) {
+        Random::Seed(21);
+        Scene scene;
+        ParticleSystem& ps = Make(scene, false);
+        ps.looping = c.looping;
+        ps.duration = 0.8f;
+        ps.emissionRate = c.rate;
+        ps.burstCount = 3;
+        ps.startLifetime = c.lifetime;
+        ps.lifetimeVariation = 0.6f;
+        ps.maxParticles = c.maxParticles;
+        ps.Play();
+        Run r;
+        for (int i = 0; i < 240; ++i) {
+            if (i == c.stopAt) ps.Stop();
+            ps.Simulate(c.dt(i));
+            r.playing.push_back(ps.IsPlaying());
+            if (lookEveryFrame) {
+                // The effect never plays on with every particle dead.
+                if (ps.ParticleCount() == 0 && !ps.IsEmitting()) {
+                    EXPECT_FALSE(ps.IsPlaying()) << "frame " << i;
+                }
+                ps.Particles();
+            }
+        }
+        r.last = ps.Particles();
+        r.nextRandom = Random::Value();
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run looked = run(c, true), unlooked = run(c, false);
+        EXPECT_EQ(looked.playing, unlooked.playing);
+        EXPECT_FALSE(unlooked.playing.back());
+        EXPECT_EQ(looked.nextRandom, unlooked.nextRandom);
+        ASSERT_EQ(looked.last.size(), unlooked.last.size());
+        for (size_t k = 0; k < looked.last.size(); ++k) {
+            EXPECT_EQ(looked.last[k].position, unlooked.last[k].position) << k;
+            EXPECT_EQ(looked.last[k].age, unlooked.last[k].age) << k;
+        }
     }
 }
 
