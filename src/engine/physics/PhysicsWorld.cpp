@@ -18,6 +18,13 @@ void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0; }
 
 namespace engine {
+namespace {
+// An object whose own scale and turn are finite maps its origin to its position.
+bool FiniteTurnAndScale(const SceneObject& o) {
+    Vec3 s = o.LocalScale();
+    return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(o.LocalRotation());
+}
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     world_->SetAllowSleeping(false);
@@ -69,14 +76,20 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    ++steps_;
     Compact(bodies_, bodyHoles_, [](RigidBody2D* b, size_t i) { b->index_ = i; });
     for (size_t i = 0; i < bodies_.size(); ++i)
-        if (RigidBody2D* b = bodies_[i]) b->SyncFromObject();
+        if (RigidBody2D* b = bodies_[i]) {
+            b->SyncFromObject();
+            b->readStep_ = steps_;
+        }
     PollStill();
     std::swap(dirty_, working_);
     for (CircleCollider2D* c : working_) c->dirty_ = false;
+    refreshing_ = true;
     RefreshSolids();
     PlaceTriggers();
+    refreshing_ = false;
     working_.clear();
     FindTriggerContacts();
     world_->Step(dt, 6, 2);
@@ -306,11 +319,22 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     }
     if (collider.fixture_ && collider.fixture_->GetBody() != body) DestroyFixture(collider);
 
-    Vec2 center = collider.WorldCenter();
     float radius = std::max(collider.WorldRadius(), 0.001f);
+    b2Vec2 origin = body->GetPosition();
+    // A circle at its body's origin that only moved with its body keeps its shape. Whether it did is
+    // decided on values equal to the exact ones; a shape that changed is worked out exactly.
+    if (collider.fixture_ && AtBodyOrigin(collider)) {
+        Vec2 center = rb->syncedPosition_.xy();
+        if (!ShapeChanged(collider, {center.x - origin.x, center.y - origin.y}, radius)) {
+            collider.center_ = center;
+            collider.worldRadius_ = radius;
+            return;
+        }
+    }
+    Vec2 center = collider.WorldCenter();
     collider.center_ = center;
     collider.worldRadius_ = radius;
-    b2Vec2 local(center.x - body->GetPosition().x, center.y - body->GetPosition().y);
+    b2Vec2 local(center.x - origin.x, center.y - origin.y);
 
     if (!collider.fixture_) {
         b2CircleShape shape;
@@ -329,8 +353,7 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
         collider.shapeRadius_ = radius;
         return;
     }
-    if (std::fabs(collider.shapeCenter_.x - local.x) > 1e-6f || std::fabs(collider.shapeCenter_.y - local.y) > 1e-6f ||
-        std::fabs(collider.shapeRadius_ - radius) > 1e-6f) {
+    if (ShapeChanged(collider, {local.x, local.y}, radius)) {
         auto* shape = static_cast<b2CircleShape*>(collider.fixture_->GetShape());
         shape->m_p = local;
         shape->m_radius = radius;
@@ -338,6 +361,27 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
         collider.shapeRadius_ = radius;
         // Re-synchronising the transform refreshes the broad-phase box of the changed shape.
         body->SetTransform(body->GetPosition(), body->GetAngle());
+    }
+}
+
+bool PhysicsWorld::ShapeChanged(const CircleCollider2D& c, Vec2 local, float radius) {
+    return std::fabs(c.shapeCenter_.x - local.x) > 1e-6f || std::fabs(c.shapeCenter_.y - local.y) > 1e-6f ||
+           std::fabs(c.shapeRadius_ - radius) > 1e-6f;
+}
+
+// While the step refreshes its circles, a body in Box2D holds its object's position as read at the
+// start of the step. A circle with no offset, whose objects up to the body's lie at their parents'
+// origins (with finite scales and turns), is then centred on that position: the transform of the
+// origin through those objects gives a value equal to it (it may differ only in the sign of a zero).
+bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
+    const RigidBody2D* rb = c.body_;
+    if (!refreshing_ || !rb || !rb->body_ || rb->readStep_ != steps_ || c.offset_ != Vec2{}) return false;
+    const SceneObject* top = &rb->Object();
+    for (const SceneObject* o = &c.Object();; o = o->Parent()) {
+        if (!o || !FiniteTurnAndScale(*o)) return false;
+        if (o == top) return true;
+        Vec3 p = o->LocalPosition();
+        if (p.x != 0 || p.y != 0) return false;
     }
 }
 
@@ -367,7 +411,7 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
     uint64_t stamp = c.Object().TransformStamp();
     bool listed = c.gridId_ != TriggerGrid::kNone;
     if (listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
-    c.center_ = TriggerCenter(c);
+    c.center_ = AtBodyOrigin(c) ? c.body_->syncedPosition_.xy() : TriggerCenter(c);
     c.worldRadius_ = std::max(c.WorldRadius(), 0.001f);
     if (listed)
         grid_.Move(c.gridId_, c.center_, c.worldRadius_);
@@ -383,7 +427,7 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
 // the transformed origin: the two are equal, differing at most in the sign of a zero, which no sum or
 // difference with a non-zero value keeps, so both give the same cells and the same contacts.
 Vec2 PhysicsWorld::TriggerCenter(const CircleCollider2D& c) {
-    return c.offset_ == Vec2{} ? c.Object().Position().xy() : c.WorldCenter();
+    return c.offset_ == Vec2{} && FiniteTurnAndScale(c.Object()) ? c.Object().Position().xy() : c.WorldCenter();
 }
 
 void PhysicsWorld::Unlist(CircleCollider2D& c) {

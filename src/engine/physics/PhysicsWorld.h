@@ -79,6 +79,8 @@ private:
     void RefreshSolids();
     void RefreshFixture(CircleCollider2D& collider);
     void SyncFixture(CircleCollider2D& collider);
+    static bool ShapeChanged(const CircleCollider2D& collider, Vec2 local, float radius);
+    bool AtBodyOrigin(const CircleCollider2D& collider) const;
     template <class T, class Reindex>
     static void Compact(std::vector<T*>& list, size_t& holes, Reindex reindex);
     void DestroyFixture(CircleCollider2D& collider);
@@ -114,6 +116,8 @@ private:
     std::vector<CircleCollider2D*> searchingSolids_;
     std::vector<Pair> touching_, found_;  // sorted by the serials of a, then b
     std::vector<Contact> pending_, delivering_;
+    uint64_t steps_ = 0;
+    bool refreshing_ = false;  // the step is refreshing fixtures and trigger places
     float accumulator_ = 0;
     int maxSteps_ = 4;
 };

@@ -42,6 +42,7 @@ b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
     def.allowSleep = false;
     body_ = world.World().CreateBody(&def);
     syncedPosition_ = p;
+    readStep_ = 0;
     world.AddBody(*this);
     world.BodyChanged(*this);
     return body_;

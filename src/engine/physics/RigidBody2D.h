@@ -70,7 +70,8 @@ private:
     Vec2 pendingForce_{};
     bool hasMoveTarget_ = false;
     Vec2 moveTarget_{};
-    Vec3 syncedPosition_{};
+    Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
+    uint64_t readStep_ = 0;   // the world's step that read it from the object at its start (0: none)
 };
 
 }  // namespace engine

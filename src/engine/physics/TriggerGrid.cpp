@@ -128,8 +128,13 @@ TriggerGrid::Id TriggerGrid::Add(const Circle& circle) {
         circles_.push_back(circle);
     }
     Circle& c = circles_[id];
+    c.used = true;
     c.cells = Span(c.center, c.radius);
-    List(id, c.cells, Cells{});
+    c.wide = Wide(c.cells);
+    if (c.wide)
+        wide_.push_back(id);
+    else
+        List(id, c.cells, Cells{});
     return id;
 }
 
@@ -141,12 +146,28 @@ void TriggerGrid::Move(Id id, Vec2 center, float radius) {
     if (span == c.cells) return;
     Cells old = c.cells;
     c.cells = span;
-    Unlist(id, old, span);
-    List(id, span, old);
+    bool wide = Wide(span);
+    if (!c.wide && !wide) {
+        Unlist(id, old, span);
+        List(id, span, old);
+        return;
+    }
+    if (c.wide == wide) return;
+    c.wide = wide;
+    if (wide) {
+        Unlist(id, old, Cells{});
+        wide_.push_back(id);
+    } else {
+        std::erase(wide_, id);
+        List(id, span, Cells{});
+    }
 }
 
 void TriggerGrid::Remove(Id id) {
-    Unlist(id, circles_[id].cells, Cells{});
+    if (circles_[id].wide)
+        std::erase(wide_, id);
+    else
+        Unlist(id, circles_[id].cells, Cells{});
     circles_[id] = Circle{};
     free_.push_back(id);
 }

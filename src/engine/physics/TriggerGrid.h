@@ -3,7 +3,8 @@
 // bounding box covers, so two circles that overlap share a cell. What a contact test needs of a circle
 // sits in one dense array; the cells are an open-addressing table (linear probing) of cell keys to the
 // ids listed there, the first few held in the slot itself. Moving a circle costs nothing until it
-// crosses into other cells; a cell left empty leaves the table.
+// crosses into other cells; a cell left empty leaves the table. A circle too wide for the cells (an
+// unbounded radius, say) is kept apart: every search meets it, and its own search meets every circle.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,8 @@ public:
         uint64_t serial = 0;
         CircleCollider2D* collider = nullptr;
         Cells cells;
+        bool used = false;  // set while listed
+        bool wide = false;  // kept apart from the cells
     };
 
     explicit TriggerGrid(float cellSize = 4) : inverseCell_(1 / cellSize) {}
@@ -63,6 +66,10 @@ private:
         void Push(Id id);
         void Erase(Id id);
     };
+    static constexpr int64_t kMaxCells = 1024;
+    static bool Wide(const Cells& c) {
+        return (static_cast<int64_t>(c.x1) - c.x0 + 1) * (static_cast<int64_t>(c.y1) - c.y0 + 1) > kMaxCells;
+    }
     static uint64_t Key(int32_t x, int32_t y) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
@@ -77,6 +84,7 @@ private:
     float inverseCell_;
     std::vector<Circle> circles_;
     std::vector<Id> free_;
+    std::vector<Id> wide_;
     std::vector<Slot> slots_;  // a power of two long, at most half used
     size_t used_ = 0;
     int shift_ = 64;
@@ -84,6 +92,13 @@ private:
 
 template <class Visit>
 void TriggerGrid::ForEachNear(const Cells& cells, Id self, Visit&& visit) const {
+    if (Wide(cells)) {
+        for (Id id = 0; id < circles_.size(); ++id)
+            if (id != self && circles_[id].used) visit(id);
+        return;
+    }
+    for (Id id : wide_)
+        if (id != self) visit(id);
     for (int32_t x = cells.x0; x <= cells.x1; ++x)
         for (int32_t y = cells.y0; y <= cells.y1; ++y) {
             const Slot* slot = Find(x, y);
