@@ -1,6 +1,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/NickNames.h"
 
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -107,6 +108,8 @@ void GameManager::BuildSkinLists() {
     skinRefList.clear();
     if (!skinsParent) return;
     SaveManager* save = SaveManager::Instance();
+    std::optional<SaveManager::Batch> stored;  // the new skins' records are stored in one write
+    if (save) stored.emplace(*save);
     for (size_t i = 0; i < skinsParent->ChildCount(); ++i) {
         auto* skin = skinsParent->Child(i).GetComponent<SkinController>();
         if (!skin) continue;

@@ -100,16 +100,24 @@ void LiveRanking::ShowRow(GameManager& gm, size_t k, int rank, const std::string
     engine::SceneObject* highlight = rowObject && rowObject->ChildCount() > 0 ? &rowObject->Child(0) : nullptr;
     const engine::Color color = playerRow ? engine::Color::White() : gm.greyColor;
     Row& shown = rows_[k];
-    if (shown.written && shown.nameText == nameText && shown.scoreText == scoreText && shown.highlight == highlight &&
-        shown.rank == rank && shown.score == score && shown.playerRow == playerRow && shown.color == color &&
-        shown.name == name)
-        return;
-    Hud::SetText(nameText, RowName(rank, name));
-    if (highlight) highlight->SetActive(playerRow);
-    Hud::SetColor(nameText, color);
-    Hud::SetColor(scoreText, color);
-    Hud::SetText(scoreText, std::to_string(score));
-    shown = {nameText, scoreText, highlight, rank, score, name, playerRow, color, true};
+    const bool sameTexts = shown.written && shown.nameText == nameText && shown.scoreText == scoreText;
+    if (!sameTexts || shown.rank != rank || shown.name != name) Hud::SetText(nameText, RowName(rank, name));
+    if (highlight && (!shown.written || shown.highlight != highlight || shown.playerRow != playerRow))
+        highlight->SetActive(playerRow);
+    if (!sameTexts || shown.color != color) {
+        Hud::SetColor(nameText, color);
+        Hud::SetColor(scoreText, color);
+    }
+    if (!sameTexts || shown.score != score) Hud::SetText(scoreText, std::to_string(score));
+    if (shown.name != name) shown.name = name;
+    shown.nameText = nameText;
+    shown.scoreText = scoreText;
+    shown.highlight = highlight;
+    shown.rank = rank;
+    shown.score = score;
+    shown.playerRow = playerRow;
+    shown.color = color;
+    shown.written = true;
 }
 
 void LiveRanking::ShowNumber(Number& shown, engine::SceneObject* text, int value) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/KeyNavigation.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenTransition.h"
 #include "game/control/Autopilot.h"
@@ -48,11 +49,40 @@ bool FlowPilot::Chance() const { return engine::Random::PlayerRange(0, 2) == 0; 
 
 void FlowPilot::AttachAutopilot() {
     GameManager* gm = GameManager::Instance;
-    if (!autoplay || !gm || !gm->playerObject || gm->playerObject->GetComponent<Autopilot>()) return;
+    if (!autoplay || !gm || !gm->playerObject || gm->playerObject == autopilotOn_) return;
+    autopilotOn_ = gm->playerObject;
+    if (gm->playerObject->GetComponent<Autopilot>()) return;
     auto& pilot = gm->playerObject->AddComponent<Autopilot>();
     pilot.attackButton = gm->attackButton;
     pilot.ultimateButton = gm->ultimateButton;
     if (gm->inGameScene) pilot.joystickZone = gm->inGameScene->FindDescendant("JoystickZone");
+}
+
+void FlowPilot::ForgetStaleLookups() {
+    if (lookupsAt_ == engine::ui::LayoutChanges::SizeCount()) return;
+    lookups_.clear();
+    adLayerFound_ = false;
+    lookupsAt_ = engine::ui::LayoutChanges::SizeCount();
+}
+
+SceneObject* FlowPilot::Find(SceneObject& root, Under under, std::string_view name) {
+    ForgetStaleLookups();
+    for (const Lookup& l : lookups_)
+        if (l.root == &root && l.under == under && l.name == name) return l.found;
+    SceneObject* found = under == Under::Child ? root.FindChild(name) : root.FindDescendant(name);
+    if (!found || found->GetComponent<engine::ui::RectTransform>()) lookups_.push_back({&root, under, std::string(name), found});
+    return found;
+}
+
+// The desktop ad layer's canvas object (a canvas has a rectangle: its end moves the count).
+SceneObject* FlowPilot::AdLayer() {
+    ForgetStaleLookups();
+    if (!adLayerFound_) {
+        engine::ui::Canvas* canvas = engine::ui::Canvas::Find(GetScene(), "DesktopAdLayer");
+        adLayer_ = canvas ? &canvas->Object() : nullptr;
+        adLayerFound_ = !adLayer_ || adLayer_->GetComponent<engine::ui::RectTransform>();
+    }
+    return adLayer_;
 }
 
 void FlowPilot::OnUpdate() {
@@ -74,17 +104,16 @@ void FlowPilot::OnUpdate() {
 // The close button of an advert over the game: an interstitial, a patch card, or a rewarded video that
 // has played for longer than its countdown.
 SceneObject* FlowPilot::AdToClose() {
-    engine::ui::Canvas* canvas = engine::ui::Canvas::Find(GetScene(), "DesktopAdLayer");
-    if (!canvas) return nullptr;
-    SceneObject* layer = &canvas->Object();
-    SceneObject* video = layer->FindChild("RewardVideo");
+    SceneObject* layer = AdLayer();
+    if (!layer) return nullptr;
+    SceneObject* video = Find(*layer, Under::Child, "RewardVideo");
     videoSeconds_ = Visible(video) ? videoSeconds_ + engine::Time::Delta() : 0;
-    if (videoSeconds_ > kVideoPatience) return video->FindDescendant("Close");
+    if (videoSeconds_ > kVideoPatience) return Find(*video, Under::Descendant, "Close");
     for (size_t i = 0; i < layer->ChildCount(); ++i) {
         SceneObject& ad = layer->Child(i);
         const bool closable = ad.Name() == "Interstitial" || ad.Name().rfind("Patch", 0) == 0;
         if (closable && Visible(&ad))
-            if (SceneObject* close = ad.FindDescendant("Close"); Visible(close)) return close;
+            if (SceneObject* close = Find(ad, Under::Descendant, "Close"); Visible(close)) return close;
     }
     return nullptr;
 }
@@ -99,9 +128,9 @@ SceneObject* FlowPilot::Choose() {
     }
     if (started_ && !passEveryScreen) return nullptr;
     // A part of a screen, if both are shown.
-    auto in = [](SceneObject* screen, const char* name) -> SceneObject* {
+    auto in = [this](SceneObject* screen, std::string_view name) -> SceneObject* {
         if (!Visible(screen)) return nullptr;
-        SceneObject* o = screen->FindDescendant(name);
+        SceneObject* o = Find(*screen, Under::Descendant, name);
         return Visible(o) ? o : nullptr;
     };
     DeathFlow* death = DeathFlow::Instance();
@@ -143,7 +172,7 @@ SceneObject* FlowPilot::Choose() {
     }
     if (start)
         if (SceneObject* go = in(start->screen.root, "startGameButton")) return go;
-    if (SceneObject* mode = in(gm->deadScene, (std::string("Mode") + model).c_str())) return mode;
+    if (SceneObject* mode = in(gm->deadScene, "Mode" + model)) return mode;
     return in(gm->mainScene, "PlayButton");
 }
 

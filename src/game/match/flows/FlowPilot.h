@@ -4,7 +4,10 @@
 // screen and, when `passEveryScreen` is set, answers every end screen too, choosing between revive
 // and decline, video and skip from the seeded generator so long runs pass through every screen. With
 // `autoplay` the fighter is played by the autopilot.
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -46,6 +49,25 @@ private:
     engine::SceneObject* AdToClose();
     bool Chance() const;
     void AttachAutopilot();
+
+    // The buttons and screens the pilot looks for by name. An answer is kept until a UI object is made,
+    // freed, shown or hidden (LayoutChanges::SizeCount() moves); one that is not a UI object (no
+    // rectangle, so its end would not move the count) is looked up every time.
+    enum class Under { Child, Descendant };
+    struct Lookup {
+        const engine::SceneObject* root;
+        Under under;
+        std::string name;
+        engine::SceneObject* found;
+    };
+    engine::SceneObject* Find(engine::SceneObject& root, Under under, std::string_view name);
+    engine::SceneObject* AdLayer();
+    void ForgetStaleLookups();
+    std::vector<Lookup> lookups_;
+    uint64_t lookupsAt_ = 0;
+    engine::SceneObject* adLayer_ = nullptr;
+    bool adLayerFound_ = false;
+    const engine::SceneObject* autopilotOn_ = nullptr;  // the player object the autopilot was added to
 
     float wait_ = 0;
     float videoSeconds_ = 0;

@@ -502,8 +502,9 @@ void SkinScreenFlow::GetSkinAdPanel(const std::string& skinName, int watchCount,
 }
 
 void SkinScreenFlow::RefreshSkinAdCooldown() {
+    if (!Shown(adPanel.root)) return;  // the panel is shown only in the menus
     SceneObject* text = adPanel.Find("skinAdCooldownText");
-    if (!text || !text->ActiveInHierarchy() || !Shown(adPanel.root)) return;
+    if (!text || !text->ActiveInHierarchy()) return;
     auto left = SkinAdCooldown::Remaining(tempAdDateTime, clock());
     if (!left) {
         if (tempAdSkin) GetSkinAdPanel(tempAdSkin->skinName, tempAdSkin->adWatchCount, tempAdSkin);
