@@ -60,6 +60,61 @@ public:
     Steering steering;
     FighterMovement* movement = nullptr;
 
+    // ---- what the frame step reads and writes, kept together ----
+    engine::SkeletonAnimation* headAnimation = nullptr;
+    LoopAnimator* headScaleAnimator = nullptr;
+
+    // ---- movement ----
+    struct Motion {
+        engine::Vec2 direction{}, lastDirection{}, velocity{};
+        float movementSpeed = 0, idleSpeed = 0, rotationSpeed = 0, movementSpeedFactor = 1, spinMovementSpeed = 0;
+        engine::Vec2 newPosition{};
+    } motion;
+
+    // ---- health: size, health, and whether hits still count ----
+    struct Vitals {
+        float bodySize = 0, health = 0, maxHealth = 0;
+        bool isDead = false, canTakeDamage = true, isPlayingPushEffect = false, isReviving = false;
+    } vitals;
+
+    // ---- score and level ----
+    struct Progress {
+        int score = 0;
+        int currentLevel = 1;
+        int maxLevelScore = 0, tempLevelScore = 0, thisLevelScore = 0;
+        float comboTimer = 0;
+        int tempPunchCount = 0;
+        float tempGainedScore = 0;
+    } progress;
+
+    // ---- lifecycle flags ----
+    bool isFirstEnablePassed = false, isFirstUpdate = false, canSpawn = false;
+
+private:
+    const FighterContext* context_ = nullptr;
+    // The skeleton put away off screen (tracks cleared, skeleton and head motion switched off), with the
+    // reach of its bounds from its parent's origin, in the parent's units, and that reach lifted into the
+    // fighter's units for the parent's offset and scale it was lifted with.
+    struct Away {
+        bool put = false;
+        const engine::SceneObject* parent = nullptr;
+        float reach = 0;
+        float lifted = 0;
+        engine::Vec3 liftedAt{std::numeric_limits<float>::quiet_NaN(), 0, 0}, liftedScale{};
+    } away_;
+    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet), and
+    // the full health, maximum and slot tuning it last worked them out from, when health was full.
+    struct ShownHealth {
+        float whole = std::numeric_limits<float>::quiet_NaN(), partial = std::numeric_limits<float>::quiet_NaN();
+        float fullHealth = std::numeric_limits<float>::quiet_NaN(), fullMax = 0, minHealth = 0;
+        int slots = 0;
+    } shownHealth_;
+    // The score and level the level step last found nothing to do for (none yet: never matches).
+    struct SettledLevel {
+        int score = -1, level = -1;
+    } settledLevel_;
+
+public:
     engine::SceneObject* body = nullptr;
     engine::SceneObject* container = nullptr;
     engine::SceneObject* healthBarContainer = nullptr;
@@ -73,7 +128,6 @@ public:
     engine::SpriteRenderer* healthBarBackground = nullptr;
     engine::SpriteRenderer* healthSlot = nullptr;
 
-    engine::SkeletonAnimation* headAnimation = nullptr;
     engine::SkeletonAnimation* hitPowEffectAnimation = nullptr;
     engine::SkeletonAnimation* hitKnockoutEffectAnimation = nullptr;
     engine::SkeletonAnimation* powAnimation = nullptr;
@@ -82,8 +136,6 @@ public:
 
     engine::CircleCollider2D* bodyCollider = nullptr;
     engine::CircleCollider2D* groundAttackCollider = nullptr;
-
-    LoopAnimator* headScaleAnimator = nullptr;
 
     // Skill effects the core resets, colours and scales (the skills drive them).
     engine::ParticleSystem* sprintParticle = nullptr;
@@ -121,29 +173,6 @@ public:
     engine::Color glowColor = engine::Color::White();
     engine::Color nameColor = engine::Color::White();
 
-    // ---- movement ----
-    struct Motion {
-        engine::Vec2 direction{}, lastDirection{}, velocity{};
-        float movementSpeed = 0, idleSpeed = 0, rotationSpeed = 0, movementSpeedFactor = 1, spinMovementSpeed = 0;
-        engine::Vec2 newPosition{};
-    } motion;
-
-    // ---- health: size, health, and whether hits still count ----
-    struct Vitals {
-        float bodySize = 0, health = 0, maxHealth = 0;
-        bool isDead = false, canTakeDamage = true, isPlayingPushEffect = false, isReviving = false;
-    } vitals;
-
-    // ---- score and level ----
-    struct Progress {
-        int score = 0;
-        int currentLevel = 1;
-        int maxLevelScore = 0, tempLevelScore = 0, thisLevelScore = 0;
-        float comboTimer = 0;
-        int tempPunchCount = 0;
-        float tempGainedScore = 0;
-    } progress;
-
     // ---- punch: its state and the two fists ----
     // One fist: the parts the fighter punches with (leftHandCollider is punch.left.handCollider, and so on).
     struct Fist {
@@ -169,9 +198,6 @@ public:
         float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
         Fist left{.handPos{1.5f, 1, 0}}, right{.handPos{-1.5f, 1, 0}};
     } punch;
-
-    // ---- lifecycle flags ----
-    bool isFirstEnablePassed = false, isFirstUpdate = false, canSpawn = false;
 
     // ---- skill state: each flag is owned by its skill; the core reads them ----
     struct SkillState {
@@ -385,29 +411,7 @@ private:
     engine::Coroutine pushRoutine_;
     engine::Coroutine nameFadeRoutine_;
     engine::SceneObject* hitEffectHome_ = nullptr;
-    const FighterContext* context_ = nullptr;
     bool maxLevelScoreTaken_ = false;
-    // The skeleton put away off screen (tracks cleared, skeleton and head motion switched off), with the
-    // reach of its bounds from its parent's origin, in the parent's units, and that reach lifted into the
-    // fighter's units for the parent's offset and scale it was lifted with.
-    struct Away {
-        bool put = false;
-        const engine::SceneObject* parent = nullptr;
-        float reach = 0;
-        float lifted = 0;
-        engine::Vec3 liftedAt{std::numeric_limits<float>::quiet_NaN(), 0, 0}, liftedScale{};
-    } away_;
-    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet), and
-    // the full health, maximum and slot tuning it last worked them out from, when health was full.
-    struct ShownHealth {
-        float whole = std::numeric_limits<float>::quiet_NaN(), partial = std::numeric_limits<float>::quiet_NaN();
-        float fullHealth = std::numeric_limits<float>::quiet_NaN(), fullMax = 0, minHealth = 0;
-        int slots = 0;
-    } shownHealth_;
-    // The score and level the level step last found nothing to do for (none yet: never matches).
-    struct SettledLevel {
-        int score = -1, level = -1;
-    } settledLevel_;
 };
 
 }  // namespace game
