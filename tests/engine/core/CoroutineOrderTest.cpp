@@ -211,3 +211,230 @@ TEST(CoroutineOrder, EndOfFrameWaitsResumeInStartOrderInTheirOwnPhase) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"parent@3", "twice@3"}));
     EXPECT_EQ(stage.scene.Coroutines().RunningCount(), 0u);
 }
+
+namespace {
+// A model check of the coroutine phase: many sequences, each repeatedly doing something (stopping another,
+// starting a new one, flipping a flag) and then waiting in a random way (frames, scaled or real seconds
+// around the frame length, a condition, another sequence), under a changing time scale. The scheduler's
+// resumes must be those of a walk over every waiting sequence in start order that resumes each one whose
+// wait is over when it is reached, a sequence that ends waking its waiters at once. Time reads the same in
+// a frame's update and coroutine phases, so the model plays both after the frame.
+uint64_t Mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+enum class Kind { Frames, Scaled, Real, Until, For };
+struct Plan {
+    bool end = false;
+    int stop = -1;   // a sequence to stop first
+    bool start = false;
+    int flip = -1;   // a flag to flip first
+    Kind kind = Kind::Frames;
+    int frames = 1;
+    float seconds = 0;
+    int flag = 0;
+    int target = 0;
+};
+
+constexpr int kFlags = 3;
+
+// What sequence `serial` does at its step `step`, given how many sequences there are so far.
+Plan PlanOf(int serial, int step, int count, uint64_t seed) {
+    uint64_t h = Mix(seed ^ (uint64_t(serial) << 32) ^ uint64_t(step));
+    auto pick = [&h](uint64_t n) {
+        h = Mix(h);
+        return int(h % n);
+    };
+    Plan p;
+    if (step > 0 && pick(40) == 0) {
+        p.end = true;
+        return p;
+    }
+    if (pick(12) == 0) p.stop = pick(uint64_t(count));
+    p.start = count < 400 && pick(6) == 0;
+    if (pick(3) == 0) p.flip = pick(kFlags);
+    static const float kSeconds[] = {0, 1.0f / 120, 1.0f / 60, 1.0f / 40, 0.05f, 0.1f, 0.25f};
+    switch (pick(5)) {
+        case 0: p.kind = Kind::Frames; p.frames = 1 + pick(3); break;
+        case 1: p.kind = Kind::Scaled; p.seconds = kSeconds[pick(7)]; break;
+        case 2: p.kind = Kind::Real; p.seconds = kSeconds[pick(7)]; break;
+        case 3: p.kind = Kind::Until; p.flag = pick(kFlags); break;
+        default: p.kind = Kind::For; p.target = pick(uint64_t(count)); break;
+    }
+    if (p.kind == Kind::For && p.target == serial) p.kind = Kind::Frames;
+    return p;
+}
+
+struct Model {
+    struct Seq {
+        bool running = true, waiting = false, cancelled = false;
+        bool handed = false;  // its handle is known: a sequence is not yet while it runs to its first wait
+        int step = 0;
+        Plan wait;
+        int64_t frame = 0;
+        double until = 0;
+        std::vector<int> waiters;  // in the order they began to wait
+    };
+    uint64_t seed = 0;
+    std::vector<Seq> seqs;
+    bool flags[kFlags] = {};
+    std::vector<std::string> log;
+
+    bool Running(int s) const {
+        const Seq& q = seqs[size_t(s)];
+        return q.handed && q.running && !q.cancelled;
+    }
+    bool Due(const Seq& q) const {
+        switch (q.wait.kind) {
+            case Kind::Frames: return Time::Frame() >= q.frame;
+            case Kind::Scaled: return Time::Frame() >= q.frame && Time::Now() >= q.until - 1e-9;
+            case Kind::Real: return Time::Frame() >= q.frame && Time::RealNow() >= q.until - 1e-9;
+            case Kind::Until: return Time::Frame() >= q.frame && flags[q.wait.flag];
+            case Kind::For: return !Running(q.wait.target);
+        }
+        return false;
+    }
+    void Stop(int s) {
+        Seq& q = seqs[size_t(s)];
+        if (!q.handed || !q.running) return;
+        if (!q.waiting) {
+            q.cancelled = true;  // executing: gone when it next waits
+            return;
+        }
+        q.running = q.waiting = false;
+    }
+    void Start() {
+        seqs.emplace_back();
+        size_t s = seqs.size() - 1;
+        Go(int(s));
+        seqs[s].handed = true;
+    }
+    // Runs sequence s from its current step to its next wait (or its end).
+    void Go(int s) {
+        for (;;) {
+            Plan p = PlanOf(s, seqs[size_t(s)].step, int(seqs.size()), seed);
+            if (p.end) {
+                Seq& q = seqs[size_t(s)];
+                bool cancelled = q.cancelled;
+                q.running = false;
+                if (cancelled) return;
+                std::vector<int> waiters = std::move(q.waiters);
+                for (int w : waiters) {
+                    Seq& other = seqs[size_t(w)];
+                    if (other.running && other.waiting && other.wait.kind == Kind::For && other.wait.target == s) Resume(w);
+                }
+                return;
+            }
+            if (p.stop >= 0) Stop(p.stop);
+            if (p.start) Start();
+            if (p.flip >= 0) flags[p.flip] = !flags[p.flip];
+            Seq& q = seqs[size_t(s)];
+            if (p.kind == Kind::For && !Running(p.target)) {  // nothing to wait for
+                log.push_back(std::to_string(s) + ":" + std::to_string(q.step) + "@" + std::to_string(Time::Frame()));
+                ++q.step;
+                continue;
+            }
+            if (q.cancelled) {
+                q.running = false;
+                return;
+            }
+            q.wait = p;
+            q.waiting = true;
+            q.frame = Time::Frame() + (p.kind == Kind::Frames ? std::max(1, p.frames) : 1);
+            if (p.kind == Kind::Scaled) q.until = Time::Now() + p.seconds;
+            if (p.kind == Kind::Real) q.until = Time::RealNow() + p.seconds;
+            if (p.kind == Kind::For) seqs[size_t(p.target)].waiters.push_back(s);
+            return;
+        }
+    }
+    void Resume(int s) {
+        Seq& q = seqs[size_t(s)];
+        q.waiting = false;
+        log.push_back(std::to_string(s) + ":" + std::to_string(q.step) + "@" + std::to_string(Time::Frame()));
+        ++q.step;
+        Go(s);
+    }
+    void Phase() {
+        const size_t before = seqs.size();
+        for (size_t s = 0; s < before; ++s)
+            if (seqs[s].running && seqs[s].waiting && Due(seqs[s])) Resume(int(s));
+    }
+};
+
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : std::string("(end)"); };
+    return ", first difference at " + std::to_string(i) + ": " + at(a) + " against " + at(b);
+}
+
+class Randomly : public Component {
+public:
+    uint64_t seed = 0;
+    bool flags[kFlags] = {};
+    std::vector<Coroutine> handles;
+    std::vector<std::string> log;
+    // Every few frames a sequence also starts in the update phase, before the frame's coroutine phase.
+    static bool StartsInUpdate() { return Time::Frame() % 5 == 0; }
+    void OnUpdate() override {
+        if (StartsInUpdate()) Start();
+    }
+    void Start() {
+        int serial = int(handles.size());
+        handles.emplace_back();
+        Coroutine c = StartCoroutine(Body(serial));
+        handles[size_t(serial)] = c;
+    }
+    Task Body(int serial) {
+        for (int step = 0;; ++step) {
+            Plan p = PlanOf(serial, step, int(handles.size()), seed);
+            if (p.end) co_return;
+            if (p.stop >= 0) handles[size_t(p.stop)].Stop();
+            if (p.start) Start();
+            if (p.flip >= 0) flags[p.flip] = !flags[p.flip];
+            switch (p.kind) {
+                case Kind::Frames: co_await WaitFrames{p.frames}; break;
+                case Kind::Scaled: co_await WaitSeconds{p.seconds}; break;
+                case Kind::Real: co_await WaitRealSeconds{p.seconds}; break;
+                case Kind::Until: co_await WaitUntil{[this, f = p.flag] { return flags[f]; }}; break;
+                case Kind::For: co_await WaitFor{handles[size_t(p.target)]}; break;
+            }
+            log.push_back(std::to_string(serial) + ":" + std::to_string(step) + "@" + std::to_string(Time::Frame()));
+        }
+    }
+};
+}  // namespace
+
+TEST(CoroutineOrder, RandomWaitsResumeAsAWalkOverEverySequenceInStartOrder) {
+    static const float kScales[] = {1, 1, 0, 0.5f, 2, 1.37f};
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Scene scene;
+        Randomly& real = scene.CreateObject("random").AddComponent<Randomly>();
+        real.seed = seed;
+        Model model;
+        model.seed = seed;
+        scene.Tick(kDt);
+        for (int i = 0; i < 40; ++i) {
+            real.Start();
+            model.Start();
+        }
+        ASSERT_EQ(real.log, model.log);
+        for (int frame = 0; frame < 240; ++frame) {
+            Time::SetScale(kScales[Mix(seed * 1000 + uint64_t(frame)) % 6]);
+            scene.Tick(kDt);
+            if (Randomly::StartsInUpdate()) model.Start();
+            model.Phase();  // Time now reads as it did in the frame's coroutine phase
+            ASSERT_EQ(real.log, model.log) << "frame " << Time::Frame() << FirstDifference(real.log, model.log);
+        }
+        EXPECT_GT(model.log.size(), 2000u) << "the walk had too little to do";
+        size_t running = 0;
+        for (size_t s = 0; s < model.seqs.size(); ++s) running += model.Running(int(s)) ? 1 : 0;
+        for (const Coroutine& c : real.handles) EXPECT_EQ(c.IsRunning(), model.Running(int(&c - real.handles.data())));
+        EXPECT_EQ(scene.Coroutines().RunningCount(), running);
+        Time::SetScale(1);
+    }
+}
