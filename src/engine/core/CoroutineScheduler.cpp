@@ -136,6 +136,12 @@ void CoroutineScheduler::Run(Routine* r, WaitList* homeList, Waiting* home) {
 // from when that is in the same list, otherwise among the list's joiners.
 void CoroutineScheduler::File(Routine* r, WaitList* homeList, Waiting* home) {
     WaitState& wait = r->handle.promise().wait;
+    if (wait.kind == WaitState::Kind::ScaledTime || wait.kind == WaitState::Kind::RealTime) {
+        const bool real = wait.kind == WaitState::Kind::RealTime;
+        r->filed = real ? Filed::RealTimer : Filed::ScaledTimer;
+        PushTimer(real ? realTimers_ : scaledTimers_, {wait.until, wait.frame, r->id, r});
+        return;
+    }
     Waiting entry{r->id, r, wait.kind, wait.frame, wait.until, nullptr, 0};
     if (wait.kind == WaitState::Kind::Routine) {
         Routine* target = Resolve(wait.target, wait.routine);
@@ -169,6 +175,7 @@ CoroutineScheduler::Waiting* CoroutineScheduler::Search(WaitList& list, uint64_t
 
 // Takes a sequence out of the list it waits in (a joiner is dropped when the list takes its joiners).
 void CoroutineScheduler::Unfile(Routine* r) {
+    if (Timed(r->filed)) ++(r->filed == Filed::RealTimer ? realTimers_ : scaledTimers_).stale;  // dropped when popped
     WaitList* list = r->filed == Filed::FrameList ? &frameWaits_ : r->filed == Filed::EndList ? &endWaits_ : nullptr;
     r->filed = Filed::Nowhere;
     if (!list) return;
@@ -321,17 +328,69 @@ bool CoroutineScheduler::Due(const Waiting& w) const {
     return false;
 }
 
+namespace {
+bool Sooner(const auto& a, const auto& b) { return a.until > b.until; }  // heap order: soonest on top
+}
+
+void CoroutineScheduler::PushTimer(TimerQueue& queue, const Timer& timer) {
+    // Stale entries of stopped sequences are dropped once they are half of a sizeable queue.
+    if (queue.stale > 32 && queue.stale * 2 > queue.heap.size()) {
+        std::erase_if(queue.heap, [this](const Timer& t) { return !Current(t); });
+        std::make_heap(queue.heap.begin(), queue.heap.end(), Sooner<Timer, Timer>);
+        queue.stale = 0;
+    }
+    queue.heap.push_back(timer);
+    std::push_heap(queue.heap.begin(), queue.heap.end(), Sooner<Timer, Timer>);
+}
+
+// Moves the timers whose clock value is reached (what `Due` asks of a timed wait) out of the queue.
+void CoroutineScheduler::TakeDueTimers(TimerQueue& queue, double now) {
+    while (!queue.heap.empty() && now >= queue.heap.front().until - 1e-9) {
+        std::pop_heap(queue.heap.begin(), queue.heap.end(), Sooner<Timer, Timer>);
+        Timer t = queue.heap.back();
+        queue.heap.pop_back();
+        if (!Current(t)) {
+            if (queue.stale > 0) --queue.stale;
+            continue;
+        }
+        (Time::Frame() >= t.frame ? dueTimers_ : heldTimers_).push_back(t);
+    }
+}
+
+// The timed waits that are over this frame, in start order.
+void CoroutineScheduler::TakeDueTimers() {
+    dueTimers_.clear();
+    // Held timers were due by their clock in an earlier phase of this scene's clocks: both checks again.
+    std::vector<Timer> held = std::exchange(heldTimers_, {});
+    for (const Timer& t : held) {
+        if (!Current(t)) continue;
+        const bool real = t.routine->filed == Filed::RealTimer;
+        double now = real ? Time::RealNow() : Time::Now();
+        if (now < t.until - 1e-9)
+            PushTimer(real ? realTimers_ : scaledTimers_, t);
+        else
+            (Time::Frame() >= t.frame ? dueTimers_ : heldTimers_).push_back(t);
+    }
+    TakeDueTimers(scaledTimers_, Time::Now());
+    TakeDueTimers(realTimers_, Time::RealNow());
+    std::sort(dueTimers_.begin(), dueTimers_.end(), [](const Timer& a, const Timer& b) { return a.id < b.id; });
+}
+
 void CoroutineScheduler::ResumeFrameWaits() {
     WaitList& list = frameWaits_;
     Merge(list);
+    TakeDueTimers();
     walkingFrame_ = true;
     cursor_ = 0;
     limit_ = nextId_;
     lateJoiners_.clear();
+    constexpr uint64_t kNone = ~uint64_t{0};
     const size_t count = list.items.size();
-    for (size_t i = 0;;) {
+    for (size_t i = 0, k = 0;;) {
         while (i < count && !list.items[i].routine) ++i;
-        if (!lateJoiners_.empty() && (i == count || lateJoiners_.front().first < list.items[i].id)) {
+        const uint64_t fromList = i < count ? list.items[i].id : kNone;
+        const uint64_t fromTimers = k < dueTimers_.size() ? dueTimers_[k].id : kNone;
+        if (!lateJoiners_.empty() && lateJoiners_.front().first < std::min(fromList, fromTimers)) {
             auto [id, r] = lateJoiners_.front();
             std::pop_heap(lateJoiners_.begin(), lateJoiners_.end(), std::greater<>{});
             lateJoiners_.pop_back();
@@ -343,7 +402,16 @@ void CoroutineScheduler::ResumeFrameWaits() {
             Run(r);
             continue;
         }
-        if (i == count) break;
+        if (fromTimers < fromList) {
+            const Timer t = dueTimers_[k++];
+            cursor_ = t.id;
+            if (!Current(t)) continue;  // stopped since the phase began
+            t.routine->filed = Filed::Nowhere;
+            t.routine->handle.promise().wait = WaitState{};
+            Run(t.routine);
+            continue;
+        }
+        if (fromList == kNone) break;
         Waiting& w = list.items[i++];
         cursor_ = w.id;
         if (!Due(w)) continue;
@@ -354,6 +422,7 @@ void CoroutineScheduler::ResumeFrameWaits() {
         r->handle.promise().wait = WaitState{};
         Run(r, &list, &w);
     }
+    dueTimers_.clear();
     walkingFrame_ = false;
 }
 

@@ -5,7 +5,9 @@
 //
 // Waiting sequences are kept in two lists in start order, one for the coroutine phase and one for the
 // end-of-frame phase, each entry carrying what its sequence waits for, so a phase reads only its own list
-// and touches a sequence only to resume it.
+// and touches a sequence only to resume it. Waits for scaled or real seconds sit instead in one queue per
+// clock, soonest first: a phase takes out only those that are due and resumes them in start order among
+// the list's entries.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -21,7 +23,7 @@ class Component;
 // One sequence the scheduler runs. Kept in a pool: the address stays valid while the scheduler lives, and
 // `id` tells whether it still holds the same sequence (0: free).
 struct ScheduledRoutine {
-    enum class Filed : uint8_t { Nowhere, FrameList, FrameJoining, EndList, EndJoining };
+    enum class Filed : uint8_t { Nowhere, FrameList, FrameJoining, EndList, EndJoining, ScaledTimer, RealTimer };
     uint64_t id = 0;
     Task::Handle handle{};
     Component* owner = nullptr;
@@ -87,6 +89,18 @@ private:
         size_t holes = 0;
         Filed listed, waiting;             // the marks of a sequence in the list and among the joiners
     };
+    // A wait for a clock value. An entry whose sequence no longer holds `id` or left the queue is stale.
+    struct Timer {
+        double until = 0;
+        int64_t frame = 0;
+        uint64_t id = 0;
+        Routine* routine = nullptr;
+    };
+    // The timed waits of one clock, a min-heap by the clock value to reach.
+    struct TimerQueue {
+        std::vector<Timer> heap;
+        size_t stale = 0;
+    };
 
     Routine* Add(Component* owner, Task::Handle handle, Routine* parent);
     void Free(Routine* r);
@@ -97,6 +111,11 @@ private:
     void Merge(WaitList& list);
     bool Ready(const Routine& r, bool endOfFramePhase) const;
     bool Due(const Waiting& w) const;
+    static bool Timed(Filed f) { return f == Filed::ScaledTimer || f == Filed::RealTimer; }
+    bool Current(const Timer& t) const { return t.routine->id == t.id && Timed(t.routine->filed); }
+    void PushTimer(TimerQueue& queue, const Timer& timer);
+    void TakeDueTimers(TimerQueue& queue, double now);
+    void TakeDueTimers();
     void Finish(Routine* r);
     void Remove(Routine* r);
     void Link(Routine* r);
@@ -109,6 +128,10 @@ private:
     std::vector<Routine*> free_;
     WaitList frameWaits_{{}, {}, {}, {}, 0, Filed::FrameList, Filed::FrameJoining};
     WaitList endWaits_{{}, {}, {}, {}, 0, Filed::EndList, Filed::EndJoining};
+    TimerQueue scaledTimers_, realTimers_;
+    // Timers whose clock value is reached but not their first frame (filed this frame), and the due ones
+    // of the running coroutine phase in start order.
+    std::vector<Timer> heldTimers_, dueTimers_;
     // While the coroutine phase walks its list: the place reached, the first id started during the phase
     // and the sequences filed meanwhile that may be ready before the walk ends (a min-heap by id).
     bool walkingFrame_ = false;
