@@ -139,7 +139,7 @@ void CoroutineScheduler::File(Routine* r, WaitList* homeList, Waiting* home) {
     if (wait.kind == WaitState::Kind::ScaledTime || wait.kind == WaitState::Kind::RealTime) {
         const bool real = wait.kind == WaitState::Kind::RealTime;
         r->filed = real ? Filed::RealTimer : Filed::ScaledTimer;
-        PushTimer(real ? realTimers_ : scaledTimers_, {wait.until, wait.frame, r->id, r});
+        PushTimer(real ? realTimers_ : scaledTimers_, {wait.until, wait.frame, r->id, r, r->handle.address()});
         return;
     }
     Waiting entry{r->id, r, wait.kind, wait.frame, wait.until, nullptr, 0};
@@ -329,40 +329,40 @@ bool CoroutineScheduler::Due(const Waiting& w) const {
 }
 
 namespace {
-bool Sooner(const auto& a, const auto& b) { return a.until > b.until; }  // heap order: soonest on top
-}
+struct Sooner {  // heap order: the soonest on top
+    bool operator()(const auto& a, const auto& b) const { return a.until > b.until; }
+};
+}  // namespace
 
 void CoroutineScheduler::PushTimer(TimerQueue& queue, const Timer& timer) {
     // Stale entries of stopped sequences are dropped once they are half of a sizeable queue.
     if (queue.stale > 32 && queue.stale * 2 > queue.heap.size()) {
         std::erase_if(queue.heap, [this](const Timer& t) { return !Current(t); });
-        std::make_heap(queue.heap.begin(), queue.heap.end(), Sooner<Timer, Timer>);
+        std::make_heap(queue.heap.begin(), queue.heap.end(), Sooner{});
         queue.stale = 0;
     }
     queue.heap.push_back(timer);
-    std::push_heap(queue.heap.begin(), queue.heap.end(), Sooner<Timer, Timer>);
+    std::push_heap(queue.heap.begin(), queue.heap.end(), Sooner{});
 }
 
 // Moves the timers whose clock value is reached (what `Due` asks of a timed wait) out of the queue.
 void CoroutineScheduler::TakeDueTimers(TimerQueue& queue, double now) {
     while (!queue.heap.empty() && now >= queue.heap.front().until - 1e-9) {
-        std::pop_heap(queue.heap.begin(), queue.heap.end(), Sooner<Timer, Timer>);
-        Timer t = queue.heap.back();
+        std::pop_heap(queue.heap.begin(), queue.heap.end(), Sooner{});
+        // Stale ones are dropped when the walk reaches them: their records are not read here.
+        (Time::Frame() >= queue.heap.back().frame ? dueTimers_ : heldTimers_).push_back(queue.heap.back());
         queue.heap.pop_back();
-        if (!Current(t)) {
-            if (queue.stale > 0) --queue.stale;
-            continue;
-        }
-        (Time::Frame() >= t.frame ? dueTimers_ : heldTimers_).push_back(t);
     }
 }
 
 // The timed waits that are over this frame, in start order.
 void CoroutineScheduler::TakeDueTimers() {
     dueTimers_.clear();
-    // Held timers were due by their clock in an earlier phase of this scene's clocks: both checks again.
-    std::vector<Timer> held = std::exchange(heldTimers_, {});
-    for (const Timer& t : held) {
+    // Held timers reached their clock value before their first frame: both checks again (a new scene
+    // restarts the clocks).
+    std::swap(held_, heldTimers_);
+    heldTimers_.clear();
+    for (const Timer& t : held_) {
         if (!Current(t)) continue;
         const bool real = t.routine->filed == Filed::RealTimer;
         double now = real ? Time::RealNow() : Time::Now();
@@ -385,6 +385,7 @@ void CoroutineScheduler::ResumeFrameWaits() {
     limit_ = nextId_;
     lateJoiners_.clear();
     constexpr uint64_t kNone = ~uint64_t{0};
+    constexpr size_t kFetchAhead = 3;  // records and sequence frames are scattered: overlap their misses
     const size_t count = list.items.size();
     for (size_t i = 0, k = 0;;) {
         while (i < count && !list.items[i].routine) ++i;
@@ -403,6 +404,10 @@ void CoroutineScheduler::ResumeFrameWaits() {
             continue;
         }
         if (fromTimers < fromList) {
+            if (k + kFetchAhead < dueTimers_.size()) {
+                __builtin_prefetch(dueTimers_[k + kFetchAhead].routine);
+                __builtin_prefetch(dueTimers_[k + kFetchAhead].state);
+            }
             const Timer t = dueTimers_[k++];
             cursor_ = t.id;
             if (!Current(t)) continue;  // stopped since the phase began

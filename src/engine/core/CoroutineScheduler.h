@@ -95,8 +95,10 @@ private:
         int64_t frame = 0;
         uint64_t id = 0;
         Routine* routine = nullptr;
+        void* state = nullptr;  // the sequence's frame, fetched ahead of its resume
     };
-    // The timed waits of one clock, a min-heap by the clock value to reach.
+    // The timed waits of one clock, a min-heap by the clock value to reach. `stale` counts the entries
+    // left since the last clean-up (at most that many are stale).
     struct TimerQueue {
         std::vector<Timer> heap;
         size_t stale = 0;
@@ -131,7 +133,7 @@ private:
     TimerQueue scaledTimers_, realTimers_;
     // Timers whose clock value is reached but not their first frame (filed this frame), and the due ones
     // of the running coroutine phase in start order.
-    std::vector<Timer> heldTimers_, dueTimers_;
+    std::vector<Timer> heldTimers_, dueTimers_, held_;
     // While the coroutine phase walks its list: the place reached, the first id started during the phase
     // and the sequences filed meanwhile that may be ready before the walk ends (a min-heap by id).
     bool walkingFrame_ = false;
