@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -14,7 +15,14 @@ std::vector<Camera*>& Cameras() {
     return cameras;
 }
 int g_nextCameraIndex = 0;
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
+
+bool Camera::View::SameAs(const View& o) const {
+    return stamp == o.stamp && SameBits(shake.x, o.shake.x) && SameBits(shake.y, o.shake.y) && SameBits(size, o.size) &&
+           SameBits(aspect, o.aspect);
+}
 
 Camera::Camera() : creationIndex_(g_nextCameraIndex++) { Cameras().push_back(this); }
 
@@ -23,8 +31,14 @@ Camera::~Camera() { std::erase(Cameras(), this); }
 Camera* Camera::Main() {
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
+    const std::vector<Camera*>& cameras = Cameras();
+    if (cameras.size() == 1) {
+        // The only camera is the first active one, tagged or not.
+        Camera* only = cameras.front();
+        return &only->GetScene() == scene && only->IsActiveAndEnabled() ? only : nullptr;
+    }
     Camera* first = nullptr;
-    for (Camera* c : Cameras()) {
+    for (Camera* c : cameras) {
         if (&c->GetScene() != scene || !c->IsActiveAndEnabled()) continue;
         if (c->Object().CompareTag("MainCamera")) return c;
         if (!first) first = c;
@@ -36,7 +50,14 @@ Vec2 Camera::ViewCenter() const { return Object().Position().xy() + shakeOffset;
 
 Vec2 Camera::HalfExtents() const { return {orthographicSize * Screen::DesignAspect(), orthographicSize}; }
 
-Rect Camera::ViewRect() const { return Rect::FromCenter(ViewCenter(), HalfExtents() * 2.0f); }
+Rect Camera::ViewRect() const {
+    const View now{Object().TransformStamp(), shakeOffset, orthographicSize, Screen::DesignAspect()};
+    if (!now.SameAs(view_)) {
+        view_ = now;
+        viewRect_ = Rect::FromCenter(ViewCenter(), HalfExtents() * 2.0f);
+    }
+    return viewRect_;
+}
 
 float Camera::PixelsPerUnit() const {
     return orthographicSize > 0 ? Screen::DesignHeight() * 0.5f / orthographicSize : 0.0f;

@@ -3,6 +3,8 @@
 // shows `orthographicSize` world units above and below the centre; the width follows the design aspect
 // (1080 x 1920, portrait). Screen coordinates are design pixels: origin top-left, y down (Screen.h).
 // Everything here is plain maths on transforms and works headless.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Affine2.h"
@@ -41,7 +43,17 @@ public:
     int CreationIndex() const { return creationIndex_; }
 
 private:
+    // What the view rectangle was worked out from: it is worked out again only when one of these changes.
+    struct View {
+        uint64_t stamp = ~uint64_t{0};
+        Vec2 shake;
+        float size = 0, aspect = 0;
+        bool SameAs(const View& other) const;  // bit for bit
+    };
+
     int creationIndex_;
+    mutable View view_;
+    mutable Rect viewRect_{};
 };
 
 }  // namespace engine

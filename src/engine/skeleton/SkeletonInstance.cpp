@@ -26,14 +26,9 @@ bool SameAnimations(const std::vector<AnimationState::TrackPose>& a, const std::
     return true;
 }
 
-bool KeysBone(const std::vector<AnimationState::TrackPose>& poses, int bone) {
-    for (const AnimationState::TrackPose& p : poses)
-        for (const AnimationTimeline& line : p.animation->timelines)
-            if (line.target == bone && (line.kind == AnimationTimeline::Kind::Rotate ||
-                                        line.kind == AnimationTimeline::Kind::Translate ||
-                                        line.kind == AnimationTimeline::Kind::Scale))
-                return true;
-    return false;
+bool MovesBone(const AnimationTimeline& line) {
+    return line.kind == AnimationTimeline::Kind::Rotate || line.kind == AnimationTimeline::Kind::Translate ||
+           line.kind == AnimationTimeline::Kind::Scale;
 }
 
 Rect CornersBounds(const Affine2& m, const Rect& r) {
@@ -73,7 +68,20 @@ bool SkeletonInstance::Initialize(std::shared_ptr<const SkeletonData> data) {
     skeleton_ = std::make_unique<engine::Skeleton>(std::move(data));
     bounds_ = skeleton_->Bounds();
     RememberLocals();
+    IndexSlots();
     return true;
+}
+
+void SkeletonInstance::IndexSlots() {
+    const auto& bones = skeleton_->Bones();
+    const auto& slots = skeleton_->Slots();
+    boneSlots_.assign(bones.size() + 1, 0);
+    for (const Slot& s : slots) ++boneSlots_[size_t(&s.GetBone() - bones.data()) + 1];
+    for (size_t b = 0; b < bones.size(); ++b) boneSlots_[b + 1] += boneSlots_[b];
+    slotsByBone_.assign(slots.size(), 0);
+    std::vector<int> next(boneSlots_.begin(), boneSlots_.end() - 1);
+    for (size_t i = 0; i < slots.size(); ++i) slotsByBone_[size_t(next[size_t(&slots[i].GetBone() - bones.data())]++)] = int(i);
+    unsettled_.assign(bones.size(), 0);
 }
 
 engine::Skeleton& SkeletonInstance::Skeleton() {
@@ -234,14 +242,22 @@ void SkeletonInstance::RememberLocals() const {
 
 // The bone's ancestors still stand where the last evaluation put them, and will stay there when the
 // pending refresh is evaluated: none is bound, none keyed by pending bone keys, none changed since.
+void SkeletonInstance::MarkUnsettledBones() const {
+    std::fill(unsettled_.begin(), unsettled_.end(), 0);
+    for (const BoundPose& b : boundPoses_) unsettled_[size_t(b.bone)] = 1;
+    for (const AnimationState::TrackPose& p : keysBefore_)
+        for (const AnimationTimeline& line : p.animation->timelines)
+            if (MovesBone(line) && line.target >= 0 && size_t(line.target) < unsettled_.size())
+                unsettled_[size_t(line.target)] = 1;
+}
+
+// Needs MarkUnsettledBones first.
 bool SkeletonInstance::SettledAncestors(int bone) const {
     const auto& bones = skeleton_->Bones();
     for (const Bone* a = bones[bone].Parent(); a; a = a->Parent()) {
         int i = static_cast<int>(a - bones.data());
-        for (const BoundPose& b : boundPoses_)
-            if (b.bone == i) return false;
+        if (unsettled_[size_t(i)]) return false;
         if (!(evaluatedLocals_[i] == BoneLocal{a->x, a->y, a->rotation, a->scaleX, a->scaleY})) return false;
-        if (KeysBone(keysBefore_, i)) return false;
     }
     return true;
 }
@@ -256,6 +272,7 @@ std::optional<Rect> SkeletonInstance::BoundsCore() const {
     const auto& slots = skeleton_->Slots();
     std::optional<Rect> core;
     float reach = 0;
+    MarkUnsettledBones();
     for (const BoundPose& bound : boundPoses_) {
         int bone = bound.bone;
         if (!SettledAncestors(bone)) continue;
@@ -272,9 +289,9 @@ std::optional<Rect> SkeletonInstance::BoundsCore() const {
         float ex = local.a * local.a + local.b * local.b, ey = local.c * local.c + local.d * local.d;
         float shear = local.a * local.c + local.b * local.d;
         if (!(ex > 1e-6f && ey > 1e-6f && shear * shear <= 1e-10f * ex * ey)) continue;
-        for (const Slot& s : slots) {
-            const Attachment* a = s.GetAttachment();
-            if (!a || &s.GetBone() != &bones[bone]) continue;
+        for (int k = boneSlots_[size_t(bone)]; k < boneSlots_[size_t(bone) + 1]; ++k) {
+            const Attachment* a = slots[size_t(slotsByBone_[size_t(k)])].GetAttachment();
+            if (!a) continue;
             Rect r = CornersBounds(pose, a->bounds);
             reach = std::max({reach, std::fabs(r.x), std::fabs(r.y), std::fabs(r.x + r.w), std::fabs(r.y + r.h)});
             core = core ? core->Union(r) : r;

@@ -8,6 +8,7 @@
 // the bone transforms and bounds pending. Reading the skeleton or its bounds evaluates what is pending,
 // in order, so the result is the one an eager refresh at request time would have given. Bone and Slot
 // references kept across frames see the pose as of its last evaluation.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,8 @@ private:
     void Pose() const;
     void RememberLocals() const;
     bool SettledAncestors(int bone) const;
+    void IndexSlots();
+    void MarkUnsettledBones() const;
     void ClearPending();
 
     std::unique_ptr<engine::Skeleton> skeleton_;
@@ -100,6 +103,10 @@ private:
     TrackPoses scratch_;
     mutable std::vector<BoneLocal> evaluatedLocals_;  // every bone's local pose at the last evaluation
     mutable Rect bounds_{};
+    // The slots of each bone, in slot order: those of bone b are slotsByBone_[boneSlots_[b] .. boneSlots_[b + 1]).
+    std::vector<int> slotsByBone_;
+    std::vector<int> boneSlots_;
+    mutable std::vector<uint8_t> unsettled_;  // per bone: bound, or keyed by the pending earlier bone keys
 };
 
 }  // namespace engine

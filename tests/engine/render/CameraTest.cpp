@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -11,6 +13,7 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override { Screen::Reset(); }
+    void TearDown() override { Screen::Reset(); }
     Camera& MakeCamera(const char* name, Vec3 position, float size, const char* tag = nullptr) {
         SceneObject& o = scene.CreateObject(name, nullptr, false);
         if (tag) o.SetTag(tag);
@@ -59,6 +62,57 @@ TEST_F(CameraTest, ViewRectFollowsTheDesignAspect) {
     EXPECT_NEAR(r.h, 16.0f, 1e-4f);
     EXPECT_NEAR(r.w, 16.0f * 1080 / 1920, 1e-4f);
     ExpectNear(r.Center(), {0, 0});
+}
+
+// The view rectangle is kept between changes: after each change it must be the one worked out afresh.
+TEST_F(CameraTest, ViewRectFollowsEveryChangeOfWhatItDependsOn) {
+    SceneObject& rig = scene.CreateObject("rig");
+    Camera& cam = MakeCamera("cam", {3, 4, 0}, 6);
+    cam.Object().SetParent(&rig, false);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the camera moves", [&] { cam.Object().SetLocalPosition({-2, 7, 0}); }},
+        {"its parent moves", [&] { rig.SetLocalPosition({10, -1, 0}); }},
+        {"its parent turns and grows", [&] {
+             rig.SetLocalRotation(30);
+             rig.SetLocalScale(2);
+         }},
+        {"a shake", [&] { cam.shakeOffset = {0.25f, -0.5f}; }},
+        {"a zoom", [&] { cam.orthographicSize = 9; }},
+        {"another design size", [] { Screen::SetDesignSize(1920, 1080); }},
+        {"the shake ends", [&] { cam.shakeOffset = {}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam.ViewRect();
+        c.change();
+        Rect fresh = Rect::FromCenter(cam.ViewCenter(), cam.HalfExtents() * 2.0f);
+        Rect kept = cam.ViewRect();
+        EXPECT_EQ(kept.x, fresh.x);
+        EXPECT_EQ(kept.y, fresh.y);
+        EXPECT_EQ(kept.w, fresh.w);
+        EXPECT_EQ(kept.h, fresh.h);
+    }
+}
+
+TEST_F(CameraTest, TheOnlyCameraIsMainWhileActiveWhateverItsTag) {
+    Camera& cam = MakeCamera("cam", {}, 5, "Untagged");
+    EXPECT_EQ(Camera::Main(), &cam);
+    cam.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    cam.SetEnabled(true);
+    cam.Object().SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    cam.Object().SetActive(true);
+    EXPECT_EQ(Camera::Main(), &cam);
+    {
+        Scene other;  // now the current scene: the camera belongs to another
+        EXPECT_EQ(Camera::Main(), nullptr);
+    }
 }
 
 TEST_F(CameraTest, MainPrefersTheMainCameraTag) {
