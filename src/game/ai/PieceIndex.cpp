@@ -60,9 +60,9 @@ void PieceIndex::Moves(SceneObject& piece) {
     watched_.push_back(&piece);
 }
 
-// A watched piece is let go once it lies still, and not in the frame it was spawned or flung in.
+// A watched piece is let go once it lies still, and not in the frame it was spawned or flung in. The
+// grid is laid out again after the positions are read: a piece not read yet has no place to count.
 void PieceIndex::Refresh() {
-    if (columns_ == 0 || tracked_.size() > 2 * laidOutFor_ + 64) Layout();
     const int64_t frame = engine::Time::Frame();
     size_t kept = 0;
     for (SceneObject* piece : watched_) {
@@ -75,6 +75,7 @@ void PieceIndex::Refresh() {
             t.watched = false;
     }
     watched_.resize(kept);
+    if (columns_ == 0 || tracked_.size() > 2 * laidOutFor_ + 64) Layout();
 }
 
 bool PieceIndex::PositionOf(const SceneObject& piece, Vec2& position) const {
