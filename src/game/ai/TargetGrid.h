@@ -18,8 +18,13 @@ template <class Point>
 class TargetGrid {
 public:
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
-    // A snapshot asked fewer times than this is scanned; filing it would cost more than it saves.
+    // A snapshot is scanned for its first kScansBeforeFiling + smallSnapshot / size questions and filed
+    // after that: filing costs a few scans, and a search costs about as much as scanning smallSnapshot
+    // points, so a snapshot of a few dozen points is never worth filing.
     static constexpr int kScansBeforeFiling = 2;
+    static constexpr int kSmallSnapshot = 1024;
+
+    explicit TargetGrid(int smallSnapshot = kSmallSnapshot) : smallSnapshot_(smallSnapshot) {}
 
     // Starts a new snapshot.
     void Clear() {
@@ -40,7 +45,7 @@ public:
     template <class Accept>
     uint32_t Nearest(Point q, float bound, Accept accept) {
         if (entries_.empty() || !(bound > 0)) return kNone;
-        if (!filed_ && ++queries_ <= kScansBeforeFiling) return Scan(q, bound, accept);
+        if (!filed_ && ++queries_ <= ScansBeforeFiling()) return Scan(q, bound, accept);
         if (!Finite(q)) return kNone;
         if (!filed_) File();
         return Search(q, bound, accept);
@@ -59,6 +64,10 @@ private:
     // Float distances carry a few units of rounding; the stop rule keeps this much margin.
     static constexpr double kSlack = 1e-5;
     static constexpr int kMaxSide = 4096;
+
+    int ScansBeforeFiling() const {
+        return kScansBeforeFiling + static_cast<int>(static_cast<size_t>(smallSnapshot_) / entries_.size());
+    }
 
     static bool Finite(Point p) {
         if constexpr (requires { p.z; })
@@ -156,6 +165,7 @@ private:
     std::vector<uint32_t> cellOf_, cellStart_, next_;
     double originX_ = 0, originY_ = 0, cellSize_ = 1;
     int columns_ = 0, rows_ = 0;
+    int smallSnapshot_;
     int queries_ = 0;
     bool filed_ = false;
 };

@@ -91,31 +91,37 @@ float BoundFor(int kind, const std::vector<Vec3>& points, Vec3 q) {
 }  // namespace
 
 TEST(TargetGridTest, AnswersAsTheWalkInOrderOnSeededLayouts) {
-    for (const Layout& layout : Layouts()) {
-        for (uint64_t seed : {1u, 2u, 3u}) {
-            Random::Seed(seed);
-            std::vector<Vec3> points(layout.count);
-            std::vector<bool> filed(layout.count), hidden(layout.count);
-            for (int i = 0; i < layout.count; ++i) {
-                points[i] = layout.point();
-                filed[i] = Random::Range(0, 8) != 0;
-                hidden[i] = Random::Range(0, 6) == 0;
+    // Filed after two scans, and after as many as the game's rule asks for (small layouts stay scanned).
+    for (const int smallSnapshot : {0, TargetGrid<Vec3>::kSmallSnapshot}) {
+        for (const Layout& layout : Layouts()) {
+            for (uint64_t seed : {1u, 2u, 3u}) {
+                Random::Seed(seed);
+                std::vector<Vec3> points(layout.count);
+                std::vector<bool> filed(layout.count), hidden(layout.count);
+                for (int i = 0; i < layout.count; ++i) {
+                    points[i] = layout.point();
+                    filed[i] = Random::Range(0, 8) != 0;
+                    hidden[i] = Random::Range(0, 6) == 0;
+                }
+                TargetGrid<Vec3> grid(smallSnapshot);
+                grid.Clear();
+                for (uint32_t i = 0; i < points.size(); ++i)
+                    if (filed[i]) grid.Add(points[i], i);
+                auto visible = [&](uint32_t i) { return !hidden[i]; };
+                auto any = [](uint32_t) { return true; };
+                for (int query = 0; query < 200; ++query) {
+                    const Vec3 q = Random::Range(0, 4) == 0 ? points[Random::Range(0, layout.count)] : layout.query();
+                    const float bound = BoundFor(query % 4, points, q);
+                    const std::string where = layout.name + " seed " + std::to_string(seed) + " small " +
+                                              std::to_string(smallSnapshot) + " query " +
+                                              std::to_string(query) + " bound " + std::to_string(bound);
+                    EXPECT_EQ(grid.Nearest(q, bound, visible), WalkInOrder(points, filed, q, bound, visible)) << where;
+                    EXPECT_EQ(grid.Nearest(q, bound, any), WalkInOrder(points, filed, q, bound, any)) << where;
+                }
+                if (smallSnapshot == 0) {
+                    EXPECT_EQ(grid.Filed(), grid.Size() > 0) << layout.name;
+                }
             }
-            TargetGrid<Vec3> grid;
-            grid.Clear();
-            for (uint32_t i = 0; i < points.size(); ++i)
-                if (filed[i]) grid.Add(points[i], i);
-            auto visible = [&](uint32_t i) { return !hidden[i]; };
-            auto any = [](uint32_t) { return true; };
-            for (int query = 0; query < 200; ++query) {
-                const Vec3 q = Random::Range(0, 4) == 0 ? points[Random::Range(0, layout.count)] : layout.query();
-                const float bound = BoundFor(query % 4, points, q);
-                const std::string where = layout.name + " seed " + std::to_string(seed) + " query " +
-                                          std::to_string(query) + " bound " + std::to_string(bound);
-                EXPECT_EQ(grid.Nearest(q, bound, visible), WalkInOrder(points, filed, q, bound, visible)) << where;
-                EXPECT_EQ(grid.Nearest(q, bound, any), WalkInOrder(points, filed, q, bound, any)) << where;
-            }
-            EXPECT_EQ(grid.Filed(), grid.Size() > 0) << layout.name;
         }
     }
 }
@@ -147,7 +153,7 @@ TEST(TargetGridTest, PointsOnTheFloorPlaneAndMovesBetweenSnapshots) {
 }
 
 TEST(TargetGridTest, EmptyOrUnreachableSnapshotsHaveNoAnswer) {
-    TargetGrid<Vec3> grid;
+    TargetGrid<Vec3> grid(0);
     auto any = [](uint32_t) { return true; };
     for (int query = 0; query < 4; ++query) EXPECT_EQ(grid.Nearest({0, 0, 0}, 1e9f, any), kNone);
     grid.Add({5, 0, 0}, 3);
