@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutChanges.h"
 
 namespace engine::ui {
 namespace {
@@ -21,8 +22,27 @@ Color MoveTowards(Color from, Color to, float step) {
 }
 }  // namespace
 
-bool Button::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::Interactable(Object());
+bool Button::IsInteractable() const { return interactable && IsActiveAndEnabled() && GroupsInteractable(); }
+
+// The same answer as CanvasGroup::Interactable(Object()): walking up, the first enabled group that is
+// not interactable decides. Groups are made or freed, and objects move (noted by whoever moves them),
+// only with a count change; whether a group is enabled, destroyed or interactable is read live.
+bool Button::GroupsInteractable() const {
+    if (groupsAt_ != CanvasGroup::Changes() || groupsShownAt_ != LayoutChanges::ShownCount() ||
+        groupsUnder_ != Object().Parent()) {
+        groups_.clear();
+        for (const SceneObject* o = &Object(); o; o = o->Parent())
+            for (const auto& c : o->Components())
+                if (c->As<CanvasGroup>()) groups_.push_back(c.get());
+        groupsAt_ = CanvasGroup::Changes();
+        groupsShownAt_ = LayoutChanges::ShownCount();
+        groupsUnder_ = Object().Parent();
+    }
+    for (const Component* c : groups_) {
+        const auto* g = static_cast<const CanvasGroup*>(c);
+        if (!c->IsDestroyed() && g->Enabled() && !g->interactable) return false;
+    }
+    return true;
 }
 
 void Button::Press() {

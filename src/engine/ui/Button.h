@@ -3,6 +3,7 @@
 // is interactable; the pointer call-backs serve button animations. With `action` set ("Attack",
 // "Ultimate"), pressing that action's key clicks the button and clicking the button reports the action
 // through Input::GetButtonDown. The target graphic is tinted for pressed and disabled states.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,15 @@ private:
     Graphic* Target() const;
     Color StateColor() const;
     void ApplyTint(bool instant);
+    // CanvasGroup::Interactable of the object, from the groups above it kept between frames.
+    bool GroupsInteractable() const;
 
     bool pointerDown_ = false;
     bool pointerInside_ = false;
+    mutable std::vector<const Component*> groups_;  // every canvas group from this object up, nearest first
+    mutable uint64_t groupsAt_ = 0;                 // CanvasGroup::Changes() when gathered
+    mutable uint64_t groupsShownAt_ = 0;            // LayoutChanges::ShownCount() when gathered
+    mutable const SceneObject* groupsUnder_ = nullptr;
 };
 
 }  // namespace engine::ui

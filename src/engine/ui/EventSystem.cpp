@@ -80,7 +80,7 @@ EventSystem* EventSystem::Current() { return g_current; }
 // The first graphic of the canvas's hit order under the point is the top-most one.
 Graphic* EventSystem::RaycastCanvas(Canvas& canvas, Vec2 canvasPoint) const {
     for (Graphic* g : canvas.HitOrder())
-        if (g->Object().ActiveInHierarchy() && Hits(*g, canvasPoint)) return g;
+        if (g->raycastTarget && g->Object().ActiveInHierarchy() && Hits(*g, canvasPoint)) return g;
     return nullptr;
 }
 

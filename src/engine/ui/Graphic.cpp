@@ -6,7 +6,15 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::GetRectTransform() const { return Object().GetComponent<RectTransform>(); }
+// A rectangle made, freed or shown or hidden moves LayoutChanges::SizeCount(); one marked for removal
+// while hidden is still there to be asked.
+RectTransform* Graphic::GetRectTransform() const {
+    if (rectAt_ != LayoutChanges::SizeCount() || (rect_ && rect_->IsDestroyed())) {
+        rect_ = Object().GetComponent<RectTransform>();
+        rectAt_ = LayoutChanges::SizeCount();
+    }
+    return rect_;
+}
 
 Color Graphic::DrawColor(float alpha) const {
     Color c = color * tint_;

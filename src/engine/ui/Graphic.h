@@ -3,6 +3,8 @@
 // pointer hits, and a draw call in the object's local units. The UI pass draws graphics in hierarchy
 // order (children over parents, later siblings over earlier ones) and the event system hits the
 // top-most one whose rectangle holds the pointer.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiDrawContext.h"
@@ -33,6 +35,8 @@ public:
 
 private:
     Color tint_ = Color::White();
+    mutable RectTransform* rect_ = nullptr;
+    mutable uint64_t rectAt_ = 0;  // LayoutChanges::SizeCount() when rect_ was looked up
 };
 
 }  // namespace engine::ui

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutChanges.h"
 #include "engine/ui/PointerRecorder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiFixture.h"
@@ -288,4 +289,54 @@ TEST_F(EventSystemTest, AnActionKeyClicksTheBoundButtonAndClicksReportTheAction)
     EXPECT_TRUE(engine::Input::GetButtonDown("Attack"));
     Frame();
     EXPECT_FALSE(engine::Input::GetButtonDown("Attack"));
+}
+
+// Each change is made after the button was already asked and tinted: a button remembers the groups above
+// it between frames, and must follow every change to them.
+TEST_F(EventSystemTest, AButtonFollowsEveryChangeToTheCanvasGroupsAboveItInClicksAndTint) {
+    using engine::ui::CanvasGroup;
+    RectTransform& outer = Box("outer", {}, {600, 600}, nullptr, false);
+    RectTransform& inner = Box("inner", {}, {400, 400}, &outer.Object(), false);
+    RectTransform& elsewhere = Box("elsewhere", {}, {600, 600}, nullptr, false);
+    RectTransform& r = Box("button", {}, {200, 100}, &inner.Object());
+    auto& b = r.Object().AddComponent<Button>();
+    b.onClick.AddListener([this] { clicks.push_back("button"); });
+    auto* graphic = r.Object().GetComponent<engine::ui::Graphic>();
+    CanvasGroup* group = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"no group", [] {}, true},
+        {"a refusing group added two levels up", [&] { (group = &outer.Object().AddComponent<CanvasGroup>())->interactable = false; }, false},
+        {"the group allows again", [&] { group->interactable = true; }, true},
+        {"the group refuses again", [&] { group->interactable = false; }, false},
+        {"the group disabled", [&] { group->SetEnabled(false); }, true},
+        {"the group enabled", [&] { group->SetEnabled(true); }, false},
+        {"the group removed",
+         [&] {
+             scene.Destroy(*group);
+             scene.FlushDestroyed();
+         },
+         true},
+        {"a refusing group added to another branch", [&] { elsewhere.Object().AddComponent<CanvasGroup>().interactable = false; }, true},
+        {"the middle moved under it",
+         [&] {
+             inner.Object().SetParent(&elsewhere.Object(), false);
+             engine::ui::LayoutChanges::NoteShown();  // as whoever moves a shown UI object does
+         },
+         false},
+        {"the button moved back up", [&] { r.Object().SetParent(&outer.Object(), false); }, true},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        clicks.clear();
+        Tap(Centre());
+        Frame(30);
+        EXPECT_EQ(b.IsInteractable(), step.interactable) << step.change;
+        EXPECT_EQ(clicks.size(), step.interactable ? 1u : 0u) << step.change;
+        EXPECT_EQ(graphic->Tint(), step.interactable ? b.normalColor : b.disabledColor) << step.change;
+    }
 }
