@@ -199,6 +199,7 @@ void DesktopAndroidSide::PostEvent(const std::string& method, const std::string&
 void DesktopAndroidSide::Poll(const MessageHandler& handler) {
     Advance(engine::Time::RealDelta());
     TakeBackKey();
+    if (queue_.empty()) return;
     const int64_t frame = engine::Time::Frame();
     std::vector<Pending> due;
     auto split = std::stable_partition(queue_.begin(), queue_.end(), [frame](const Pending& p) { return p.frame >= frame; });
