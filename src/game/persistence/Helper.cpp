@@ -3,15 +3,17 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/TripleDes.h"
+#include "game/persistence/SaveCipher.h"
 #include "game/persistence/SavePassphrase.h"
 #include "game/persistence/SaveXml.h"
 #include "game/persistence/TextCodec.h"
 
 namespace game {
 
-std::string Helper::Encrypt(const std::string& input) {
+std::string Helper::Encrypt(const std::string& input, SaveCipher* kept) {
     const auto key = engine::Md5::Of(hash());
-    return engine::Base64::Encode(engine::TripleDes::EncryptEcb(key, engine::AsBytes(input)));
+    const engine::ByteView plain = engine::AsBytes(input);
+    return engine::Base64::Encode(kept ? kept->Encrypt(key, plain) : engine::TripleDes::EncryptEcb(key, plain));
 }
 
 std::string Helper::Decrypt(const std::string& input) {

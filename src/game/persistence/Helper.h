@@ -8,10 +8,13 @@
 
 namespace game {
 
+class SaveCipher;
+
 class Helper {
 public:
-    // Base64 cipher text of input. Equal inputs give equal outputs.
-    static std::string Encrypt(const std::string& input);
+    // Base64 cipher text of input. Equal inputs give equal outputs. With `kept`, the blocks unchanged
+    // since the last text enciphered through it are not enciphered again (the same answer).
+    static std::string Encrypt(const std::string& input, SaveCipher* kept = nullptr);
     // Plain text of a save string. Throws engine::CryptoError on bad Base64 or a failed decipher;
     // malformed UTF-8 in the result becomes U+FFFD.
     static std::string Decrypt(const std::string& input);

@@ -144,7 +144,7 @@ void SaveManager::Store() {
     }
     try {
         // A store that cannot write keeps the record in memory and writes it with the next change.
-        engine::StoredSettings::Instance().SetString(kSaveKey, Helper::Encrypt(Helper::Serialize(state)));
+        engine::StoredSettings::Instance().SetString(kSaveKey, Helper::Encrypt(Helper::Serialize(state), &cipher_));
     } catch (const engine::StorageError& error) {
         engine::Log::Error(std::string("Could not store the save: ") + error.what());
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/core/SceneSingleton.h"
+#include "game/persistence/SaveCipher.h"
 #include "game/persistence/SaveState.h"
 
 namespace game {
@@ -94,6 +95,7 @@ private:
     bool heldForFrame_ = false;
     int batches_ = 0;
     bool unsaved_ = false;  // a change is held back
+    SaveCipher cipher_;     // the last stored record's cipher blocks, reused for the unchanged ones
 };
 
 }  // namespace game
