@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
+#include "engine/core/TransformWatch.h"
 
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { Touch(); }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (watch_) watch_->Forget(*this);
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -80,6 +83,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     if (it == children_.rend()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(std::next(it).base());
+    if (owned->watchedBelow_ != 0) CountWatched(0u - owned->watchedBelow_);
     owned->parent_ = nullptr;
     owned->setParentStamp_ = 0;
     return owned;
@@ -93,6 +97,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     std::unique_ptr<SceneObject> self = parent_->DetachChild(this);
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    if (watchedBelow_ != 0) parent->CountWatched(watchedBelow_);
     Touch();
     if (keepWorldPosition) {
         SetPosition(world);
@@ -137,6 +142,17 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
     for (const SceneObject* o = parent_; o; o = o->parent_)
         if (o == &other) return true;
     return false;
+}
+
+// Every watched object in the subtree may have moved.
+void SceneObject::ReportMoved() {
+    if (watchRefs_ > 0) watch_->Report(*this);
+    for (const auto& child : children_)
+        if (child->watchedBelow_ != 0) child->ReportMoved();
+}
+
+void SceneObject::CountWatched(uint32_t delta) {
+    for (SceneObject* o = this; o; o = o->parent_) o->watchedBelow_ += delta;
 }
 
 // World transform: parent's world transform applied to this object's translation, z rotation and scale.

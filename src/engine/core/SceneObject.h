@@ -14,6 +14,7 @@ namespace engine {
 
 class Component;
 class Scene;
+class TransformWatch;
 
 class SceneObject {
 public:
@@ -90,6 +91,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend class TransformWatch;
     void AttachComponent(std::unique_ptr<Component> component);
     void PropagateActivate();
     void PropagateDeactivate();
@@ -111,7 +113,12 @@ private:
         field = value;
         Touch();
     }
-    void Touch() { stamp_ = ++transformClock_; }
+    void Touch() {
+        stamp_ = ++transformClock_;
+        if (watchedBelow_ != 0) ReportMoved();
+    }
+    void ReportMoved();
+    void CountWatched(uint32_t delta);  // added to this object's count and its ancestors' (wrapping)
     Vec2 Turned(Vec2 v) const;      // v turned by the local z angle
     Vec2 TurnedBack(Vec2 v) const;  // v turned by minus the local z angle
     Vec3 WalkUp(Vec3 local) const;  // this object's transform, then each ancestor's
@@ -123,6 +130,11 @@ private:
     // World position kept with the transform stamp it was worked out at; sine and cosine of the z angle.
     static inline thread_local uint64_t transformClock_ = 0;
     uint64_t stamp_ = 0;
+    uint32_t watchedBelow_ = 0;  // objects watched in this subtree, this one included
+    uint32_t watchRefs_ = 0;
+    bool watchReported_ = false;
+    TransformWatch* watch_ = nullptr;
+    size_t watchIndex_ = 0;
     mutable uint64_t positionStamp_ = 0;
     mutable Vec3 worldPosition_{};
     mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;

@@ -210,6 +210,7 @@ void PhysicsWorld::Classify(CircleCollider2D& c) {
     if (role == Role::Still) {
         c.index_ = still_.size();
         still_.push_back({&c.Object(), c.Object().TransformStamp(), &c});
+        stillWatch_.Watch(c.Object());
     } else if (role == Role::MovingTrigger) {
         c.index_ = movingTriggers_.size();
         movingTriggers_.push_back(&c);
@@ -225,6 +226,7 @@ void PhysicsWorld::Unclassify(CircleCollider2D& c) {
     using Role = CircleCollider2D::Role;
     size_t i = c.index_;
     if (c.role_ == Role::Still) {
+        stillWatch_.Unwatch(c.Object());
         still_[i] = still_.back();
         still_[i].circle->index_ = i;
         still_.pop_back();
@@ -240,9 +242,18 @@ void PhysicsWorld::Unclassify(CircleCollider2D& c) {
     c.index_ = SIZE_MAX;
 }
 
-// A still circle is looked at again only when its transform stamp moved.
+// A still circle is looked at again only when its transform stamp moved. Only the circles of objects
+// that may have moved are asked, in the still list's order, as a walk over the whole list meets them.
 void PhysicsWorld::PollStill() {
-    for (Still& s : still_) {
+    polled_.clear();
+    for (SceneObject* o : stillWatch_.TakeMoved())
+        for (const auto& component : o->Components())
+            if (auto* c = component->As<CircleCollider2D>(); c && c->role_ == CircleCollider2D::Role::Still)
+                polled_.push_back(c);
+    std::sort(polled_.begin(), polled_.end(),
+              [](const CircleCollider2D* a, const CircleCollider2D* b) { return a->index_ < b->index_; });
+    for (CircleCollider2D* c : polled_) {
+        Still& s = still_[c->index_];
         uint64_t stamp = s.object->TransformStamp();
         if (stamp == s.stamp) continue;
         s.stamp = stamp;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/TriggerGrid.h"
 
 class b2World;
@@ -105,6 +106,8 @@ private:
     // Every registered circle is in one of these: still ones polled for moves, moving triggers, moving
     // solids (in joining order, so Box2D sees their fixtures made and moved in the same order).
     std::vector<Still> still_;
+    TransformWatch stillWatch_;  // the still circles' objects
+    std::vector<CircleCollider2D*> polled_;
     std::vector<CircleCollider2D*> movingTriggers_, movingSolids_;
     // Circles to look at this step (moved, resized, retyped, their body changed), and the solids of them.
     std::vector<CircleCollider2D*> dirty_, working_, dirtySolids_;
