@@ -31,6 +31,21 @@ constexpr uint64_t kMaxPendingSteps = 240;
 double Slack(float lifetime, float age) { return double(lifetime) * (1 - kDeathMargin) - double(age); }
 
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+constexpr uint64_t kMaxSummedSteps = 4096;
+
+// 0 + dt + dt + ... (n times) in float, one addition after another: the sums for the frame time in use
+// are kept (every system shares them), and grown as far as asked.
+float EqualStepsSum(float dt, size_t n) {
+    thread_local uint32_t bits = 0;
+    thread_local std::vector<float> sums{0.0f};
+    if (std::bit_cast<uint32_t>(dt) != bits) {
+        bits = std::bit_cast<uint32_t>(dt);
+        sums.assign(1, 0.0f);
+    }
+    while (sums.size() <= n) sums.push_back(sums.back() + dt);
+    return sums[n];
+}
 }  // namespace
 
 void ParticleSystem::Play() {
@@ -164,16 +179,23 @@ void ParticleSystem::FindDeaths() const {
     deathsFoundAt_ = StepCount();
 }
 
-// Each particle adds the frame times it lived through in order, as a step every frame would have.
+// Each particle adds the frame times it lived through in order, as a step every frame would have. One
+// that has lived only through the last run of equal steps has the age those steps add up to from 0.
 void ParticleSystem::ReplayAges() const {
     if (agedTo_ == StepCount()) return;
+    const uint64_t now = StepCount();
+    const uint64_t lastRun = steps_.empty() ? now : steps_.back().first;
     for (Life& life : lives_) {
         if (life.lifetime < 0) continue;  // dead: dropped unread
+        if (life.firstStep >= lastRun && now - life.firstStep <= kMaxSummedSteps) {
+            life.age = EqualStepsSum(steps_.back().dt, size_t(now - life.firstStep));
+            continue;
+        }
         float age = life.age;
         ForEachStep(std::max(agedTo_, life.firstStep), [&age](uint64_t, const Step& s) { age += s.dt; });
         life.age = age;
     }
-    agedTo_ = StepCount();
+    agedTo_ = now;
 }
 
 void ParticleSystem::Plan() {
