@@ -12,6 +12,7 @@ using engine::Vec3;
 namespace {
 constexpr float kInvisibleFirstCandidateCap = 100;
 constexpr uint32_t kNoFighter = TargetGrid<Vec3>::kNone;
+constexpr size_t kFetchAhead = 8;
 }
 
 void AIManager::OnCreate() {
@@ -37,7 +38,11 @@ void AIManager::RefreshFighters() {
         return;
     fighters_.resize(list.size());
     fighterGrid_.Clear();
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Each fighter and its object lie apart in memory: both are fetched a few fighters ahead.
+        if (i + 2 * kFetchAhead < count) __builtin_prefetch(list[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < count) __builtin_prefetch(&list[i + kFetchAhead]->Object());
         fighters_[i] = list[i]->Position();
         if (i > 0 && list[i]->Object().ActiveInHierarchy()) fighterGrid_.Add(fighters_[i], static_cast<uint32_t>(i));
     }
