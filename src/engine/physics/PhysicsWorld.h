@@ -7,6 +7,7 @@
 // its own body; two circles that both sit still (on static bodies or on none) never touch. What sits
 // still costs a step next to nothing: it is looked at again only when its transform stamp moves or
 // something about it or its body changes.
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     void OnPhase(FramePhase phase) override;
     // One fixed step: sync transforms, find trigger contacts, simulate, write back, deliver contacts.
     void Step(float dt);
+    // The fixed steps begun so far; a step's contacts are delivered before the next one begins.
+    uint64_t StepCount() const { return steps_; }
     int MaxStepsPerFrame() const { return maxSteps_; }
     void SetMaxStepsPerFrame(int steps) { maxSteps_ = steps; }
 

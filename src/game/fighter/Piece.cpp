@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ai/AIManager.h"
@@ -24,6 +25,7 @@ void Piece::OnCreate() {
     if (sprt) gemSize_ = sprt->size;
     visibilityCheck_ = static_cast<int>(pulsePhase * kVisibilityInterval);
     if (engine::SceneObject* parent = Object().Parent()) keeper_ = parent->GetComponent<RestingPieces>();
+    physics_ = GetScene().GetSystem<engine::PhysicsWorld>();
 }
 
 float Piece::Age() const { return Resting() && keeper_ ? keeper_->AgeOf(*this) : age_; }
@@ -92,7 +94,8 @@ void Piece::OnUpdate() {
     }
     if (moving_ && rgbd) {
         if (isHitBorder()) rgbd->SetVelocity({});
-        if (rgbd->Velocity().Length() < kRestSpeed) {
+        // Before a physics step has applied the push the body has not started to move: it is not at rest.
+        if (FlingApplied() && rgbd->Velocity().Length() < kRestSpeed) {
             rgbd->SetVelocity({});
             rgbd->SetBodyType(engine::RigidBody2D::Type::Static);
             moving_ = false;
@@ -101,8 +104,11 @@ void Piece::OnUpdate() {
     if (!moving_ && keeper_) keeper_->Rest(*this);
 }
 
+bool Piece::FlingApplied() const { return !physics_ || physics_->StepCount() != flungAtStep_; }
+
 void Piece::Fling(engine::Vec2 force) {
     if (!rgbd) return;
+    flungAtStep_ = physics_ ? physics_->StepCount() : 0;
     WakeFromRest();
     if (PoolManager* pool = PoolManager::Instance) pool->PieceMoves(Object());
     rgbd->SetBodyType(engine::RigidBody2D::Type::Dynamic);

@@ -1,9 +1,10 @@
 #pragma once
 // A collectible piece: eaten by the first living fighter whose body touches it (score and ultimate
 // meter), recycled when it has been off screen for 10 s, and stopped when flung past the arena border.
-// A resting piece's body is static (the physics does no work for it); a burst makes it dynamic until
-// it has slid to a stop. A piece lying still away from the camera leaves the frame altogether: the
-// pool's RestingPieces keeps its age and wakes it when there is something to do.
+// A resting piece's body is static (the physics does no work for it); a burst makes it dynamic and
+// pushes it, and once a physics step has set it moving it slides until it has (almost) stopped. A piece
+// lying still away from the camera leaves the frame altogether: the pool's RestingPieces keeps its age
+// and wakes it when there is something to do.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 namespace engine {
 class SpriteRenderer;
 class RigidBody2D;
+class PhysicsWorld;
 }  // namespace engine
 
 namespace game {
@@ -59,6 +61,8 @@ private:
     static constexpr float kRestSpeed = 0.05f;
     void Pulse();
     void WakeFromRest();
+    // A physics step has run since the fling: the push is in the body's speed.
+    bool FlingApplied() const;
     // Back from rest: the age and visibility count as they stand after the frame numbered `accountedFrame`.
     void Resume(float age, int64_t framesAway, int64_t accountedFrame);
 
@@ -70,6 +74,9 @@ private:
     // The frame whose time and visibility count are already in age_ and visibilityCheck_.
     int64_t accountedFrame_ = -1;
     bool moving_ = false;
+    const engine::PhysicsWorld* physics_ = nullptr;
+    // The physics world's step count when the piece was flung.
+    uint64_t flungAtStep_ = 0;
     engine::Vec2 gemSize_{};
     int visibilityCheck_ = 0;
     bool onScreen_ = false;
