@@ -65,6 +65,14 @@ std::vector<Button*> Button::ActionButtons() {
     return out;
 }
 
+void Button::PressKeyBound() {
+    static std::vector<Button*> down;  // kept between frames: no allocation per frame
+    down.clear();
+    for (Button* b : Registry())
+        if (!b->action.empty() && b->IsActiveAndEnabled() && Input::ActionKeyDown(b->action)) down.push_back(b);
+    for (Button* b : down) b->Press();
+}
+
 std::vector<Button*> Button::All() {
     std::vector<Button*> out;
     for (Button* b : Registry())

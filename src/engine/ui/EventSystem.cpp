@@ -224,10 +224,7 @@ void EventSystem::CancelAll() {
     hovered_.clear();
 }
 
-void EventSystem::ClickBoundButtons() {
-    for (Button* b : Button::ActionButtons())
-        if (Input::ActionKeyDown(b->action)) b->Press();
-}
+void EventSystem::ClickBoundButtons() { Button::PressKeyBound(); }
 
 void EventSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;

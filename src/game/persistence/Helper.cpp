@@ -11,9 +11,9 @@
 namespace game {
 
 std::string Helper::Encrypt(const std::string& input, SaveCipher* kept) {
-    const auto key = engine::Md5::Of(hash());
     const engine::ByteView plain = engine::AsBytes(input);
-    return engine::Base64::Encode(kept ? kept->Encrypt(key, plain) : engine::TripleDes::EncryptEcb(key, plain));
+    if (kept) return engine::Base64::Encode(kept->Encrypt(kept->KeyOf(hash()), plain));
+    return engine::Base64::Encode(engine::TripleDes::EncryptEcb(engine::Md5::Of(hash()), plain));
 }
 
 std::string Helper::Decrypt(const std::string& input) {

@@ -27,10 +27,13 @@ void Hud::SetText(engine::SceneObject* object, const std::string& text) {
     if (auto* mesh = Part<engine::TextMesh>(object)) mesh->text = text;
 }
 
-std::string Hud::GetText(const engine::SceneObject* object) {
+std::string Hud::GetText(const engine::SceneObject* object) { return TextOf(object); }
+
+const std::string& Hud::TextOf(const engine::SceneObject* object) {
+    static const std::string none;
     if (auto* t = Part<engine::ui::Text>(object)) return t->text;
     if (auto* mesh = Part<engine::TextMesh>(object)) return mesh->text;
-    return {};
+    return none;
 }
 
 Color Hud::GetColor(const engine::SceneObject* object) {

@@ -22,6 +22,8 @@ public:
     // The text of the object's UI text or world text mesh.
     static void SetText(engine::SceneObject* object, const std::string& text);
     static std::string GetText(const engine::SceneObject* object);
+    // The same text without a copy (an empty one for no text); valid until the text changes.
+    static const std::string& TextOf(const engine::SceneObject* object);
     // The colour of the object's graphic (text or image).
     static engine::Color GetColor(const engine::SceneObject* object);
     static void SetColor(engine::SceneObject* object, engine::Color color);

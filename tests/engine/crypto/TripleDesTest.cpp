@@ -34,6 +34,21 @@ TEST(CryptoTripleDes, RejectsKeysThatAreNotSixteenBytes) {
     const engine::Bytes shortKey(8, 1), longKey(24, 1);
     EXPECT_THROW(engine::TripleDes::EncryptEcb(shortKey, engine::AsBytes("x")), std::invalid_argument);
     EXPECT_THROW(engine::TripleDes::DecryptEcb(longKey, engine::Bytes(8)), std::invalid_argument);
+    EXPECT_THROW(engine::TripleDes::EcbBlocks{shortKey}, std::invalid_argument);
+}
+
+// A cipher kept for many calls gives the blocks of EncryptEcb before its padding block, call after call,
+// and refuses what is not whole blocks.
+TEST(CryptoTripleDes, KeptBlockCipherGivesEncryptEcbsBlocksCallAfterCall) {
+    engine::TripleDes::EcbBlocks blocks(kKey);
+    for (const std::string& plain : {std::string("12345678"), std::string("abcdefgh12345678"), std::string("12345678"), std::string(64, 'z')}) {
+        const engine::Bytes whole = engine::TripleDes::EncryptEcb(kKey, engine::AsBytes(plain));
+        engine::Bytes out(plain.size());
+        blocks.Encrypt(engine::AsBytes(plain), out.data());
+        EXPECT_EQ(out, engine::Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(plain.size()))) << plain;
+    }
+    engine::Bytes out(8);
+    EXPECT_THROW(blocks.Encrypt(engine::AsBytes("1234567"), out.data()), engine::CryptoError);
 }
 
 TEST(CryptoTripleDes, DecryptRejectsPartialBlocksAndEmptyInput) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/crypto/Md5.h"
 #include "engine/crypto/TripleDes.h"
 
 namespace {
@@ -49,6 +50,12 @@ TEST(SaveCipherTest, EverySaveEnciphersExactlyAsAFreshCipherWhateverChangedSince
                   engine::TripleDes::EncryptEcb(AsBytes(*step.key), AsBytes(text)))
             << step.change;
     }
+}
+
+TEST(SaveCipherTest, TheKeptKeyIsAlwaysTheDigestOfTheCurrentPassPhrase) {
+    game::SaveCipher cipher;
+    for (const char* phrase : {"first phrase", "first phrase", "another one", "", "first phrase"})
+        EXPECT_EQ(cipher.KeyOf(phrase), engine::Md5::Of(std::string_view(phrase))) << '"' << phrase << '"';
 }
 
 }  // namespace

@@ -278,8 +278,9 @@ void MenusFlow::OnUpdate() {
     KeepHomeFighterClear();
     // The name a flow writes into the first-play field (the stored name after a match) reaches both.
     if (GameManager* gm = Gm()) {
-        std::string shown = Hud::GetText(gm->mainSceneInputField);
-        if (mainNameField && !mainNameField->IsFocused() && shown != mainNameField->GetText()) {
+        const std::string& shownNow = Hud::TextOf(gm->mainSceneInputField);
+        if (mainNameField && !mainNameField->IsFocused() && shownNow != mainNameField->GetText()) {
+            const std::string shown = shownNow;  // the field may write the same text object
             mainNameField->SetText(shown);
             SetShownName(mainNameField->GetText());
         }
