@@ -1,6 +1,9 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -18,9 +21,18 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::SetResting(bool resting) {
+    if (wakeFrame_ != 0) GetScene().CancelWake(*this);
     if (resting_ == resting) return;
     resting_ = resting;
     if (object_) GetScene().Relist(*this);
+}
+
+bool Component::UpdatePassed() const { return object_ && GetScene().UpdatePassed(*this); }
+
+void Component::RestUntilFrame(int64_t frame) {
+    const int64_t now = Time::Frame();
+    SetResting(frame > now);
+    if (frame > now && object_) GetScene().WakeAt(*this, std::min(frame, now + kMaxRestFrames));
 }
 
 Coroutine Component::StartCoroutine(Task task) {

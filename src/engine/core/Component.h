@@ -30,6 +30,7 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;  // inline, in SceneObject.h
     bool IsDestroyed() const { return destroyed_; }
+    static constexpr int64_t kMaxRestFrames = 255;  // how far ahead RestUntilFrame may wake
 
     Coroutine StartCoroutine(Task task);
     void StopCoroutine(Coroutine& routine);
@@ -63,6 +64,15 @@ protected:
     // (OnStart still runs) until it is woken, and costs the frame nothing meanwhile.
     void SetResting(bool resting);
     bool Resting() const { return resting_; }
+    // Rests until the update of frame `frame` (a Time::Frame() value): the scene wakes it before that
+    // frame's update walk, so it takes part at its registration place as if it had never rested. A frame
+    // not after this one means no rest; one further than kMaxRestFrames ahead is brought in to that. Any
+    // SetResting cancels the wake.
+    void RestUntilFrame(int64_t frame);
+    // Whether this frame's update walk has reached this component's place (its update, if it takes part,
+    // has run or is running), whether it takes part or not: false in the input phase and until the walk
+    // gets there, true from then to the end of the frame.
+    bool UpdatePassed() const;
 
     // The frame phases a component class takes part in, found from the call-backs it overrides.
     enum Phases : uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2 };
@@ -99,6 +109,7 @@ private:
     bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
     bool queued_[kPhaseLists] = {};          // has entries waiting to join
     ScheduledRoutine* routines_ = nullptr;   // its running timed sequences, in start order
+    int64_t wakeFrame_ = 0;                  // the frame whose update wakes it from resting, 0: none
 };
 
 template <class T>

@@ -41,6 +41,7 @@ Scene::~Scene() {
     pendingComponents_.clear();
     pendingObjects_.clear();
     for (PhaseList& list : lists_) list = {};
+    for (auto& slot : wakes_) slot.clear();
     root_.reset();
     systemLookups_.clear();
     systems_.clear();
@@ -70,6 +71,7 @@ void Scene::Destroy(SceneObject& object) {
 
 void Scene::Destroy(Component& component) {
     if (component.destroyed_) return;
+    if (component.wakeFrame_ != 0) CancelWake(component);
     if (component.created_ && component.enabled_ && component.object_->ActiveInHierarchy()) component.OnDisable();
     coroutines_.StopAll(&component);
     component.destroyed_ = true;
@@ -80,6 +82,7 @@ void Scene::Destroy(Component& component) {
 void Scene::DestroyComponentNow(Component& component) {
     if (component.created_) component.OnDestroy();
     coroutines_.StopAll(&component);
+    if (component.wakeFrame_ != 0) CancelWake(component);
     Unregister(&component);
     for (auto& s : systems_) s->OnComponentDestroyed(component);
 }
@@ -154,8 +157,53 @@ void Scene::Relist(Component& c) {
             continue;
         }
         c.listed_[list] = true;
+        if (Refill(c, list)) continue;
         lists_[list].added.push_back(&c);
         c.queued_[list] = true;
+    }
+}
+
+// A component that left the list left a hole with its order, kept until the list is rewritten: coming
+// back into it costs no rejoining. Found as Unlist finds an entry, in the list being written or ahead.
+bool Scene::Refill(Component& c, int list) {
+    PhaseList& phase = lists_[list];
+    bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
+    Entry* e = passed ? FindEntry(phase.next, 0, c.order_) : FindEntry(phase.items, phase.rewriting ? phase.read : 0, c.order_);
+    if (!e || e->component) return false;
+    e->component = &c;
+    c.inList_[list] = true;
+    --(passed ? phase.nextHoles : phase.holes);
+    return true;
+}
+
+void Scene::WakeAt(Component& c, int64_t frame) {
+    c.wakeFrame_ = frame;
+    wakes_[size_t(frame) % kWakeWheel].push_back(&c);
+}
+
+void Scene::CancelWake(Component& c) {
+    std::vector<Component*>& slot = wakes_[size_t(c.wakeFrame_) % kWakeWheel];
+    c.wakeFrame_ = 0;
+    auto it = std::find(slot.begin(), slot.end(), &c);
+    if (it == slot.end()) return;
+    *it = slot.back();
+    slot.pop_back();
+}
+
+void Scene::WakeDue() {
+    const int64_t now = Time::Frame();
+    std::vector<Component*>& slot = wakes_[size_t(now) % kWakeWheel];
+    for (size_t i = 0; i < slot.size();) {
+        Component& c = *slot[i];
+        // Due, or filed under clocks that were set back (a new scene restarts the frame count).
+        if (c.wakeFrame_ > now && c.wakeFrame_ <= now + Component::kMaxRestFrames) {
+            ++i;
+            continue;
+        }
+        slot[i] = slot.back();
+        slot.pop_back();
+        c.wakeFrame_ = 0;
+        c.SetResting(false);
     }
 }
 
@@ -266,7 +314,11 @@ void Scene::RunPhase(FramePhase phase) {
 }
 
 void Scene::UpdateComponents() {
+    WakeDue();
+    updateWalk_ = Walk::Walking;
+    updateCursor_ = 0;
     VisitList(kUpdateList, [this](Component& c, bool listed) {
+        updateCursor_ = c.order_;
         if (!listed && !c.IsActiveAndEnabled()) return;
         if (!c.started_) {
             c.started_ = true;
@@ -289,8 +341,10 @@ void Scene::LateUpdateComponents() {
 void Scene::Tick(float realSeconds) {
     if (paused_) return;
     Time::BeginFrame(realSeconds);
+    updateWalk_ = Walk::Before;
     RunPhase(FramePhase::Input);
     UpdateComponents();
+    updateWalk_ = Walk::Done;
     coroutines_.ResumeFrameWaits();
     RunPhase(FramePhase::Physics);
     LateUpdateComponents();

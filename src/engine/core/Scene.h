@@ -108,6 +108,15 @@ private:
     void Unregister(Component* component);
     // Puts the component into or takes it out of the phase lists after a change of its state.
     void Relist(Component& component);
+    // Gives a component coming back its old place in the list when the place is still there.
+    bool Refill(Component& component, int list);
+    void WakeAt(Component& component, int64_t frame);
+    void CancelWake(Component& component);
+    // Wakes the components resting until this frame.
+    void WakeDue();
+    bool UpdatePassed(const Component& component) const {
+        return updateWalk_ == Walk::Done || (updateWalk_ == Walk::Walking && updateCursor_ >= component.order_);
+    }
     bool Wants(const Component& component, int list) const;
     void Unlist(Component& component, int list);
     static Entry* FindEntry(std::vector<Entry>& entries, size_t from, uint64_t order);
@@ -129,6 +138,13 @@ private:
     size_t registryHoles_ = 0;
     uint64_t nextOrder_ = 1;
     PhaseList lists_[2];
+    // Components resting until a frame, filed by the frame modulo the wheel's size.
+    static constexpr size_t kWakeWheel = 256;
+    std::vector<Component*> wakes_[kWakeWheel];
+    // Where this frame's update walk stands: the order of the component it visits last.
+    enum class Walk : uint8_t { Before, Walking, Done };
+    Walk updateWalk_ = Walk::Done;
+    uint64_t updateCursor_ = 0;
     std::vector<SceneObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     bool paused_ = false;

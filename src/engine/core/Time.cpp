@@ -14,6 +14,7 @@ void Time::BeginFrame(float realSeconds) {
     s_.delta = realSeconds * s_.scale;
     s_.realNow += realSeconds;
     s_.now += s_.delta;
+    s_.deltas[size_t(s_.frame % kDeltaHistory)] = s_.delta;
 }
 
 void Time::Reset() { s_ = State{}; }

@@ -1,6 +1,7 @@
 #pragma once
 // The one time service: scaled and real time, the time scale, frame counting, target frame rate and the
 // fixed physics step. The frame loop advances it; everyone else only reads it.
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -14,6 +15,12 @@ public:
     static float Scale() { return s_.scale; }
     static void SetScale(float scale) { s_.scale = scale < 0 ? 0 : scale; }
     static int64_t Frame() { return s_.frame; }
+    // The scaled delta of one of the last kDeltaHistory frames (frame in (Frame() - kDeltaHistory, Frame()]),
+    // 0 for any other: a component that skipped frames adds their deltas as the frames would have.
+    static constexpr int64_t kDeltaHistory = 256;
+    static float DeltaOfFrame(int64_t frame) {
+        return frame <= s_.frame && frame > s_.frame - kDeltaHistory ? s_.deltas[size_t(frame % kDeltaHistory)] : 0.0f;
+    }
     static float FixedStep() { return s_.fixedStep; }
     static void SetFixedStep(float step) { s_.fixedStep = step; }
     static int TargetFrameRate() { return s_.targetFrameRate; }
@@ -34,6 +41,7 @@ private:
         float fixedStep = 0.02f;
         int targetFrameRate = 60;
         int vSync = 1;
+        float deltas[kDeltaHistory] = {};  // by frame modulo the size
     };
     static State s_;
 };

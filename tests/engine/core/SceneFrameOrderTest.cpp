@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 
@@ -152,12 +153,15 @@ TEST_F(FrameOrderTest, ManyObjectsComingAndGoingStayInOrder) {
 namespace {
 // Checks each phase against a walk over every registered component in registration order: a component
 // is visited when the walk reaches it and it takes part then, and only if it was registered before the
-// phase began. Every visit makes random changes to the scene, as gameplay does.
+// phase began. Every visit makes random changes to the scene, as gameplay does, resting and waking
+// components too (at once or at a frame to come).
 struct WalkModel : SceneSystem {
     struct Slot {
         Component* component = nullptr;  // nullptr once freed
         bool late = false;               // overrides the late update
         bool started = false;
+        bool resting = false;
+        int64_t wakeFrame = 0;           // resting until the update of this frame
     };
     std::vector<Slot> slots;           // registration order
     std::vector<SceneObject*> objects;
@@ -170,13 +174,16 @@ struct WalkModel : SceneSystem {
 
     bool TakesPart(size_t i) const {
         const Slot& s = slots[i];
-        return s.component && s.component->IsActiveAndEnabled() && (phase == 0 || (s.late && s.started));
+        return s.component && s.component->IsActiveAndEnabled() && !s.resting && (phase == 0 || (s.late && s.started));
     }
     void Passed(size_t upTo, const char* when) {
         for (size_t j = cursor; j < std::min(upTo, limit); ++j)
             if (TakesPart(j)) faults.push_back("skipped " + std::to_string(j) + " " + when);
     }
     void Begin(int p) {
+        if (p == 0)
+            for (Slot& s : slots)
+                if (s.wakeFrame == Time::Frame()) s.resting = false, s.wakeFrame = 0;
         phase = p;
         limit = slots.size();
         cursor = 0;
@@ -205,6 +212,9 @@ struct WalkModel : SceneSystem {
 class Walker : public Component {
 public:
     Walker(WalkModel& model, size_t index) : model_(model), index_(index) {}
+    void Rest(bool resting) { SetResting(resting); }
+    bool Passed() const { return UpdatePassed(); }
+    void RestUntil(int64_t frame) { RestUntilFrame(frame); }
     void OnStart() override { model_.slots[index_].started = true; }
     void OnUpdate() override { model_.Visit(index_, 0); }
 
@@ -243,7 +253,7 @@ void WalkModel::Act() {
         const Slot& s = slots[pick(slots.size())];
         return s.component;
     };
-    switch (pick(12)) {
+    switch (pick(15)) {
         case 0: case 1: case 2:
             if (Component* c = anyComponent(); c && !c->IsDestroyed()) c->SetEnabled(!c->Enabled());
             break;
@@ -258,6 +268,32 @@ void WalkModel::Act() {
         case 7:
             if (Component* c = anyComponent(); c && pick(3) == 0) scene->Destroy(*c);
             break;
+        case 8: case 9: case 10: {
+            Slot& s = slots[pick(slots.size())];
+            if (!s.component) break;
+            auto& w = static_cast<Walker&>(*s.component);
+            if (size_t how = pick(6); how < 3) {  // rest now and then, wake more often: most stay awake
+                s.resting = how == 0;
+                w.Rest(s.resting);
+            } else {
+                int64_t frame = Time::Frame() + static_cast<int64_t>(pick(5));
+                s.resting = frame > Time::Frame();
+                w.RestUntil(frame);
+                if (s.resting) {
+                    s.wakeFrame = frame;
+                    break;
+                }
+            }
+            s.wakeFrame = 0;
+            break;
+        }
+        case 11: {
+            size_t j = pick(slots.size());
+            bool expected = phase != 0 || j < cursor;
+            if (slots[j].component && static_cast<Walker&>(*slots[j].component).Passed() != expected)
+                faults.push_back("update of " + std::to_string(j) + " wrongly " + (expected ? "not passed" : "passed"));
+            break;
+        }
         default:
             break;
     }
@@ -274,7 +310,75 @@ TEST(FrameOrderWalk, EveryPhaseVisitsWhatAWalkOverAllComponentsWouldWhileTheScen
         model.objects.push_back(&o);
         for (int k = 0; k < 1 + i % 3; ++k) model.Add(o, (i + k) % 2 == 0);
     }
-    for (int frame = 0; frame < 120; ++frame) scene.Tick(1.0f / 60);
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int i = 0; i < 3; ++i) model.Act();  // changes from outside the frame (input, the network)
+        scene.Tick(1.0f / 60);
+    }
     EXPECT_GT(model.visits, 2000u);
     ASSERT_TRUE(model.faults.empty()) << model.faults.size() << " faults, first: " << model.faults.front();
+}
+
+namespace {
+// Keeps a clock of scaled time, added frame by frame.
+class Clock : public Component {
+public:
+    float time = 0;
+    void OnUpdate() override { time += Time::Delta(); }
+};
+
+// The same clock, resting for `nap` frames at a time and adding the skipped frames' deltas in order on
+// waking; each time it runs it notes its clock beside the awake one's.
+class NappingClock : public Component {
+public:
+    const Clock* awake = nullptr;
+    int nap = 1;
+    float time = 0;
+    int64_t restedAt = 0;
+    std::vector<std::pair<float, float>> seen;
+    void OnUpdate() override {
+        for (int64_t f = restedAt + 1; restedAt != 0 && f < Time::Frame(); ++f) time += Time::DeltaOfFrame(f);
+        time += Time::Delta();
+        seen.emplace_back(time, awake->time);
+        restedAt = Time::Frame();
+        RestUntilFrame(Time::Frame() + nap);
+    }
+};
+}  // namespace
+
+TEST(RestingComponent, AClockThatNapsAndCatchesUpFrameByFrameReadsAsOneThatNeverRests) {
+    static const float kScales[] = {1, 0.37f, 0, 2.5f, 1.1f, 0.9f};
+    for (int nap : {1, 2, 7, 12, 255, 400}) {
+        SCOPED_TRACE(nap);
+        Scene scene;
+        Clock& awake = scene.CreateObject("awake").AddComponent<Clock>();
+        NappingClock& napping = scene.CreateObject("napping").AddComponent<NappingClock>();
+        napping.awake = &awake;
+        napping.nap = nap;
+        for (int frame = 0; frame < 900; ++frame) {
+            Time::SetScale(kScales[frame % 6]);
+            scene.Tick(1.0f / 61 + float(frame % 5) * 1e-4f);
+        }
+        Time::SetScale(1);
+        const int64_t expectedRuns = 1 + (900 - 1) / std::min<int64_t>(nap, Component::kMaxRestFrames);
+        EXPECT_EQ(static_cast<int64_t>(napping.seen.size()), expectedRuns);
+        for (auto [own, reference] : napping.seen) ASSERT_EQ(own, reference);  // the same float, bit for bit
+    }
+}
+
+TEST(RestingComponent, TheDeltaHistoryCoversTheLastFramesOnly) {
+    Scene scene;
+    for (int frame = 0; frame < 300; ++frame) scene.Tick(float(frame + 1) * 1e-4f);
+    const int64_t now = Time::Frame();
+    const struct {
+        int64_t frame;
+        float expected;
+    } cases[] = {
+        {now, 300e-4f},
+        {now - 1, 299e-4f},
+        {now - Time::kDeltaHistory + 1, float(300 - Time::kDeltaHistory + 1) * 1e-4f},
+        {now - Time::kDeltaHistory, 0},
+        {now + 1, 0},
+        {-5, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Time::DeltaOfFrame(c.frame), c.expected) << c.frame;
 }
