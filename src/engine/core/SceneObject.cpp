@@ -255,9 +255,7 @@ int AxisOf(Vec3 p) {
 
 // Renderers and skeletons map the origin and the unit axes of the same objects every frame: the three are
 // worked out together and kept until the transform stamp moves.
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    int axis = AxisOf(local);
-    if (axis < 0) return WalkUp(local);
+const Vec3* SceneObject::KeptAxes() const {
     uint64_t stamp = TransformStamp();
     if (stamp != axesStamp_) {
         axes_[0] = {0, 0, 0};
@@ -266,7 +264,17 @@ Vec3 SceneObject::TransformPoint(Vec3 local) const {
         WalkUp(axes_, 3);
         axesStamp_ = stamp;
     }
-    return axes_[axis];
+    return axes_;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    int axis = AxisOf(local);
+    return axis < 0 ? WalkUp(local) : KeptAxes()[axis];
+}
+
+std::array<Vec3, 3> SceneObject::WorldAxisPoints() const {
+    const Vec3* axes = KeptAxes();
+    return {axes[0], axes[1], axes[2]};
 }
 
 // Undoes the chain from the root down to this object.

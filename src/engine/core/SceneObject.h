@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, ordered children, a 2D transform (with the full Euler angles
 // kept) and its components. The scene owns every object; parents own their children.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ public:
     Vec3 LossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // TransformPoint of (0,0,0), (1,0,0) and (0,1,0), the same values, for the price of one call.
+    std::array<Vec3, 3> WorldAxisPoints() const;
     Vec2 Up() const;  // the local +y axis in world space
     // Changes whenever the world transform of this object may have changed (its own or an ancestor's
     // local transform, or its parent); equal values mean an unchanged world transform.
@@ -123,6 +126,7 @@ private:
     Vec2 TurnedBack(Vec2 v) const;  // v turned by minus the local z angle
     Vec3 WalkUp(Vec3 local) const;  // this object's transform, then each ancestor's
     void WalkUp(Vec3* points, int count) const;
+    const Vec3* KeptAxes() const;  // the three axis points, worked out again if the stamp moved
 
     Vec3 localPosition_{};
     Vec3 localEuler_{};

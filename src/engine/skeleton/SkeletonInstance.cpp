@@ -13,9 +13,10 @@ namespace {
 
 // The object's local -> world mapping in the plane, parents included.
 Affine2 WorldOf(const SceneObject& o) {
-    Vec2 origin = o.TransformPoint({0, 0, 0}).xy();
-    Vec2 ex = o.TransformPoint({1, 0, 0}).xy() - origin;
-    Vec2 ey = o.TransformPoint({0, 1, 0}).xy() - origin;
+    std::array<Vec3, 3> axes = o.WorldAxisPoints();
+    Vec2 origin = axes[0].xy();
+    Vec2 ex = axes[1].xy() - origin;
+    Vec2 ey = axes[2].xy() - origin;
     return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
 }
 

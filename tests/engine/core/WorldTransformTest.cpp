@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -43,6 +44,7 @@ struct World {
     Vec3 position, scale, origin, xAxis, yAxis, point, inverse;
     float rotation;
     Vec2 up;
+    std::array<Vec3, 3> axes;
     bool operator==(const World&) const = default;
 };
 
@@ -55,7 +57,8 @@ World Read(const SceneObject& o) {
             o.TransformPoint({0.3f, -0.7f, 0.1f}),
             o.InverseTransformPoint({1, 2, 0.5f}),
             o.Rotation(),
-            o.Up()};
+            o.Up(),
+            o.WorldAxisPoints()};
 }
 
 // The same hierarchy built again from the live one's parents and local values: objects never read before
@@ -172,8 +175,12 @@ TEST(WorldTransform, EveryReadAfterAChangeMatchesAFreshCopy) {
         std::map<std::string, World> fresh = ReadFreshCopy(family);
         for (const std::string& name : family.names) {
             SCOPED_TRACE(name);
+            // The three axis points asked together first, as renderers do, then one by one.
+            EXPECT_TRUE(family[name].WorldAxisPoints() == fresh.at(name).axes);
             EXPECT_TRUE(Read(family[name]) == fresh.at(name));
             EXPECT_TRUE(Read(family[name]) == fresh.at(name));  // and again, from what was kept
+            const World& w = fresh.at(name);
+            EXPECT_TRUE((w.axes == std::array<Vec3, 3>{w.origin, w.xAxis, w.yAxis}));
             EXPECT_EQ(family[name].TransformStamp() != stamps[name], change.moved.count(name) == 1);
         }
     }
