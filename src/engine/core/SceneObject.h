@@ -108,6 +108,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
+    bool watchReported_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -131,14 +132,10 @@ private:
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    uint32_t watchedBelow_ = 0;  // objects watched in this subtree, this one included
     // World position kept with the transform stamp it was worked out at; sine and cosine of the z angle.
     static inline thread_local uint64_t transformClock_ = 0;
     uint64_t stamp_ = 0;
-    uint32_t watchedBelow_ = 0;  // objects watched in this subtree, this one included
-    uint32_t watchRefs_ = 0;
-    bool watchReported_ = false;
-    TransformWatch* watch_ = nullptr;
-    size_t watchIndex_ = 0;
     mutable uint64_t positionStamp_ = 0;
     mutable Vec3 worldPosition_{};
     mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;
@@ -149,6 +146,9 @@ private:
     // The last world position set and the parent's stamp then: the same input gives the same local position.
     uint64_t setParentStamp_ = 0;
     Vec3 setWorld_{}, setLocal_{};
+    // Only for watched objects, so kept out of the way of the transform's hot fields.
+    TransformWatch* watch_ = nullptr;
+    uint32_t watchIndex_ = 0, watchRefs_ = 0;
 };
 
 template <class T, class... Args>

@@ -18,7 +18,7 @@ void TransformWatch::Watch(SceneObject& object) {
     if (object.watch_ && object.watch_ != this) return;
     if (object.watchRefs_++ > 0) return;
     object.watch_ = this;
-    object.watchIndex_ = watched_.size();
+    object.watchIndex_ = static_cast<uint32_t>(watched_.size());
     watched_.push_back(&object);
     object.CountWatched(1);
 }
