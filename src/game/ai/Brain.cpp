@@ -146,8 +146,7 @@ void Brain::Steer() {
             } else if (IsSharpTurn()) {
                 cross_ = {0, 0, direction.x * newDirection.y - direction.y * newDirection.x};
                 engine::SceneObject& turned = cat.body ? *cat.body : Object();
-                const Vec2 right =
-                    rightOfRotation_.Get(turned.Rotation(), [](float degrees) { return Vec2{1, 0}.Rotated(degrees); });
+                const Vec2 right = Vec2{1, 0}.Rotated(turned.Rotation());
                 const float step = cat.motion.rotationSpeed != 0 ? 1 / cat.motion.rotationSpeed : 0;
                 if (cross_.z > 0)
                     direction -= right * step;

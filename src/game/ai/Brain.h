@@ -72,7 +72,6 @@ private:
     };
     LastResult<Turn, bool> sharpTurn_;
     LastResult<engine::Vec2, float> headingAngle_;
-    LastResult<float, engine::Vec2> rightOfRotation_;
 
     float randomRun_ = 0;
     float stateTimer_ = 0;
