@@ -21,8 +21,28 @@ void LoopAnimator::CaptureRestPose() {
 }
 
 void LoopAnimator::OnUpdate() {
+    CatchUp(engine::Time::Frame() - 1);
     time_ += engine::Time::Delta();
-    if (OnScreen()) Apply();
+    if (OnScreen())
+        Apply();
+    else if (shownBy)
+        RestUntilNextCheck();
+}
+
+// Frames before the next check only count down to it: nothing moves.
+void LoopAnimator::RestUntilNextCheck() {
+    if (visibilityCheck_ < 2) return;
+    steppedTo_ = engine::Time::Frame();
+    RestUntilFrame(steppedTo_ + visibilityCheck_);
+}
+
+void LoopAnimator::CatchUp(int64_t frame) {
+    if (steppedTo_ < 0) return;
+    for (int64_t f = steppedTo_ + 1; f <= frame; ++f) {
+        time_ += engine::Time::DeltaOfFrame(f);
+        --visibilityCheck_;
+    }
+    steppedTo_ = -1;
 }
 
 bool LoopAnimator::OnScreen() {
@@ -35,7 +55,14 @@ bool LoopAnimator::OnScreen() {
     return onScreen_;
 }
 
-void LoopAnimator::OnDisable() { Restore(); }
+// Switched off while resting: this frame counts if its update would have run before the switch.
+void LoopAnimator::OnDisable() {
+    if (steppedTo_ >= 0) {
+        CatchUp(UpdatePassed() ? engine::Time::Frame() : engine::Time::Frame() - 1);
+        SetResting(false);
+    }
+    Restore();
+}
 
 void LoopAnimator::Apply() {
     if (period <= 0) return;

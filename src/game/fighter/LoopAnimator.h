@@ -1,6 +1,10 @@
 #pragma once
 // A looping procedural motion of one object (the fighter's head bobbing or a fist swinging while it
 // runs), switched on and off by the fighter. Switching it off puts the object back in its rest pose.
+// Off screen it rests until its next view check and then adds the frame times it slept through, one by
+// one, so its clock is the one a step every frame would have kept.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -34,8 +38,12 @@ private:
     void Restore();
 
     bool OnScreen();
+    void RestUntilNextCheck();
+    // Adds the frames slept through, up to and including `frame`.
+    void CatchUp(int64_t frame);
 
     float time_ = 0;
+    int64_t steppedTo_ = -1;  // while resting: the last frame it stepped
     int visibilityCheck_ = 0;
     bool onScreen_ = true;
     engine::Vec3 restPosition_{};
