@@ -1,6 +1,7 @@
 #pragma once
 // A 2D affine transform (rotation, scale, shear, translation): x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 // Canvas2D keeps one as its current transform from drawing units to output pixels.
+#include <array>
 #include <cmath>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,14 @@ struct Affine2 {
     // Translation, then rotation, then scale applied to a point: the usual object transform.
     static Affine2 TRS(Vec2 position, float degrees, Vec2 scale) {
         return Translate(position) * Rotate(degrees) * Scale(scale);
+    }
+
+    // The mapping that takes (0,0), (1,0) and (0,1) to the xy of the three given world points, in that order.
+    static Affine2 FromAxisPoints(const std::array<Vec3, 3>& points) {
+        Vec2 origin = points[0].xy();
+        Vec2 ex = points[1].xy() - origin;
+        Vec2 ey = points[2].xy() - origin;
+        return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
     }
 
     // (this * o)(p) == this(o(p)).

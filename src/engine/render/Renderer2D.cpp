@@ -43,13 +43,7 @@ std::vector<Renderer2D*> Renderer2D::DrawList(const Scene& scene) {
     return out;
 }
 
-Affine2 Renderer2D::LocalToWorld() const {
-    std::array<Vec3, 3> axes = Object().WorldAxisPoints();
-    Vec2 origin = axes[0].xy();
-    Vec2 ex = axes[1].xy() - origin;
-    Vec2 ey = axes[2].xy() - origin;
-    return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
-}
+Affine2 Renderer2D::LocalToWorld() const { return Affine2::FromAxisPoints(Object().WorldAxisPoints()); }
 
 Rect Renderer2D::TransformedBounds(const Rect& local, const Affine2& m) {
     Vec2 corners[4] = {m.Apply(local.Min()), m.Apply({local.x + local.w, local.y}), m.Apply(local.Max()),

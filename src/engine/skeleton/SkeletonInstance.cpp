@@ -12,13 +12,7 @@ namespace engine {
 namespace {
 
 // The object's local -> world mapping in the plane, parents included.
-Affine2 WorldOf(const SceneObject& o) {
-    std::array<Vec3, 3> axes = o.WorldAxisPoints();
-    Vec2 origin = axes[0].xy();
-    Vec2 ex = axes[1].xy() - origin;
-    Vec2 ey = axes[2].xy() - origin;
-    return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
-}
+Affine2 WorldOf(const SceneObject& o) { return Affine2::FromAxisPoints(o.WorldAxisPoints()); }
 
 bool SameAnimations(const std::vector<AnimationState::TrackPose>& a, const std::vector<AnimationState::TrackPose>& b) {
     if (a.size() != b.size()) return false;
