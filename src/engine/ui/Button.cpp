@@ -58,13 +58,6 @@ std::vector<Button*> Button::BoundTo(std::string_view name) {
     return out;
 }
 
-std::vector<Button*> Button::ActionButtons() {
-    std::vector<Button*> out;
-    for (Button* b : Registry())
-        if (!b->action.empty() && b->IsActiveAndEnabled()) out.push_back(b);
-    return out;
-}
-
 void Button::PressKeyBound() {
     static std::vector<Button*> down;  // kept between frames: no allocation per frame
     down.clear();

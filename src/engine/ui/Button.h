@@ -51,8 +51,6 @@ public:
 
     // Buttons bound to an action, enabled and active.
     static std::vector<Button*> BoundTo(std::string_view action);
-    // Every enabled, active button bound to some action.
-    static std::vector<Button*> ActionButtons();
     // Clicks every enabled, active button whose action's key went down this frame (in registration
     // order, each as Press does).
     static void PressKeyBound();

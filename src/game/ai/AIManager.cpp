@@ -56,12 +56,13 @@ void AIManager::RefreshFighters() {
 void AIManager::RefreshPieces() {
     PoolManager* pool = PoolManager::Instance;
     if (!pool) return;
-    if (piecesOf_ != pool) {
+    const bool newPool = piecesOf_ != pool;
+    if (newPool) {
         if (piecesOf_) piecesOf_->StopListening(*this);
         pool->Listen(*this);
         piecesOf_ = pool;
-        pieces_.Rebuild(pool->Spawned());
-    } else if (pieces_.Size() != pool->SpawnedCount()) {
+    }
+    if (newPool || pieces_.Size() != pool->SpawnedCount()) {
         pieces_.Rebuild(pool->Spawned());
     } else if (piecesDirty_ || piecesFrame_ != engine::Time::Frame()) {
         pieces_.Refresh();

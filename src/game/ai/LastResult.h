@@ -21,7 +21,6 @@ public:
         }
         return value_;
     }
-    void Forget() { known_ = false; }
 
 private:
     Key key_{};
