@@ -1,6 +1,8 @@
 #pragma once
 // Small value types for positions, directions, sizes and colours, with the helpers game code uses.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace engine {
@@ -101,5 +103,8 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 // Rounds halves away from zero, the way the "0" number format does.
 inline long RoundHalfAway(float v) { return std::lround(v); }
+// Equal as stored bits: tells 0 from -0 and a NaN equals itself, for caches that must give back exactly
+// what a fresh computation would.
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 }  // namespace engine

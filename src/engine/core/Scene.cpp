@@ -177,6 +177,7 @@ bool Scene::Refill(Component& c, int list) {
 }
 
 void Scene::WakeAt(Component& c, int64_t frame) {
+    static_assert(Component::kMaxRestFrames < int64_t(kWakeWheel), "a rest must end within one turn of the wheel");
     c.wakeFrame_ = frame;
     wakes_[size_t(frame) % kWakeWheel].push_back(&c);
 }

@@ -21,7 +21,6 @@ public:
     void Watch(SceneObject& object);
     void Unwatch(SceneObject& object);
     bool Watches(const SceneObject& object) const;
-    size_t WatchedCount() const { return watched_.size(); }
 
     // The watched objects that may have moved since the last call, each once, in the order they were
     // first reported; the list starts empty again.

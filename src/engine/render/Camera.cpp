@@ -16,7 +16,6 @@ std::vector<Camera*>& Cameras() {
 }
 int g_nextCameraIndex = 0;
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
 bool Camera::View::SameAs(const View& o) const {

@@ -30,8 +30,6 @@ constexpr uint64_t kMaxPendingSteps = 240;
 // How much longer a particle of this age surely lives.
 double Slack(float lifetime, float age) { return double(lifetime) * (1 - kDeathMargin) - double(age); }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-
 constexpr uint64_t kMaxSummedSteps = 4096;
 
 // 0 + dt + dt + ... (n times) in float, one addition after another: the sums for the frame time in use
