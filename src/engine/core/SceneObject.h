@@ -75,6 +75,16 @@ public:
     // Changes whenever the world transform of this object may have changed (its own or an ancestor's
     // local transform, or its parent); equal values mean an unchanged world transform.
     uint64_t TransformStamp() const;
+    // The part of TransformStamp() this object's own transform and parent bring (its ancestors' left out).
+    uint64_t OwnTransformStamp() const { return stamp_; }
+    // Asks the cache for the lines the transform queries read (and, when `moving`, those SetPosition
+    // writes), for passes over many objects that fetch a few entries ahead.
+    void PrefetchTransform(bool moving = false) const {
+        __builtin_prefetch(&parent_);
+        __builtin_prefetch(&stamp_);
+        __builtin_prefetch(&worldPosition_);
+        if (moving) __builtin_prefetch(&setParentStamp_);
+    }
 
     // Components
     template <class T, class... Args>

@@ -66,6 +66,7 @@ private:
     Role role_ = Role::None;
     size_t index_ = SIZE_MAX;
     bool dirty_ = false;       // to be looked at in the next step
+    size_t dirtyIndex_ = 0;    // where the world's list of those has it
     uint64_t joined_ = 0;      // when it joined the world: solids are refreshed in this order
     int touches_ = 0;          // trigger contacts under way
     // World centre and radius as the last refresh found them (a trigger's in the grid, a solid's fixture).

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,45 @@ bool FiniteTurnAndScale(const SceneObject& o) {
     Vec3 s = o.LocalScale();
     return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(o.LocalRotation());
 }
+
+// The step's passes walk lists of pointers into memory that is cold once there are thousands of
+// bodies. Each pass asks for the lines of the entry 2k places ahead, and for what the entry k places
+// ahead points to (its own lines have arrived by then), so the misses of several entries overlap.
+constexpr size_t kFetchAhead = 4;
+
+void FetchLines(const void* p, size_t bytes) {
+    auto at = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
+    for (auto end = reinterpret_cast<uintptr_t>(p) + bytes; at < end; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
+// What an entry of a list points to: the entry itself, or a record's circle.
+template <class E>
+auto Entry(const E& e) {
+    if constexpr (std::is_pointer_v<E>)
+        return static_cast<const std::remove_pointer_t<E>*>(e);
+    else
+        return static_cast<const CircleCollider2D*>(e.circle);
+}
+
+template <class List, class Far, class Near>
+void FetchAhead(const List& list, size_t i, Far far, Near near) {
+    if (i + 2 * kFetchAhead < list.size())
+        if (const auto* p = Entry(list[i + 2 * kFetchAhead])) far(*p);
+    if (i + kFetchAhead < list.size())
+        if (const auto* p = Entry(list[i + kFetchAhead])) near(*p);
+}
 }  // namespace
+
+void PhysicsWorld::FetchBody(const RigidBody2D& b, bool moving) {
+    if (b.body_) FetchLines(b.body_, sizeof(b2Body));
+    b.Object().PrefetchTransform(moving);
+}
+
+void PhysicsWorld::FetchCircle(const CircleCollider2D& c) {
+    if (c.fixture_) FetchLines(c.fixture_, sizeof(b2Fixture));
+    c.Object().PrefetchTransform();
+}
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     world_->SetAllowSleeping(false);
@@ -44,7 +83,8 @@ PhysicsWorld::~PhysicsWorld() {
     };
     for (const Still& s : still_) forget(s.circle);
     for (CircleCollider2D* c : movingTriggers_) forget(c);
-    for (CircleCollider2D* c : movingSolids_) forget(c);
+    for (const Solid& s : movingSolids_)
+        if (s.circle) forget(s.circle);
     for (RigidBody2D* b : bodies_)
         if (b) b->body_ = nullptr;
 }
@@ -78,14 +118,22 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 void PhysicsWorld::Step(float dt) {
     ++steps_;
     Compact(bodies_, bodyHoles_, [](RigidBody2D* b, size_t i) { b->index_ = i; });
-    for (size_t i = 0; i < bodies_.size(); ++i)
+    if (solidHoles_ * 2 > movingSolids_.size()) {
+        std::erase_if(movingSolids_, [](const Solid& s) { return !s.circle; });
+        solidHoles_ = 0;
+    }
+    auto fetchComponent = [](const RigidBody2D& b) { FetchLines(&b, sizeof b); };
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        FetchAhead(bodies_, i, fetchComponent, [](const RigidBody2D& b) { FetchBody(b, false); });
         if (RigidBody2D* b = bodies_[i]) {
             b->SyncFromObject();
             b->readStep_ = steps_;
         }
+    }
     PollStill();
     std::swap(dirty_, working_);
-    for (CircleCollider2D* c : working_) c->dirty_ = false;
+    for (CircleCollider2D* c : working_)
+        if (c) c->dirty_ = false;
     refreshing_ = true;
     RefreshSolids();
     PlaceTriggers();
@@ -94,6 +142,7 @@ void PhysicsWorld::Step(float dt) {
     FindTriggerContacts();
     world_->Step(dt, 6, 2);
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        FetchAhead(bodies_, i, fetchComponent, [](const RigidBody2D& b) { FetchBody(b, true); });
         RigidBody2D* b = bodies_[i];
         if (!b) continue;
         b->SyncToObject();
@@ -151,7 +200,7 @@ void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
         (collider.isTrigger_ ? triggerCategories_ : solidCategories_).Add(collider.category_, -1);
         Unclassify(collider);
         if (collider.body_) std::erase(collider.body_->circles_, &collider);
-        if (collider.dirty_) std::erase(dirty_, &collider);
+        if (collider.dirty_) dirty_[collider.dirtyIndex_] = nullptr;
         collider.dirty_ = false;
     }
     collider.registered_ = false;
@@ -194,6 +243,7 @@ void PhysicsWorld::MarkDirty(CircleCollider2D& collider) {
     Classify(collider);
     if (collider.dirty_) return;
     collider.dirty_ = true;
+    collider.dirtyIndex_ = dirty_.size();
     dirty_.push_back(&collider);
 }
 
@@ -215,10 +265,13 @@ void PhysicsWorld::Classify(CircleCollider2D& c) {
         c.index_ = movingTriggers_.size();
         movingTriggers_.push_back(&c);
     } else {
-        auto at = std::lower_bound(movingSolids_.begin(), movingSolids_.end(), c.joined_,
-                                   [](const CircleCollider2D* s, uint64_t joined) { return s->joined_ < joined; });
-        at = movingSolids_.insert(at, &c);
-        for (auto i = at; i != movingSolids_.end(); ++i) (*i)->index_ = static_cast<size_t>(i - movingSolids_.begin());
+        auto at = FindSolid(c.joined_);
+        if (at != movingSolids_.end() && at->joined == c.joined_ && !at->circle) {
+            at->circle = &c;
+            --solidHoles_;
+        } else {
+            movingSolids_.insert(at, {c.joined_, &c});
+        }
     }
 }
 
@@ -235,11 +288,21 @@ void PhysicsWorld::Unclassify(CircleCollider2D& c) {
         movingTriggers_[i]->index_ = i;
         movingTriggers_.pop_back();
     } else if (c.role_ == Role::MovingSolid) {
-        movingSolids_.erase(movingSolids_.begin() + static_cast<std::ptrdiff_t>(i));
-        for (size_t j = i; j < movingSolids_.size(); ++j) movingSolids_[j]->index_ = j;
+        for (auto at = FindSolid(c.joined_); at != movingSolids_.end() && at->joined == c.joined_; ++at)
+            if (at->circle == &c) {
+                at->circle = nullptr;
+                ++solidHoles_;
+                break;
+            }
     }
     c.role_ = Role::None;
     c.index_ = SIZE_MAX;
+}
+
+// The first entry of the moving solids that did not join before `joined`.
+std::vector<PhysicsWorld::Solid>::iterator PhysicsWorld::FindSolid(uint64_t joined) {
+    return std::lower_bound(movingSolids_.begin(), movingSolids_.end(), joined,
+                            [](const Solid& s, uint64_t j) { return s.joined < j; });
 }
 
 // A still circle is looked at again only when its transform stamp moved. Only the circles of objects
@@ -297,20 +360,29 @@ void PhysicsWorld::RefreshSolids() {
     using Role = CircleCollider2D::Role;
     dirtySolids_.clear();
     for (CircleCollider2D* c : working_)
-        if (c->registered_ && !c->isTrigger_ && c->role_ != Role::MovingSolid) dirtySolids_.push_back(c);
+        if (c && c->registered_ && !c->isTrigger_ && c->role_ != Role::MovingSolid) dirtySolids_.push_back(c);
     std::sort(dirtySolids_.begin(), dirtySolids_.end(),
               [](const CircleCollider2D* a, const CircleCollider2D* b) { return a->joined_ < b->joined_; });
+    searchingSolids_.clear();
     size_t i = 0, j = 0;
     while (i < dirtySolids_.size() || j < movingSolids_.size()) {
-        bool still = j == movingSolids_.size() || (i < dirtySolids_.size() && dirtySolids_[i]->joined_ < movingSolids_[j]->joined_);
-        RefreshFixture(still ? *dirtySolids_[i++] : *movingSolids_[j++]);
+        FetchAhead(movingSolids_, j, [](const CircleCollider2D& c) { FetchLines(&c, sizeof(CircleCollider2D)); },
+                   [](const CircleCollider2D& c) { FetchCircle(c); });
+        if (j < movingSolids_.size() && (i == dirtySolids_.size() || movingSolids_[j].joined < dirtySolids_[i]->joined_)) {
+            if (CircleCollider2D* c = movingSolids_[j].circle) RefreshMovingSolid(*c);
+            ++j;
+        } else {
+            RefreshFixture(*dirtySolids_[i++]);
+        }
     }
-    searchingSolids_.clear();
-    for (CircleCollider2D* c : movingSolids_) {
-        const RigidBody2D* rb = c->body_;
-        if (c->fixture_ && rb->inWorld_ && rb->simulated_ && (c->mask_ & triggerCategories_.bits) != 0)
-            searchingSolids_.push_back(c);
-    }
+}
+
+// A moving solid's refresh touches only itself and its own body, so whether it searches is known now.
+void PhysicsWorld::RefreshMovingSolid(CircleCollider2D& c) {
+    RefreshFixture(c);
+    const RigidBody2D* rb = c.body_;
+    if (c.fixture_ && rb->inWorld_ && rb->simulated_ && (c.mask_ & triggerCategories_.bits) != 0)
+        searchingSolids_.push_back(&c);
 }
 
 // Only colliders whose transform, size or body moved since their last refresh are worked on.
@@ -400,9 +472,15 @@ bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
 void PhysicsWorld::PlaceTriggers() {
     using Role = CircleCollider2D::Role;
     for (CircleCollider2D* c : working_)
-        if (c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
+        if (c && c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
     searchingTriggers_.clear();
-    for (CircleCollider2D* c : movingTriggers_) {
+    for (size_t i = 0; i < movingTriggers_.size(); ++i) {
+        FetchAhead(movingTriggers_, i, [](const CircleCollider2D& c) { FetchLines(&c, sizeof(CircleCollider2D)); },
+                   [this](const CircleCollider2D& c) {
+                       FetchCircle(c);
+                       if (c.gridId_ != TriggerGrid::kNone) grid_.Prefetch(c.gridId_);
+                   });
+        CircleCollider2D* c = movingTriggers_[i];
         PlaceInGrid(*c);
         if (c->gridId_ != TriggerGrid::kNone) searchingTriggers_.push_back(c->gridId_);
     }
@@ -503,7 +581,10 @@ void PhysicsWorld::FindSolidsNear(const Circle& trigger) {
 // touching at the last step, in serial order, and each change becomes a contact.
 void PhysicsWorld::FindTriggerContacts() {
     found_.clear();
-    for (TriggerGrid::Id id : searchingTriggers_) {
+    for (size_t i = 0; i < searchingTriggers_.size(); ++i) {
+        if (i + 2 * kFetchAhead < searchingTriggers_.size()) grid_.Prefetch(searchingTriggers_[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < searchingTriggers_.size()) grid_.PrefetchCells(grid_[searchingTriggers_[i + kFetchAhead]].cells);
+        TriggerGrid::Id id = searchingTriggers_[i];
         const Circle& m = grid_[id];
         grid_.ForEachNear(m.cells, id, [&](TriggerGrid::Id o) {
             const Circle& other = grid_[o];

@@ -59,6 +59,11 @@ private:
         uint64_t stamp;
         CircleCollider2D* circle;
     };
+    // A solid on a moving body, by when it joined; a circle gone leaves a hole until compacted.
+    struct Solid {
+        uint64_t joined;
+        CircleCollider2D* circle;
+    };
     using Circle = TriggerGrid::Circle;
     // Which categories the registered triggers or solids bring, counted per bit.
     struct Categories {
@@ -67,6 +72,9 @@ private:
         void Add(uint16_t category, int n);
     };
 
+    // Asks the cache for what a pass will read of a body or circle (beyond the component itself).
+    static void FetchBody(const RigidBody2D& body, bool moving);
+    static void FetchCircle(const CircleCollider2D& circle);
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
     // The body's type, simulation or Box2D body changed: its circles are looked at again.
@@ -81,6 +89,8 @@ private:
     void Unclassify(CircleCollider2D& collider);
     void PollStill();
     void RefreshSolids();
+    void RefreshMovingSolid(CircleCollider2D& collider);
+    std::vector<Solid>::iterator FindSolid(uint64_t joined);
     void RefreshFixture(CircleCollider2D& collider);
     void SyncFixture(CircleCollider2D& collider);
     static bool ShapeChanged(const CircleCollider2D& collider, Vec2 local, float radius);
@@ -111,8 +121,11 @@ private:
     std::vector<Still> still_;
     TransformWatch stillWatch_;  // the still circles' objects
     std::vector<CircleCollider2D*> polled_;
-    std::vector<CircleCollider2D*> movingTriggers_, movingSolids_;
-    // Circles to look at this step (moved, resized, retyped, their body changed), and the solids of them.
+    std::vector<CircleCollider2D*> movingTriggers_;
+    std::vector<Solid> movingSolids_;
+    size_t solidHoles_ = 0;
+    // Circles to look at this step (moved, resized, retyped, their body changed; a circle gone leaves a
+    // null), and the solids of them.
     std::vector<CircleCollider2D*> dirty_, working_, dirtySolids_;
     uint64_t joins_ = 0;
     Categories triggerCategories_, solidCategories_;

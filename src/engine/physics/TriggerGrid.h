@@ -50,6 +50,9 @@ public:
     const Circle& operator[](Id id) const { return circles_[id]; }
 
     Cells Span(Vec2 center, float radius) const;
+    // Asks the cache for a circle's record, or for the first slots of the cells a search will look up.
+    void Prefetch(Id id) const { __builtin_prefetch(&circles_[id]); }
+    void PrefetchCells(const Cells& cells) const;
     // Calls visit(id) for every listed circle sharing a cell with `cells`, each once (in the first cell
     // both cover), `self` left out.
     template <class Visit>
