@@ -387,7 +387,7 @@ void PhysicsWorld::RefreshMovingSolid(CircleCollider2D& c) {
 
 // Only colliders whose transform, size or body moved since their last refresh are worked on.
 void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
-    uint64_t stamp = collider.Object().TransformStamp();
+    uint64_t stamp = StampOf(collider);
     if (collider.fixture_ && collider.InSync(stamp)) return;
     SyncFixture(collider);
     if (collider.fixture_) collider.MarkSynced(stamp);
@@ -402,7 +402,7 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
     }
     if (collider.fixture_ && collider.fixture_->GetBody() != body) DestroyFixture(collider);
 
-    float radius = std::max(collider.WorldRadius(), 0.001f);
+    float radius = std::max(RadiusOf(collider), 0.001f);
     b2Vec2 origin = body->GetPosition();
     // A circle at its body's origin that only moved with its body keeps its shape. Whether it did is
     // decided on values equal to the exact ones; a shape that changed is worked out exactly.
@@ -457,15 +457,51 @@ bool PhysicsWorld::ShapeChanged(const CircleCollider2D& c, Vec2 local, float rad
 // origins (with finite scales and turns), is then centred on that position: the transform of the
 // origin through those objects gives a value equal to it (it may differ only in the sign of a zero).
 bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
-    const RigidBody2D* rb = c.body_;
-    if (!refreshing_ || !rb || !rb->body_ || rb->readStep_ != steps_ || c.offset_ != Vec2{}) return false;
-    const SceneObject* top = &rb->Object();
-    for (const SceneObject* o = &c.Object();; o = o->Parent()) {
+    if (!TopRead(c) || c.offset_ != Vec2{}) return false;
+    const SceneObject* top = &c.body_->Object();
+    for (const SceneObject* o = &c.Object(); o != top; o = o->Parent()) {
         if (!o || !FiniteTurnAndScale(*o)) return false;
-        if (o == top) return true;
         Vec3 p = o->LocalPosition();
         if (p.x != 0 || p.y != 0) return false;
     }
+    return c.body_->topFinite_;
+}
+
+// While the step refreshes its circles, what it read of a body's object at its start still holds
+// (nothing moves objects meanwhile).
+bool PhysicsWorld::TopRead(const CircleCollider2D& c) const {
+    const RigidBody2D* rb = c.body_;
+    return refreshing_ && rb && rb->body_ && rb->readStep_ == steps_;
+}
+
+// TransformStamp() of the circle's object: the largest own stamp from it up to its body's object, then
+// the stamp of that object (and so of all above it). The walk meets the body's object unless the
+// circle's object was moved out from under it.
+uint64_t PhysicsWorld::StampOf(const CircleCollider2D& c) const {
+    if (!TopRead(c)) return c.Object().TransformStamp();
+    const SceneObject* top = &c.body_->Object();
+    uint64_t stamp = c.body_->topStamp_;
+    for (const SceneObject* o = &c.Object(); o != top; o = o->Parent()) {
+        if (!o) return c.Object().TransformStamp();
+        stamp = std::max(stamp, o->OwnTransformStamp());
+    }
+    return stamp;
+}
+
+// WorldRadius() of the circle: the world scale is the product of the scales from its object up to the
+// body's object, in the same order; the unit scales above that leave it as it is.
+float PhysicsWorld::RadiusOf(const CircleCollider2D& c) const {
+    if (!TopRead(c) || !c.body_->unitAbove_) return c.WorldRadius();
+    const SceneObject* top = &c.body_->Object();
+    const SceneObject* o = &c.Object();
+    if (o == top) return c.radius_ * std::max(std::fabs(c.body_->topScale_.x), std::fabs(c.body_->topScale_.y));
+    Vec3 s = o->LocalScale();
+    for (o = o->Parent(); o != top; o = o->Parent()) {
+        if (!o) return c.WorldRadius();
+        s = Vec3::Scale(s, o->LocalScale());
+    }
+    Vec2 top2 = c.body_->topScale_;
+    return c.radius_ * std::max(std::fabs(s.x * top2.x), std::fabs(s.y * top2.y));
 }
 
 // Triggers on moving bodies are placed every step and search; still ones only when they changed.
@@ -497,11 +533,11 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
     bool moves = rb && rb->type_ != RigidBody2D::Type::Static;
     if (moves != c.gridMoves_ && c.gridId_ != TriggerGrid::kNone) grid_[c.gridId_].moves = moves;
     c.gridMoves_ = moves;
-    uint64_t stamp = c.Object().TransformStamp();
+    uint64_t stamp = StampOf(c);
     bool listed = c.gridId_ != TriggerGrid::kNone;
     if (listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
     c.center_ = AtBodyOrigin(c) ? c.body_->syncedPosition_.xy() : TriggerCenter(c);
-    c.worldRadius_ = std::max(c.WorldRadius(), 0.001f);
+    c.worldRadius_ = std::max(RadiusOf(c), 0.001f);
     if (listed)
         grid_.Move(c.gridId_, c.center_, c.worldRadius_);
     else

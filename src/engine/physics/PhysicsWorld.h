@@ -95,6 +95,9 @@ private:
     void SyncFixture(CircleCollider2D& collider);
     static bool ShapeChanged(const CircleCollider2D& collider, Vec2 local, float radius);
     bool AtBodyOrigin(const CircleCollider2D& collider) const;
+    bool TopRead(const CircleCollider2D& collider) const;
+    uint64_t StampOf(const CircleCollider2D& collider) const;
+    float RadiusOf(const CircleCollider2D& collider) const;
     template <class T, class Reindex>
     static void Compact(std::vector<T*>& list, size_t& holes, Reindex reindex);
     void DestroyFixture(CircleCollider2D& collider);

@@ -58,20 +58,27 @@ private:
     void SyncToObject();     // after a step
     void Changed();          // tells the world to look at its circles again
 
+    // What every step reads first, together.
     b2Body* body_ = nullptr;
+    uint64_t readStep_ = 0;   // the world's step that read the object at its start (0: none)
+    Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
+    Type type_ = Type::Dynamic;
     bool inWorld_ = false;     // enabled in a scene with physics
+    bool simulated_ = true;
+    bool hasMoveTarget_ = false;
+    // The object as the step read it at its start, for the circles below it: its transform stamp, its
+    // own scale, whether every object above it has unit scale, whether its own scale and turn are finite.
+    bool unitAbove_ = false;
+    bool topFinite_ = false;
+    uint64_t topStamp_ = 0;
+    Vec2 topScale_{};
+    float mass_ = 1;
+    Vec2 pendingForce_{};
     std::vector<CircleCollider2D*> circles_;  // the registered colliders that follow it
     size_t index_ = SIZE_MAX;  // place in the world's list of bodies in Box2D
-    Type type_ = Type::Dynamic;
-    bool simulated_ = true;
     float linearDrag_ = 0;
-    float mass_ = 1;
     Vec2 velocity_{};
-    Vec2 pendingForce_{};
-    bool hasMoveTarget_ = false;
     Vec2 moveTarget_{};
-    Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
-    uint64_t readStep_ = 0;   // the world's step that read it from the object at its start (0: none)
 };
 
 }  // namespace engine
