@@ -83,6 +83,13 @@ struct Arena {
         all.push_back({&c, category, mask});
         return c;
     }
+    // A circle about to be destroyed: its contacts end without a word, and nothing looks at it again.
+    void Drop(CircleCollider2D* c) {
+        std::erase_if(all, [c](const Entry& e) { return e.circle == c; });
+        std::erase(triggers, c);
+        std::erase(feelers, c);
+        std::erase_if(touching, [c](const auto& p) { return p.first == c->Serial() || p.second == c->Serial(); });
+    }
     // Every pair of registered triggers and circles that should touch, worked out from their transforms.
     PairSet Scan() const {
         PairSet expected;
@@ -200,6 +207,57 @@ TEST(PhysicsPlacement, ContactsAndFixturesFollowEachCirclesOwnTransformAtEverySt
              if (f == 50) a.triggers[1]->SetEnabled(true);
              if (f == 40) a.bodies[1]->SetSimulated(false);
              if (f == 55) a.bodies[1]->SetSimulated(true);
+         }},
+        {"circles below a scaled and turned middle object, moved out from under their body and back",
+         [](Arena& a, int f) {
+             SceneObject& root = a.bodies[0]->Object();
+             SceneObject& body = a.triggers[0]->Object();
+             SceneObject& feeler = a.feelers[0]->Object();
+             if (f == 10) {
+                 SceneObject& mid = a.scene.CreateObject("mid", &root);
+                 mid.SetLocalScale({1.5f, -1, 1});
+                 mid.SetLocalRotation(20);
+                 body.SetParent(&mid, false);
+                 feeler.SetParent(&mid, false);
+                 a.fist->Object().SetParent(&mid);
+             }
+             if (f < 10) return;
+             SceneObject& mid = *root.FindChild("mid");
+             if (f == 25) mid.SetLocalScale({0.5f, 2, 1});
+             // Triggers only: a solid's fixture moves with its body, which an object outside it does not.
+             if (f == 35) body.SetParent(&a.bodies[1]->Object());
+             if (f == 40) a.fist->Object().SetParent(a.fighters);
+             if (f == 55) body.SetParent(&mid);
+             if (f == 60) a.fist->Object().SetParent(&mid, false);
+             if (f >= 65) mid.SetLocalPosition({0.01f * static_cast<float>(f - 65), 0, 0});
+         }},
+        {"circles taken out while waiting to be looked at, destroyed, and put back",
+         [](Arena& a, int f) {
+             if (f == 10) {
+                 a.feelers[0]->SetRadius(0.6f);
+                 a.feelers[0]->SetEnabled(false);
+             }
+             if (f == 12) a.feelers[1]->SetEnabled(false);  // no moving solid left
+             if (f == 14) a.feelers[0]->SetEnabled(true);
+             if (f == 16) a.feelers[1]->SetEnabled(true);
+             if (f == 30) a.bodies[1]->SetBodyType(RigidBody2D::Type::Static);
+             if (f == 32) a.bodies[1]->SetBodyType(RigidBody2D::Type::Dynamic);
+             if (f == 34) a.bodies[0]->SetBodyType(RigidBody2D::Type::Static);
+             if (f == 36) a.bodies[0]->SetBodyType(RigidBody2D::Type::Dynamic);
+             if (f == 50) {
+                 CircleCollider2D* fist = std::exchange(a.fist, nullptr);
+                 fist->SetRadius(0.4f);
+                 a.Drop(fist);
+                 a.scene.Destroy(fist->Object());
+                 a.scene.FlushDestroyed();
+             }
+             if (f == 60) {
+                 CircleCollider2D* trigger = a.triggers[1];
+                 trigger->SetOffset({0.1f, 0});
+                 a.Drop(trigger);
+                 a.scene.Destroy(*trigger);
+                 a.scene.FlushDestroyed();
+             }
          }},
         {"bodies moved by code",
          [](Arena& a, int f) {
