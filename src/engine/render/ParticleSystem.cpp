@@ -78,9 +78,13 @@ size_t ParticleSystem::ParticleCount() const {
     return live_;
 }
 
-// Deaths are found only when the cap may be reached.
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetResting(false);
+    EmitAwake(count);
+}
+
+// Deaths are found only when the cap may be reached.
+void ParticleSystem::EmitAwake(int count) {
     for (int i = 0; i < count; ++i) {
         if (int(live_) >= maxParticles) {
             FindDeaths();
@@ -127,12 +131,13 @@ void ParticleSystem::SpawnOne() {
     Vec2 position = local;
     if (worldSpace) {
         Affine2 m = LocalToWorld();
+        KeepChain();
         position = m.Apply(local);
         velocity = m.ApplyVector(velocity);
         size *= m.MeanScale();
     }
     const size_t cap = size_t(std::max(maxParticles, 1));
-    if (dead_ > 0 && lives_.size() >= cap) Compact();
+    if (lives_.size() >= cap && dead_ > 0) Compact();
     if (lives_.capacity() < cap) {
         bodies_.reserve(cap);
         lives_.reserve(cap);
@@ -141,6 +146,21 @@ void ParticleSystem::SpawnOne() {
     lives_.push_back({0, lifetime, StepCount()});
     ++live_;
     allDeadIn_ = std::max(allDeadIn_, Slack(lifetime, 0));
+}
+
+// The world mapping walks every object above the emitter, each one or two cold lines in a large scene,
+// one after the other: asked for together, they arrive in about the time of one.
+void ParticleSystem::PrefetchChain() const {
+    for (const SceneObject* o : chain_) {
+        if (!o) break;
+        o->PrefetchTransform();
+    }
+}
+
+void ParticleSystem::KeepChain() const {
+    size_t n = 0;
+    for (const SceneObject* o = &Object(); o && n < kChainKept; o = o->Parent()) chain_[n++] = o;
+    if (n < kChainKept) chain_[n] = nullptr;
 }
 
 // Frames alike (the usual case: a fixed frame time and steady forces) extend the last run.
@@ -282,6 +302,7 @@ void ParticleSystem::CatchUpMotion() const {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
+    if (worldSpace && emitting_) PrefetchChain();
     if (live_ > 0) {
         // The deaths so far are found before a step whose ages are no ordinary numbers any more.
         if (!(dt < kHugeStep)) FindDeaths();
@@ -299,11 +320,11 @@ void ParticleSystem::Simulate(float dt) {
         emitDebt_ += emissionRate * dt;
         int n = int(emitDebt_);
         emitDebt_ -= float(n);
-        Emit(n);
+        EmitAwake(n);
         if (cycleTime_ >= duration) {
             if (looping) {
                 cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
-                if (burstCount > 0) Emit(burstCount);
+                EmitAwake(burstCount);
             } else {
                 emitting_ = false;
                 FindDeaths();

@@ -38,28 +38,52 @@ public:
         Color color;
     };
 
+private:
+    // A run of frames that moved every particle alive at their start alike, from step `first` up to the
+    // next run's first step (or the current step).
+    struct Step {
+        uint64_t first;
+        float dt;
+        float keep;  // velocity factor left after drag
+        Vec2 acceleration;
+    };
+    // What a particle looks like and how it moves; motion current up to movedTo_.
+    struct Body {
+        Vec2 position, velocity;
+        float rotation, spin, size;
+        Color color;
+    };
+    // How long it has lived, current up to agedTo_. A particle that dies is marked (lifetime -1) and
+    // dropped when the particles are next looked at or are full.
+    struct Life {
+        float age, lifetime;
+        uint64_t firstStep;  // the first logged step that moves and ages it (non-decreasing)
+    };
+
+public:
     // Read every frame. With the frame's own state below they fill one cache line of their own.
     alignas(64) float emissionRate = 10;  // particles per second
     float duration = 1;                   // seconds of one emission cycle
     float drag = 0;                       // fraction of velocity lost per second
     Vec2 acceleration{};                  // local (or world) units per second squared
     bool looping = true;
+    bool worldSpace = false;              // particles stay where they were emitted while the object moves
 
 private:
     bool playing_ = false;
     bool emitting_ = false;
     mutable bool stepOpen_ = false;  // the last run is the one the next step may extend
+    uint16_t unplanned_ = 0;         // steps logged since ages were last planned from (a plan comes by 240)
     mutable uint32_t live_ = 0;      // particles not known to be dead: the count once deaths are found
     float cycleTime_ = 0;
     float emitDebt_ = 0;
-    uint32_t unplanned_ = 0;         // steps logged since ages were last planned from
     // Seconds left until every particle may have reached its lifetime: until then some surely lives.
     double allDeadIn_ = -std::numeric_limits<double>::infinity();
     float lastDt_ = 0, lastKeep_ = 0;
     Vec2 lastAcceleration_{};
 
 public:
-    // Main module
+    // Read by a spawn, all in the next line. Main module:
     Color startColor = Color::White();
     float startSize = 0.2f;
     float startLifetime = 1;
@@ -69,16 +93,22 @@ public:
     float speedVariation = 0.25f;
     float lifetimeVariation = 0.2f;
     float spinSpeed = 0;             // degrees per second, random sign
-    bool playOnAwake = true;         // plays each time its object becomes active
-    int burstCount = 0;              // emitted at once at the start of each cycle
-    int maxParticles = 100;
-    bool worldSpace = false;         // particles stay where they were emitted while the object moves
-
     // Shape of the emitter
     EmitShape shape = EmitShape::Point;
     float shapeRadius = 0.5f;
-    Vec2 direction{0, 1};            // Point emitter: main direction
     float spreadAngle = 360;         // Point emitter: full cone angle in degrees around `direction`
+    int maxParticles = 100;
+    Vec2 direction{0, 1};            // Point emitter: main direction
+
+private:
+    // In emission order; a spawn's other line, with `direction`.
+    mutable std::vector<Body> bodies_;
+    mutable std::vector<Life> lives_;
+    mutable size_t dead_ = 0;
+
+public:
+    bool playOnAwake = true;         // plays each time its object becomes active
+    int burstCount = 0;              // emitted at once at the start of each cycle
 
     // Over lifetime
     float endSizeFactor = 1;         // size at death / start size
@@ -107,27 +137,8 @@ public:
     void Draw(Canvas2D& canvas) override;
 
 private:
-    // A run of frames that moved every particle alive at their start alike, from step `first` up to the
-    // next run's first step (or the current step).
-    struct Step {
-        uint64_t first;
-        float dt;
-        float keep;  // velocity factor left after drag
-        Vec2 acceleration;
-    };
-    // What a particle looks like and how it moves; motion current up to movedTo_.
-    struct Body {
-        Vec2 position, velocity;
-        float rotation, spin, size;
-        Color color;
-    };
-    // How long it has lived, current up to agedTo_. A particle that dies is marked (lifetime -1) and
-    // dropped when the particles are next looked at or are full.
-    struct Life {
-        float age, lifetime;
-        uint64_t firstStep;  // the first logged step that moves and ages it (non-decreasing)
-    };
-
+    // Emit() from the frame's own step: the system is awake already.
+    void EmitAwake(int count);
     void SpawnOne();
     Vec2 SpawnPoint(Vec2& outDirection) const;
     Particle At(size_t i) const;
@@ -149,10 +160,6 @@ private:
     void CatchUpMotion() const;
     void ClearParticles();
 
-    // In emission order.
-    mutable std::vector<Body> bodies_;
-    mutable std::vector<Life> lives_;
-    mutable size_t dead_ = 0;
     // Runs of steps from steps_.front().first to StepCount() - 1 (absolute numbers).
     mutable std::vector<Step> steps_;
     uint64_t plannedAt_ = 0;  // the step of the last plan
@@ -160,6 +167,11 @@ private:
     uint64_t StepCount() const { return plannedAt_ + unplanned_; }
     mutable uint64_t movedTo_ = 0;
     mutable uint64_t agedTo_ = 0;
+    // World space: the objects from this one up, as the last spawn found them, to be fetched together.
+    static constexpr size_t kChainKept = 8;
+    alignas(64) mutable const SceneObject* chain_[kChainKept] = {};
+    void PrefetchChain() const;
+    void KeepChain() const;
 };
 
 }  // namespace engine
