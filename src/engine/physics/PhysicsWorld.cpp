@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Prefetch.h"
 #include "engine/physics/RigidBody2D.h"
 
 // Box2D times each part of every step for its profile (two clock reads per part), which nothing here
@@ -31,12 +32,6 @@ bool FiniteTurnAndScale(const SceneObject& o) {
 // ahead points to (its own lines have arrived by then), so the misses of several entries overlap.
 constexpr size_t kFetchAhead = 4;
 
-void FetchLines(const void* p, size_t bytes) {
-    auto at = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63};
-    for (auto end = reinterpret_cast<uintptr_t>(p) + bytes; at < end; at += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(at));
-}
-
 // What an entry of a list points to: the entry itself, or a record's circle.
 template <class E>
 auto Entry(const E& e) {
@@ -56,12 +51,13 @@ void FetchAhead(const List& list, size_t i, Far far, Near near) {
 }  // namespace
 
 void PhysicsWorld::FetchBody(const RigidBody2D& b, bool moving) {
-    if (b.body_) FetchLines(b.body_, sizeof(b2Body));
+    if (b.body_) PrefetchLines(b.body_, sizeof(b2Body));
     b.Object().PrefetchTransform(moving);
 }
 
 void PhysicsWorld::FetchCircle(const CircleCollider2D& c) {
-    if (c.fixture_) FetchLines(c.fixture_, sizeof(b2Fixture));
+    if (c.fixture_) Prefetch(c.fixture_);
+    if (c.body_) PrefetchLines(c.body_, sizeof(RigidBody2D));
     c.Object().PrefetchTransform();
 }
 
@@ -122,7 +118,7 @@ void PhysicsWorld::Step(float dt) {
         std::erase_if(movingSolids_, [](const Solid& s) { return !s.circle; });
         solidHoles_ = 0;
     }
-    auto fetchComponent = [](const RigidBody2D& b) { FetchLines(&b, sizeof b); };
+    auto fetchComponent = [](const RigidBody2D& b) { PrefetchLines(&b, sizeof b); };
     for (size_t i = 0; i < bodies_.size(); ++i) {
         FetchAhead(bodies_, i, fetchComponent, [](const RigidBody2D& b) { FetchBody(b, false); });
         if (RigidBody2D* b = bodies_[i]) {
@@ -366,7 +362,7 @@ void PhysicsWorld::RefreshSolids() {
     searchingSolids_.clear();
     size_t i = 0, j = 0;
     while (i < dirtySolids_.size() || j < movingSolids_.size()) {
-        FetchAhead(movingSolids_, j, [](const CircleCollider2D& c) { FetchLines(&c, sizeof(CircleCollider2D)); },
+        FetchAhead(movingSolids_, j, [](const CircleCollider2D& c) { PrefetchLines(&c, sizeof(CircleCollider2D)); },
                    [](const CircleCollider2D& c) { FetchCircle(c); });
         if (j < movingSolids_.size() && (i == dirtySolids_.size() || movingSolids_[j].joined < dirtySolids_[i]->joined_)) {
             if (CircleCollider2D* c = movingSolids_[j].circle) RefreshMovingSolid(*c);
@@ -511,7 +507,7 @@ void PhysicsWorld::PlaceTriggers() {
         if (c && c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
     searchingTriggers_.clear();
     for (size_t i = 0; i < movingTriggers_.size(); ++i) {
-        FetchAhead(movingTriggers_, i, [](const CircleCollider2D& c) { FetchLines(&c, sizeof(CircleCollider2D)); },
+        FetchAhead(movingTriggers_, i, [](const CircleCollider2D& c) { PrefetchLines(&c, sizeof(CircleCollider2D)); },
                    [this](const CircleCollider2D& c) {
                        FetchCircle(c);
                        if (c.gridId_ != TriggerGrid::kNone) grid_.Prefetch(c.gridId_);

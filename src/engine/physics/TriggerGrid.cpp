@@ -43,7 +43,7 @@ void TriggerGrid::Slot::Erase(Id id) {
 void TriggerGrid::PrefetchCells(const Cells& cells) const {
     if (slots_.empty() || (static_cast<int64_t>(cells.x1) - cells.x0 + 1) * (static_cast<int64_t>(cells.y1) - cells.y0 + 1) > 9) return;
     for (int32_t x = cells.x0; x <= cells.x1; ++x)
-        for (int32_t y = cells.y0; y <= cells.y1; ++y) __builtin_prefetch(&slots_[Home(Key(x, y))]);
+        for (int32_t y = cells.y0; y <= cells.y1; ++y) engine::Prefetch(&slots_[Home(Key(x, y))]);
 }
 
 const TriggerGrid::Slot* TriggerGrid::Find(int32_t x, int32_t y) const {

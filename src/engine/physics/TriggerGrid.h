@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Prefetch.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ public:
 
     Cells Span(Vec2 center, float radius) const;
     // Asks the cache for a circle's record, or for the first slots of the cells a search will look up.
-    void Prefetch(Id id) const { __builtin_prefetch(&circles_[id]); }
+    void Prefetch(Id id) const { engine::Prefetch(&circles_[id]); }
     void PrefetchCells(const Cells& cells) const;
     // Calls visit(id) for every listed circle sharing a cell with `cells`, each once (in the first cell
     // both cover), `self` left out.
