@@ -30,7 +30,9 @@ bool FiniteTurnAndScale(const SceneObject& o) {
 // The step's passes walk lists of pointers into memory that is cold once there are thousands of
 // bodies. Each pass asks for the lines of the entry 2k places ahead, and for what the entry k places
 // ahead points to (its own lines have arrived by then), so the misses of several entries overlap.
+// Short lists stay in the cache from one step to the next: they are walked without asking.
 constexpr size_t kFetchAhead = 4;
+constexpr size_t kFetchFrom = 128;
 
 // What an entry of a list points to: the entry itself, or a record's circle.
 template <class E>
@@ -43,6 +45,7 @@ auto Entry(const E& e) {
 
 template <class List, class Far, class Near>
 void FetchAhead(const List& list, size_t i, Far far, Near near) {
+    if (list.size() < kFetchFrom) return;
     if (i + 2 * kFetchAhead < list.size())
         if (const auto* p = Entry(list[i + 2 * kFetchAhead])) far(*p);
     if (i + kFetchAhead < list.size())
@@ -50,14 +53,21 @@ void FetchAhead(const List& list, size_t i, Far far, Near near) {
 }
 }  // namespace
 
+// Before the step a body's Box2D body is read whole (mass, transform, force); after it only its
+// transform, at the start.
 void PhysicsWorld::FetchBody(const RigidBody2D& b, bool moving) {
-    if (b.body_) PrefetchLines(b.body_, sizeof(b2Body));
+    if (b.body_) PrefetchLines(b.body_, moving ? 32 : sizeof(b2Body));
     b.Object().PrefetchTransform(moving);
+}
+
+// The component's lines up to the last field a step reads.
+void PhysicsWorld::FetchComponent(const RigidBody2D& b) {
+    PrefetchLines(&b, static_cast<size_t>(reinterpret_cast<const char*>(&b.pendingForce_ + 1) - reinterpret_cast<const char*>(&b)));
 }
 
 void PhysicsWorld::FetchCircle(const CircleCollider2D& c) {
     if (c.fixture_) Prefetch(c.fixture_);
-    if (c.body_) PrefetchLines(c.body_, sizeof(RigidBody2D));
+    if (c.body_) FetchComponent(*c.body_);
     c.Object().PrefetchTransform();
 }
 
@@ -118,11 +128,13 @@ void PhysicsWorld::Step(float dt) {
         std::erase_if(movingSolids_, [](const Solid& s) { return !s.circle; });
         solidHoles_ = 0;
     }
-    auto fetchComponent = [](const RigidBody2D& b) { PrefetchLines(&b, sizeof b); };
+    auto fetchComponent = [](const RigidBody2D& b) { FetchComponent(b); };
+    above_.parent = nullptr;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         FetchAhead(bodies_, i, fetchComponent, [](const RigidBody2D& b) { FetchBody(b, false); });
         if (RigidBody2D* b = bodies_[i]) {
             b->SyncFromObject();
+            ReadTop(*b);
             b->readStep_ = steps_;
         }
     }
@@ -463,6 +475,26 @@ bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
     return c.body_->topFinite_;
 }
 
+// What the circles below a body's object will ask of it during the step. Bodies under one parent
+// share the walk above it (nothing moves objects while the step reads them).
+void PhysicsWorld::ReadTop(RigidBody2D& b) {
+    const SceneObject& o = b.Object();
+    const SceneObject* parent = o.Parent();
+    if (!above_.parent || parent != above_.parent) {
+        above_ = {parent, 0, true};
+        for (const SceneObject* a = parent; a; a = a->Parent()) {
+            above_.stamp = std::max(above_.stamp, a->OwnTransformStamp());
+            Vec3 s = a->LocalScale();
+            above_.unit = above_.unit && s.x == 1 && s.y == 1;
+        }
+    }
+    Vec3 scale = o.LocalScale();
+    b.topScale_ = scale.xy();
+    b.topFinite_ = FiniteTurnAndScale(o);
+    b.topStamp_ = std::max(o.OwnTransformStamp(), above_.stamp);
+    b.unitAbove_ = above_.unit;
+}
+
 // While the step refreshes its circles, what it read of a body's object at its start still holds
 // (nothing moves objects meanwhile).
 bool PhysicsWorld::TopRead(const CircleCollider2D& c) const {
@@ -614,8 +646,10 @@ void PhysicsWorld::FindSolidsNear(const Circle& trigger) {
 void PhysicsWorld::FindTriggerContacts() {
     found_.clear();
     for (size_t i = 0; i < searchingTriggers_.size(); ++i) {
-        if (i + 2 * kFetchAhead < searchingTriggers_.size()) grid_.Prefetch(searchingTriggers_[i + 2 * kFetchAhead]);
-        if (i + kFetchAhead < searchingTriggers_.size()) grid_.PrefetchCells(grid_[searchingTriggers_[i + kFetchAhead]].cells);
+        if (searchingTriggers_.size() >= kFetchFrom) {
+            if (i + 2 * kFetchAhead < searchingTriggers_.size()) grid_.Prefetch(searchingTriggers_[i + 2 * kFetchAhead]);
+            if (i + kFetchAhead < searchingTriggers_.size()) grid_.PrefetchCells(grid_[searchingTriggers_[i + kFetchAhead]].cells);
+        }
         TriggerGrid::Id id = searchingTriggers_[i];
         const Circle& m = grid_[id];
         grid_.ForEachNear(m.cells, id, [&](TriggerGrid::Id o) {

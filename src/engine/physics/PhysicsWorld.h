@@ -75,6 +75,7 @@ private:
     // Asks the cache for what a pass will read of a body or circle (beyond the component itself).
     static void FetchBody(const RigidBody2D& body, bool moving);
     static void FetchCircle(const CircleCollider2D& circle);
+    static void FetchComponent(const RigidBody2D& body);
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
     // The body's type, simulation or Box2D body changed: its circles are looked at again.
@@ -95,6 +96,7 @@ private:
     void SyncFixture(CircleCollider2D& collider);
     static bool ShapeChanged(const CircleCollider2D& collider, Vec2 local, float radius);
     bool AtBodyOrigin(const CircleCollider2D& collider) const;
+    void ReadTop(RigidBody2D& body);
     bool TopRead(const CircleCollider2D& collider) const;
     uint64_t StampOf(const CircleCollider2D& collider) const;
     float RadiusOf(const CircleCollider2D& collider) const;
@@ -138,6 +140,12 @@ private:
     std::vector<CircleCollider2D*> searchingSolids_;
     std::vector<Pair> touching_, found_;  // sorted by the serials of a, then b
     std::vector<Contact> pending_, delivering_;
+    // The objects above the last body read at the step's start: their largest stamp, all unit scales.
+    struct Above {
+        const SceneObject* parent = nullptr;
+        uint64_t stamp = 0;
+        bool unit = true;
+    } above_;
     uint64_t steps_ = 0;
     bool refreshing_ = false;  // the step is refreshing fixtures and trigger places
     float accumulator_ = 0;

@@ -1,7 +1,6 @@
 #include "engine/physics/RigidBody2D.h"
 
 #include <box2d/box2d.h>
-#include <cmath>
 #include <utility>
 
 #include "engine/core/Scene.h"
@@ -145,17 +144,7 @@ void RigidBody2D::SetLinearDrag(float drag) {
 void RigidBody2D::SyncFromObject() {
     if (!body_) return;
     ApplyMass();
-    const SceneObject& o = Object();
-    Vec3 p = o.Position();
-    topStamp_ = o.TransformStamp();
-    Vec3 scale = o.LocalScale();
-    topScale_ = scale.xy();
-    topFinite_ = std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(o.LocalRotation());
-    unitAbove_ = true;
-    for (const SceneObject* a = o.Parent(); a && unitAbove_; a = a->Parent()) {
-        Vec3 s = a->LocalScale();
-        unitAbove_ = s.x == 1 && s.y == 1;
-    }
+    Vec3 p = Object().Position();
     if (hasMoveTarget_) {
         body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), 0);
         hasMoveTarget_ = false;
