@@ -21,7 +21,7 @@ SceneObject* FindIn(const SceneObject& parent, std::string_view name, bool activ
 
 Scene* Scene::Current() { return g_current; }
 
-Scene::Scene() : root_(std::make_unique<SceneObject>(*this, "<root>")), previous_(g_current) {
+Scene::Scene() : root_(new (*this) SceneObject(*this, "<root>")), previous_(g_current) {
     root_->activeInHierarchy_ = true;
     g_current = this;
     Time::Reset();
@@ -50,7 +50,7 @@ Scene::~Scene() {
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent, bool active) {
     if (!parent) parent = root_.get();
-    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    std::unique_ptr<SceneObject> object(new (*this) SceneObject(*this, std::move(name)));
     SceneObject& ref = *object;
     ref.parent_ = parent;
     ref.activeSelf_ = active;

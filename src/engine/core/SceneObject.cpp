@@ -12,8 +12,29 @@ namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { Touch(); }
 
+void* SceneObject::operator new(std::size_t size, Scene& scene) {
+    if (size > scene.objects_.SlotSize()) throw std::bad_alloc();
+    return scene.objects_.Allocate();
+}
+
+void SceneObject::operator delete(void* slot, Scene& scene) { scene.objects_.Free(slot); }
+
+void SceneObject::operator delete(SceneObject* object, std::destroying_delete_t) {
+    SceneObjectStore& store = object->scene_->objects_;
+    object->~SceneObject();
+    store.Free(object);
+}
+
 SceneObject::~SceneObject() {
     if (watch_) watch_->Forget(*this);
+}
+
+void SceneObject::SetLocalEulerAngles(Vec3 e) {
+    if (LocalEulerAngles() == e) return;
+    eulerX_ = e.x;
+    eulerY_ = e.y;
+    angle_ = e.z;
+    Touch();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -190,8 +211,8 @@ void SceneObject::SetPosition(Vec3 world) {
 }
 
 float SceneObject::Rotation() const {
-    float r = localEuler_.z;
-    for (const SceneObject* o = parent_; o; o = o->parent_) r += o->localEuler_.z;
+    float r = angle_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) r += o->angle_;
     return r;
 }
 
@@ -204,8 +225,8 @@ Vec3 SceneObject::LossyScale() const {
 }
 
 Vec2 SceneObject::Turned(Vec2 v) const {
-    if (trigAngle_ != localEuler_.z) {
-        trigAngle_ = localEuler_.z;
+    if (trigAngle_ != angle_) {
+        trigAngle_ = angle_;
         cos_ = std::cos(trigAngle_ * kDeg2Rad);
         sin_ = std::sin(trigAngle_ * kDeg2Rad);
     }
@@ -214,8 +235,8 @@ Vec2 SceneObject::Turned(Vec2 v) const {
 
 // The same arithmetic as Vec2::Rotated(-z), with the sine and cosine kept.
 Vec2 SceneObject::TurnedBack(Vec2 v) const {
-    if (backAngle_ != localEuler_.z) {
-        backAngle_ = localEuler_.z;
+    if (backAngle_ != angle_) {
+        backAngle_ = angle_;
         float degrees = -backAngle_;
         backCos_ = std::cos(degrees * kDeg2Rad);
         backSin_ = std::sin(degrees * kDeg2Rad);
@@ -232,7 +253,7 @@ Vec3 SceneObject::WalkUp(Vec3 local) const {
 // Each point goes through the same steps as alone; the chain is walked once for all of them.
 void SceneObject::WalkUp(Vec3* points, int count) const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-        bool turn = o->localEuler_.z != 0;
+        bool turn = o->angle_ != 0;
         for (int i = 0; i < count; ++i) {
             Vec3& p = points[i];
             Vec2 scaled{p.x * o->localScale_.x, p.y * o->localScale_.y};
@@ -281,7 +302,7 @@ std::array<Vec3, 3> SceneObject::WorldAxisPoints() const {
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec2 moved{p.x - localPosition_.x, p.y - localPosition_.y};
-    Vec2 turned = localEuler_.z != 0 ? TurnedBack(moved) : moved;
+    Vec2 turned = angle_ != 0 ? TurnedBack(moved) : moved;
     auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 1e-8f : s; };
     return {turned.x / safe(localScale_.x), turned.y / safe(localScale_.y), (p.z - localPosition_.z) / safe(localScale_.z)};
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A scene object: name, tag, active flag, ordered children, a 2D transform (with the full Euler angles
-// kept) and its components. The scene owns every object; parents own their children.
+// kept) and its components. The scene owns every object; parents own their children. Objects live in
+// their scene's SceneObjectStore (Scene::CreateObject makes them); the fields a transform read needs come
+// first, in the object's first two cache lines.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +20,12 @@ class Component;
 class Scene;
 class TransformWatch;
 
-class SceneObject {
+class alignas(64) SceneObject {
 public:
     SceneObject(Scene& scene, std::string name);
+    static void* operator new(std::size_t size, Scene& scene);
+    static void operator delete(void* slot, Scene& scene);  // the constructor threw
+    static void operator delete(SceneObject* object, std::destroying_delete_t);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -54,10 +60,10 @@ public:
     // Transform. Angles are degrees; only the z angle turns the object in the plane.
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
-    Vec3 LocalEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { Assign(localEuler_, e); }
-    float LocalRotation() const { return localEuler_.z; }
-    void SetLocalRotation(float degrees) { Assign(localEuler_, Vec3{localEuler_.x, localEuler_.y, degrees}); }
+    Vec3 LocalEulerAngles() const { return {eulerX_, eulerY_, angle_}; }
+    void SetLocalEulerAngles(Vec3 e);
+    float LocalRotation() const { return angle_; }
+    void SetLocalRotation(float degrees) { SetLocalEulerAngles(Vec3{eulerX_, eulerY_, degrees}); }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
     void SetLocalScale(float s) { Assign(localScale_, Vec3{s, s, s}); }
@@ -112,16 +118,40 @@ private:
     void RefreshHierarchyState();
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
-    Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // A parent walk reads only the first cache line: the chain, the stamp, the local values and the
+    // active flags (read by every component's update too).
+    SceneObject* parent_ = nullptr;
+    uint64_t stamp_ = 0;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float angle_ = 0;  // the local z angle
+    uint32_t watchedBelow_ = 0;  // objects watched in this subtree, this one included
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
     bool watchReported_ = false;
-    SceneObject* parent_ = nullptr;
+    mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;  // sine and cosine of the z angle
+    // The second line: the points (0,0,0), (1,0,0), (0,1,0) mapped to the world and the world position,
+    // each kept with the transform stamp it was worked out at.
+    mutable uint64_t axesStamp_ = 0;
+    mutable uint64_t positionStamp_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable Vec3 axes_[3];
+    // The last world position set and the parent's stamp then: the same input gives the same local position.
+    uint64_t setParentStamp_ = 0;
+    Vec3 setWorld_{}, setLocal_{};
+    mutable float backAngle_ = 0, backCos_ = 1, backSin_ = 0;
+    float eulerX_ = 0, eulerY_ = 0;  // the angles that do not turn the object in the plane
+    // Only for watched objects.
+    uint32_t watchIndex_ = 0, watchRefs_ = 0;
+    TransformWatch* watch_ = nullptr;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline thread_local uint64_t transformClock_ = 0;
+
     void Assign(Vec3& field, Vec3 value) {
         if (field == value) return;
         field = value;
@@ -138,27 +168,6 @@ private:
     Vec3 WalkUp(Vec3 local) const;  // this object's transform, then each ancestor's
     void WalkUp(Vec3* points, int count) const;
     const Vec3* KeptAxes() const;  // the three axis points, worked out again if the stamp moved
-
-    Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
-    uint32_t watchedBelow_ = 0;  // objects watched in this subtree, this one included
-    // World position kept with the transform stamp it was worked out at; sine and cosine of the z angle.
-    static inline thread_local uint64_t transformClock_ = 0;
-    uint64_t stamp_ = 0;
-    mutable uint64_t positionStamp_ = 0;
-    mutable Vec3 worldPosition_{};
-    mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;
-    mutable float backAngle_ = 0, backCos_ = 1, backSin_ = 0;
-    // The points (0,0,0), (1,0,0), (0,1,0) mapped to the world, kept with the stamp they were worked out at.
-    mutable uint64_t axesStamp_ = 0;
-    mutable Vec3 axes_[3];
-    // The last world position set and the parent's stamp then: the same input gives the same local position.
-    uint64_t setParentStamp_ = 0;
-    Vec3 setWorld_{}, setLocal_{};
-    // Only for watched objects, so kept out of the way of the transform's hot fields.
-    TransformWatch* watch_ = nullptr;
-    uint32_t watchIndex_ = 0, watchRefs_ = 0;
 };
 
 template <class T, class... Args>

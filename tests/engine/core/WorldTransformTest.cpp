@@ -130,6 +130,20 @@ TEST(WorldTransform, EveryReadAfterAChangeMatchesAFreshCopy) {
              f["grandchild"].SetLocalScale({1, 4, 0.25f});
          },
          all},
+        {"the angles that do not turn the object change, then its z angle alone",
+         [](Family& f) {
+             f["grand"].SetLocalEulerAngles({10, -20, 30});
+             f["grand"].SetLocalRotation(-60);
+             EXPECT_EQ(f["grand"].LocalEulerAngles(), Vec3(10, -20, -60));
+             EXPECT_EQ(f["grand"].LocalRotation(), -60);
+         },
+         all},
+        {"only the angles that do not turn the object change",
+         [](Family& f) {
+             f["parent"].SetLocalEulerAngles({0, 45, -75});
+             EXPECT_EQ(f["parent"].LocalEulerAngles(), Vec3(0, 45, -75));
+         },
+         parentDown},
         {"the grandchild moves to the other branch keeping its world position",
          [](Family& f) { f["grandchild"].SetParent(&f["cousin"], true); }, {"grandchild"}},
         {"the child moves to the other branch keeping its local values",
