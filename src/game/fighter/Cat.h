@@ -43,46 +43,37 @@ class LoopAnimator;
 class TargetScanListener;
 struct MatchTuning;
 
+// The state every frame reads (from the vitals to the punch's flags) comes first, right after the
+// component's own fields: with thousands of fighters it is read from memory, and together it takes six
+// cache lines of the object.
 class Cat : public engine::Component {
 public:
     Cat();
 
-    // ---- links and parts ----
-    // The fighter's controller, set when it is built: the player's input or the bot brain.
-    PlayerController* pController = nullptr;
-    Brain* brain = nullptr;
-    // Hears the target scans (the bot brain).
-    TargetScanListener* scanListener = nullptr;
-    engine::RigidBody2D* rgbd = nullptr;
-    engine::FollowCamera2D* f2dc = nullptr;
-    engine::Renderer2D* bodyAnimationRenderer = nullptr;
-    // What the controller steers (written by it every frame) and the component that applies it.
-    Steering steering;
-    FighterMovement* movement = nullptr;
-
-    // ---- what the frame step reads and writes, kept together ----
-    engine::SkeletonAnimation* headAnimation = nullptr;
-    LoopAnimator* headScaleAnimator = nullptr;
-
-    // ---- movement ----
-    struct Motion {
-        engine::Vec2 direction{}, lastDirection{}, velocity{};
-        float movementSpeed = 0, idleSpeed = 0, rotationSpeed = 0, movementSpeedFactor = 1, spinMovementSpeed = 0;
-        engine::Vec2 newPosition{};
-    } motion;
-
+    // ---- what the frame step, the controller and the movement read every frame, kept together ----
     // ---- health: size, health, and whether hits still count ----
     struct Vitals {
         float bodySize = 0, health = 0, maxHealth = 0;
         bool isDead = false, canTakeDamage = true, isPlayingPushEffect = false, isReviving = false;
     } vitals;
 
+    // What the controller steers (written by it every frame; FighterMovement applies it).
+    Steering steering;
+
+    // ---- movement ----
+    struct Motion {
+        engine::Vec2 direction{}, lastDirection{}, velocity{};
+        float movementSpeed = 0, movementSpeedFactor = 1, rotationSpeed = 0, spinMovementSpeed = 0, idleSpeed = 0;
+        engine::Vec2 newPosition{};
+    } motion;
+
     // ---- score and level ----
     struct Progress {
         int score = 0;
         int currentLevel = 1;
-        int maxLevelScore = 0, tempLevelScore = 0, thisLevelScore = 0;
+        int thisLevelScore = 0;
         float comboTimer = 0;
+        int maxLevelScore = 0, tempLevelScore = 0;
         int tempPunchCount = 0;
         float tempGainedScore = 0;
     } progress;
@@ -92,6 +83,24 @@ public:
 
 private:
     const FighterContext* context_ = nullptr;
+    // The score and level the level step last found nothing to do for (none yet: never matches).
+    struct SettledLevel {
+        int score = -1, level = -1;
+    } settledLevel_;
+    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet), and
+    // the full health, maximum and slot tuning it last worked them out from, when health was full.
+    struct ShownHealth {
+        float whole = std::numeric_limits<float>::quiet_NaN(), partial = std::numeric_limits<float>::quiet_NaN();
+        float fullHealth = std::numeric_limits<float>::quiet_NaN(), fullMax = 0, minHealth = 0;
+        int slots = 0;
+    } shownHealth_;
+
+public:
+    engine::SceneObject* body = nullptr;
+    engine::SkeletonAnimation* headAnimation = nullptr;
+    engine::Renderer2D* bodyAnimationRenderer = nullptr;
+
+private:
     // The skeleton put away off screen (tracks cleared, skeleton and head motion switched off), with the
     // reach of its bounds from its parent's origin, in the parent's units, and that reach lifted into the
     // fighter's units for the parent's offset and scale it was lifted with.
@@ -102,20 +111,68 @@ private:
         float lifted = 0;
         engine::Vec3 liftedAt{std::numeric_limits<float>::quiet_NaN(), 0, 0}, liftedScale{};
     } away_;
-    // The widths the health step last gave the whole-slots bar and the partly filled one (none yet), and
-    // the full health, maximum and slot tuning it last worked them out from, when health was full.
-    struct ShownHealth {
-        float whole = std::numeric_limits<float>::quiet_NaN(), partial = std::numeric_limits<float>::quiet_NaN();
-        float fullHealth = std::numeric_limits<float>::quiet_NaN(), fullMax = 0, minHealth = 0;
-        int slots = 0;
-    } shownHealth_;
-    // The score and level the level step last found nothing to do for (none yet: never matches).
-    struct SettledLevel {
-        int score = -1, level = -1;
-    } settledLevel_;
 
 public:
-    engine::SceneObject* body = nullptr;
+    // ---- skill state: each flag is owned by its skill; the core reads them ----
+    struct SkillState {
+        bool isPlayingUltimate = false, canUseUltimate = true, isPlayingHealthAnim = false, isInDashUltimate = false,
+             isInDoublePunchUltimate = false, hasArmor = false, hasBigPunch = false, isInvisible = false,
+             isSpinning = false, isRaging = false, isPlayingGroundAttack = false, isDashAborted = false;
+        // The ultimate meter (0..1) and the skill working values the core touches.
+        float ultimateValue = 1;
+        int pieceCountForUltimate = 0;
+        int ultimateClickCount = 0;
+        float invisibleTimer = 0;
+        engine::Coroutine ultimateInvisibleAnim;
+    } skillState;
+
+    // ---- punch: its state and the two fists ----
+    // One fist: the parts the fighter punches with (leftHandCollider is punch.left.handCollider, and so on).
+    struct Fist {
+        LoopAnimator* handAnimator = nullptr;
+        engine::SceneObject* handBone = nullptr;
+        engine::CircleCollider2D* handCollider = nullptr;
+        Punch* punchScript = nullptr;
+        // The fist effects sit under this holder, which cancels the body's scale so that the effects'
+        // own scale (set from the body size) is their size in the world.
+        engine::SceneObject* fistEffects = nullptr;
+        engine::ParticleSystem* handParticle = nullptr;
+        engine::ParticleSystem* handTailParticle = nullptr;
+        engine::ParticleSystem* bigPunchParticle = nullptr;
+        engine::ParticleSystem* bigPunchBubbleParticle = nullptr;
+        // Captured on creation, and the fist's place set on construction.
+        engine::Vec3 handStartLocalPosition{};
+        float handColliderDefaultRadius = 0;
+        engine::Vec3 handPos{};
+    };
+    // The flags first: they close the frame's lines; the fists' swing animators follow next.
+    struct PunchState {
+        HandSide handSide = HandSide::LEFT;
+        bool isAttacking = false, canAttack = true, isMovingPunch = false;
+        float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
+        Fist left{.handPos{1.5f, 1, 0}}, right{.handPos{-1.5f, 1, 0}};
+    } punch;
+
+    // ---- read while health regenerates, and by the bot's decisions ----
+    // The fighter's controller, set when it is built: the player's input or the bot brain.
+    PlayerController* pController = nullptr;
+    engine::RigidBody2D* rgbd = nullptr;
+    engine::SpriteRenderer* healthBar = nullptr;
+    engine::SpriteRenderer* healthBarBackground = nullptr;
+    // ---- target scanning ----
+    Cat* nearestCat = nullptr;
+    engine::Vec3 nearestPiece{};
+    engine::Vec2 pieceDirectionOnFloor{};
+
+    // ---- links and parts ----
+    Brain* brain = nullptr;
+    // Hears the target scans (the bot brain).
+    TargetScanListener* scanListener = nullptr;
+    engine::FollowCamera2D* f2dc = nullptr;
+    // The component that applies the steering.
+    FighterMovement* movement = nullptr;
+    LoopAnimator* headScaleAnimator = nullptr;
+
     engine::SceneObject* container = nullptr;
     engine::SceneObject* healthBarContainer = nullptr;
     engine::SceneObject* dashParticle = nullptr;
@@ -123,9 +180,7 @@ public:
     engine::TextMesh* playerName = nullptr;
     engine::TextMesh* bonusScoreText = nullptr;
     engine::SpriteRenderer* arrowSprite = nullptr;
-    engine::SpriteRenderer* healthBar = nullptr;
     engine::SpriteRenderer* maxHealthBarBackground = nullptr;
-    engine::SpriteRenderer* healthBarBackground = nullptr;
     engine::SpriteRenderer* healthSlot = nullptr;
 
     engine::SkeletonAnimation* hitPowEffectAnimation = nullptr;
@@ -172,45 +227,6 @@ public:
     engine::Color punchColor = engine::Color::White();
     engine::Color glowColor = engine::Color::White();
     engine::Color nameColor = engine::Color::White();
-
-    // ---- punch: its state and the two fists ----
-    // One fist: the parts the fighter punches with (leftHandCollider is punch.left.handCollider, and so on).
-    struct Fist {
-        engine::SceneObject* handBone = nullptr;
-        engine::CircleCollider2D* handCollider = nullptr;
-        Punch* punchScript = nullptr;
-        LoopAnimator* handAnimator = nullptr;
-        // The fist effects sit under this holder, which cancels the body's scale so that the effects'
-        // own scale (set from the body size) is their size in the world.
-        engine::SceneObject* fistEffects = nullptr;
-        engine::ParticleSystem* handParticle = nullptr;
-        engine::ParticleSystem* handTailParticle = nullptr;
-        engine::ParticleSystem* bigPunchParticle = nullptr;
-        engine::ParticleSystem* bigPunchBubbleParticle = nullptr;
-        // Captured on creation, and the fist's place set on construction.
-        engine::Vec3 handStartLocalPosition{};
-        float handColliderDefaultRadius = 0;
-        engine::Vec3 handPos{};
-    };
-    struct PunchState {
-        HandSide handSide = HandSide::LEFT;
-        bool isAttacking = false, canAttack = true, isMovingPunch = false;
-        float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
-        Fist left{.handPos{1.5f, 1, 0}}, right{.handPos{-1.5f, 1, 0}};
-    } punch;
-
-    // ---- skill state: each flag is owned by its skill; the core reads them ----
-    struct SkillState {
-        bool isPlayingUltimate = false, canUseUltimate = true, isPlayingHealthAnim = false, isInDashUltimate = false,
-             isInDoublePunchUltimate = false, hasArmor = false, hasBigPunch = false, isInvisible = false,
-             isSpinning = false, isRaging = false, isPlayingGroundAttack = false, isDashAborted = false;
-        // The ultimate meter (0..1) and the skill working values the core touches.
-        float ultimateValue = 1;
-        int pieceCountForUltimate = 0;
-        int ultimateClickCount = 0;
-        float invisibleTimer = 0;
-        engine::Coroutine ultimateInvisibleAnim;
-    } skillState;
 
     // ---- spawn placement search of the player ----
     struct SpawnSearch {
@@ -260,11 +276,6 @@ public:
         engine::Vec3 tempBonusTextPos{};
         engine::Color tempBonusTextColor = engine::Color::White();
     } textRun;
-
-    // ---- target scanning ----
-    Cat* nearestCat = nullptr;
-    engine::Vec3 nearestPiece{};
-    engine::Vec2 pieceDirectionOnFloor{};
 
     // What the fighter needs of its match; set when it is built, before it is first enabled. A fighter
     // without one runs on empty tuning and an empty match.
