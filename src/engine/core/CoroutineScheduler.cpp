@@ -19,19 +19,26 @@ CoroutineScheduler* CoroutineScheduler::Current() { return t_current; }
 CoroutineScheduler::CoroutineScheduler() = default;
 
 CoroutineScheduler::~CoroutineScheduler() {
-    for (auto& r : pool_)
-        if (r->id != 0 && r->handle) r->handle.destroy();
+    for (auto& block : pool_)
+        for (size_t i = 0; i < kBlock; ++i)
+            if (Routine& r = block[i]; r.id != 0 && r.handle) r.handle.destroy();
+}
+
+CoroutineScheduler::Routine* CoroutineScheduler::NewRecord() {
+    if (!free_.empty()) {
+        Routine* r = free_.back();
+        free_.pop_back();
+        return r;
+    }
+    if (blockUsed_ == kBlock) {
+        pool_.push_back(std::make_unique<Routine[]>(kBlock));
+        blockUsed_ = 0;
+    }
+    return &pool_.back()[blockUsed_++];
 }
 
 CoroutineScheduler::Routine* CoroutineScheduler::Add(Component* owner, Task::Handle handle, Routine* parent) {
-    Routine* r;
-    if (free_.empty()) {
-        pool_.push_back(std::make_unique<Routine>());
-        r = pool_.back().get();
-    } else {
-        r = free_.back();
-        free_.pop_back();
-    }
+    Routine* r = NewRecord();
     r->id = nextId_++;
     r->handle = handle;
     r->owner = owner;
@@ -112,7 +119,7 @@ bool CoroutineScheduler::StartNested(Task::Handle parent, Task::Handle child) {
         parent.promise().childRoutine = nullptr;
         return false;  // ended without waiting: the parent goes straight on
     }
-    parent.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, {}, childId, r};
+    parent.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, childId, r};
     return true;
 }
 
@@ -142,13 +149,9 @@ void CoroutineScheduler::File(Routine* r, WaitList* homeList, Waiting* home) {
         PushTimer(real ? realTimers_ : scaledTimers_, {wait.until, wait.frame, r->id, r, r->handle.address()});
         return;
     }
-    Waiting entry{r->id, r, wait.kind, wait.frame, wait.until, nullptr, 0};
-    if (wait.kind == WaitState::Kind::Routine) {
-        Routine* target = Resolve(wait.target, wait.routine);
-        if (IsRunning(target, wait.routine)) target->waiters.emplace_back(r, r->id);
-        entry.target = target;
-        entry.targetId = wait.routine;
-    }
+    Waiting entry = Entry(r, wait);
+    if (wait.kind == WaitState::Kind::Routine && IsRunning(entry.target, wait.routine))
+        entry.target->waiters.emplace_back(r, r->id);
     const bool end = wait.kind == WaitState::Kind::EndOfFrame;
     WaitList& list = end ? endWaits_ : frameWaits_;
     if (homeList == &list) {
@@ -165,6 +168,15 @@ void CoroutineScheduler::File(Routine* r, WaitList* homeList, Waiting* home) {
         lateJoiners_.emplace_back(r->id, r);
         std::push_heap(lateJoiners_.begin(), lateJoiners_.end(), std::greater<>{});
     }
+}
+
+CoroutineScheduler::Waiting CoroutineScheduler::Entry(Routine* r, const WaitState& wait) const {
+    Waiting entry{r->id, r, r->handle.address(), wait.frame, wait.until, nullptr, 0, wait.kind};
+    if (wait.kind == WaitState::Kind::Routine) {
+        entry.target = Resolve(wait.target, wait.routine);
+        entry.targetId = wait.routine;
+    }
+    return entry;
 }
 
 CoroutineScheduler::Waiting* CoroutineScheduler::Search(WaitList& list, uint64_t id) {
@@ -192,13 +204,7 @@ void CoroutineScheduler::Merge(WaitList& list) {
     for (Routine* r : list.joining) {
         if (r->filed != list.waiting) continue;  // left again, or taken already
         r->filed = list.listed;
-        const WaitState& wait = r->handle.promise().wait;
-        Waiting entry{r->id, r, wait.kind, wait.frame, wait.until, nullptr, 0};
-        if (wait.kind == WaitState::Kind::Routine) {
-            entry.target = Resolve(wait.target, wait.routine);
-            entry.targetId = wait.routine;
-        }
-        list.incoming.push_back(entry);
+        list.incoming.push_back(Entry(r, r->handle.promise().wait));
     }
     list.joining.clear();
     const bool fewHoles = list.holes * 4 <= list.items.size();
@@ -231,7 +237,7 @@ void CoroutineScheduler::Finish(Routine* r) {
         WaitState& wait = w->handle.promise().wait;
         if (wait.kind == WaitState::Kind::Routine && wait.routine == id) {
             Unfile(w);
-            wait = WaitState{};
+            ClearWait(w->handle.promise());
             w->handle.promise().child = 0;
             w->handle.promise().childRoutine = nullptr;
             Run(w);
@@ -257,8 +263,9 @@ void CoroutineScheduler::Remove(Routine* r) {
 
 ScheduledRoutine* CoroutineScheduler::Find(uint64_t id) const {
     if (id == 0) return nullptr;
-    for (const auto& r : pool_)
-        if (r->id == id) return r.get();
+    for (const auto& block : pool_)
+        for (size_t i = 0; i < kBlock; ++i)
+            if (block[i].id == id) return &block[i];
     return nullptr;
 }
 
@@ -302,7 +309,10 @@ bool CoroutineScheduler::Ready(const Routine& r, bool endOfFramePhase) const {
         case K::Frames: return !endOfFramePhase && Time::Frame() >= w.frame;
         case K::ScaledTime: return !endOfFramePhase && Time::Frame() >= w.frame && Time::Now() >= w.until - 1e-9;
         case K::RealTime: return !endOfFramePhase && Time::Frame() >= w.frame && Time::RealNow() >= w.until - 1e-9;
-        case K::Until: return !endOfFramePhase && Time::Frame() >= w.frame && w.condition && w.condition();
+        case K::Until: {
+            const auto& condition = r.handle.promise().condition;
+            return !endOfFramePhase && Time::Frame() >= w.frame && condition && *condition && (*condition)();
+        }
         case K::EndOfFrame: return endOfFramePhase && Time::Frame() >= w.frame;
         case K::Routine: return !endOfFramePhase && !IsRunning(Resolve(w.target, w.routine), w.routine);
     }
@@ -319,13 +329,26 @@ bool CoroutineScheduler::Due(const Waiting& w) const {
         case K::RealTime: return Time::Frame() >= w.frame && Time::RealNow() >= w.until - 1e-9;
         case K::Until: {
             if (Time::Frame() < w.frame) return false;
-            const auto& condition = w.routine->handle.promise().wait.condition;
-            return condition && condition();
+            const auto& condition = w.routine->handle.promise().condition;
+            return condition && *condition && (*condition)();
         }
         case K::EndOfFrame: return Time::Frame() >= w.frame;
         case K::Routine: return !IsRunning(w.target, w.targetId);
     }
     return false;
+}
+
+void CoroutineScheduler::ClearWait(Task::promise_type& promise) {
+    if (promise.wait.kind == WaitState::Kind::Until) promise.condition.reset();
+    promise.wait = WaitState{};
+}
+
+// A resume reads the record's first line and the frame's head (the resume point, the promise's wait, the
+// sequence's first locals).
+void CoroutineScheduler::Fetch(const Routine* r, const void* state) {
+    __builtin_prefetch(r);
+    __builtin_prefetch(state);
+    __builtin_prefetch(static_cast<const char*>(state) + 64);
 }
 
 namespace {
@@ -386,6 +409,7 @@ void CoroutineScheduler::ResumeFrameWaits() {
     lateJoiners_.clear();
     constexpr uint64_t kNone = ~uint64_t{0};
     constexpr size_t kFetchAhead = 3;  // records and sequence frames are scattered: overlap their misses
+    constexpr size_t kListAhead = 8;   // an entry is a line: keep the list itself streaming
     const size_t count = list.items.size();
     for (size_t i = 0, k = 0;;) {
         while (i < count && !list.items[i].routine) ++i;
@@ -399,24 +423,23 @@ void CoroutineScheduler::ResumeFrameWaits() {
             cursor_ = id;
             if (r->executing || r->cancelled || !Ready(*r, false)) continue;
             Unfile(r);
-            r->handle.promise().wait = WaitState{};
+            ClearWait(r->handle.promise());
             Run(r);
             continue;
         }
         if (fromTimers < fromList) {
-            if (k + kFetchAhead < dueTimers_.size()) {
-                __builtin_prefetch(dueTimers_[k + kFetchAhead].routine);
-                __builtin_prefetch(dueTimers_[k + kFetchAhead].state);
-            }
+            if (k + kFetchAhead < dueTimers_.size()) Fetch(dueTimers_[k + kFetchAhead].routine, dueTimers_[k + kFetchAhead].state);
             const Timer t = dueTimers_[k++];
             cursor_ = t.id;
             if (!Current(t)) continue;  // stopped since the phase began
             t.routine->filed = Filed::Nowhere;
-            t.routine->handle.promise().wait = WaitState{};
+            ClearWait(t.routine->handle.promise());
             Run(t.routine);
             continue;
         }
         if (fromList == kNone) break;
+        if (i + kFetchAhead < count) Fetch(list.items[i + kFetchAhead].routine, list.items[i + kFetchAhead].state);
+        if (i + kListAhead < count) __builtin_prefetch(&list.items[i + kListAhead]);
         Waiting& w = list.items[i++];
         cursor_ = w.id;
         if (!Due(w)) continue;
@@ -424,7 +447,7 @@ void CoroutineScheduler::ResumeFrameWaits() {
         w.routine = nullptr;  // resumed: back in this entry if it waits in this list again
         ++list.holes;
         r->filed = Filed::Nowhere;
-        r->handle.promise().wait = WaitState{};
+        ClearWait(r->handle.promise());
         Run(r, &list, &w);
     }
     dueTimers_.clear();
@@ -443,7 +466,7 @@ void CoroutineScheduler::ResumeEndOfFrame() {
         w.routine = nullptr;
         ++list.holes;
         r->filed = Filed::Nowhere;
-        r->handle.promise().wait = WaitState{};
+        ClearWait(r->handle.promise());
         Run(r, &list, &w);
     }
     inEndOfFrame_ = false;
@@ -473,25 +496,26 @@ bool Task::Awaiter::await_suspend(Handle parent) {
 }
 
 void WaitFrames::await_suspend(Task::Handle h) const {
-    h.promise().wait = WaitState{WaitState::Kind::Frames, Time::Frame() + std::max(1, count), 0, {}, 0};
+    h.promise().wait = WaitState{WaitState::Kind::Frames, Time::Frame() + std::max(1, count), 0, 0, nullptr};
 }
 
 void WaitSeconds::await_suspend(Task::Handle h) const {
-    h.promise().wait = WaitState{WaitState::Kind::ScaledTime, Time::Frame() + 1, Time::Now() + seconds, {}, 0};
+    h.promise().wait = WaitState{WaitState::Kind::ScaledTime, Time::Frame() + 1, Time::Now() + seconds, 0, nullptr};
 }
 
 void WaitRealSeconds::await_suspend(Task::Handle h) const {
-    h.promise().wait = WaitState{WaitState::Kind::RealTime, Time::Frame() + 1, Time::RealNow() + seconds, {}, 0};
+    h.promise().wait = WaitState{WaitState::Kind::RealTime, Time::Frame() + 1, Time::RealNow() + seconds, 0, nullptr};
 }
 
 void WaitUntil::await_suspend(Task::Handle h) {
-    h.promise().wait = WaitState{WaitState::Kind::Until, Time::Frame() + 1, 0, std::move(condition), 0};
+    h.promise().condition = std::make_unique<std::function<bool()>>(std::move(condition));
+    h.promise().wait = WaitState{WaitState::Kind::Until, Time::Frame() + 1, 0, 0, nullptr};
 }
 
 void WaitEndOfFrame::await_suspend(Task::Handle h) const {
     CoroutineScheduler* s = CoroutineScheduler::Current();
     int64_t frame = Time::Frame() + ((s && s->InEndOfFramePhase()) ? 1 : 0);
-    h.promise().wait = WaitState{WaitState::Kind::EndOfFrame, frame, 0, {}, 0};
+    h.promise().wait = WaitState{WaitState::Kind::EndOfFrame, frame, 0, 0, nullptr};
 }
 
 WaitFor::WaitFor(const Coroutine& other)
@@ -503,7 +527,7 @@ bool WaitFor::await_ready() const noexcept {
 }
 
 void WaitFor::await_suspend(Task::Handle h) const {
-    h.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, {}, routine, target};
+    h.promise().wait = WaitState{WaitState::Kind::Routine, 0, 0, routine, target};
 }
 
 bool Coroutine::IsRunning() const {

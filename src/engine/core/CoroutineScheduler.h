@@ -21,20 +21,21 @@ namespace engine {
 class Component;
 
 // One sequence the scheduler runs. Kept in a pool: the address stays valid while the scheduler lives, and
-// `id` tells whether it still holds the same sequence (0: free).
-struct ScheduledRoutine {
+// `id` tells whether it still holds the same sequence (0: free). What a resume reads and writes comes
+// first, so resuming a sequence touches one line of its record.
+struct alignas(64) ScheduledRoutine {
     enum class Filed : uint8_t { Nowhere, FrameList, FrameJoining, EndList, EndJoining, ScaledTimer, RealTimer };
     uint64_t id = 0;
     Task::Handle handle{};
+    bool executing = false;
+    bool cancelled = false;
+    Filed filed = Filed::Nowhere;
     Component* owner = nullptr;
     ScheduledRoutine* ownerPrev = nullptr;  // the owner's sequences in start order (the first one's
     ScheduledRoutine* ownerNext = nullptr;  // ownerPrev is the last)
     ScheduledRoutine* parent = nullptr;     // the sequence that started it with co_await, if any
     uint64_t parentId = 0;
     std::vector<std::pair<ScheduledRoutine*, uint64_t>> waiters;  // in the order they began to wait
-    bool executing = false;
-    bool cancelled = false;
-    Filed filed = Filed::Nowhere;
 };
 
 class CoroutineScheduler {
@@ -72,15 +73,17 @@ public:
 private:
     using Routine = ScheduledRoutine;
     using Filed = ScheduledRoutine::Filed;
-    // A waiting sequence in a phase list, with a copy of what it waits for.
+    // A waiting sequence in a phase list, with a copy of what it waits for and where its frame is, so
+    // the walk can fetch the record and the frame of the sequences it will resume next.
     struct Waiting {
         uint64_t id = 0;
         Routine* routine = nullptr;  // nullptr: a hole (it left the list)
-        WaitState::Kind kind = WaitState::Kind::None;
+        void* state = nullptr;       // the sequence's frame
         int64_t frame = 0;
         double until = 0;
         Routine* target = nullptr;   // Routine: the sequence waited for
         uint64_t targetId = 0;
+        WaitState::Kind kind = WaitState::Kind::None;
     };
     struct WaitList {
         std::vector<Waiting> items;        // start order
@@ -105,6 +108,11 @@ private:
     };
 
     Routine* Add(Component* owner, Task::Handle handle, Routine* parent);
+    Routine* NewRecord();
+    // The wait is over: the sequence waits for nothing until it next suspends.
+    static void ClearWait(Task::promise_type& promise);
+    static void Fetch(const Routine* r, const void* state);
+    Waiting Entry(Routine* r, const WaitState& wait) const;
     void Free(Routine* r);
     // Resumes the sequence; `home` is the entry of `homeList` it was resumed from, if any.
     void Run(Routine* r, WaitList* homeList = nullptr, Waiting* home = nullptr);
@@ -126,7 +134,10 @@ private:
 
     uint64_t nextId_ = 1;
     size_t running_ = 0;
-    std::vector<std::unique_ptr<Routine>> pool_;
+    // Records in blocks of kBlock, handed out in order; freed ones are taken again first.
+    static constexpr size_t kBlock = 64;
+    std::vector<std::unique_ptr<Routine[]>> pool_;
+    size_t blockUsed_ = kBlock;
     std::vector<Routine*> free_;
     WaitList frameWaits_{{}, {}, {}, {}, 0, Filed::FrameList, Filed::FrameJoining};
     WaitList endWaits_{{}, {}, {}, {}, 0, Filed::EndList, Filed::EndJoining};

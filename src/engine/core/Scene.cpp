@@ -231,7 +231,10 @@ void Scene::Unlist(Component& c, int list) {
 // The waiting components that still want the list, once each, in registration order.
 void Scene::TakeJoiners(PhaseList& list, int index) {
     list.joining.clear();
-    for (Component* c : list.added) {
+    constexpr size_t kFetchAhead = 8;
+    for (size_t k = 0; k < list.added.size(); ++k) {
+        if (k + kFetchAhead < list.added.size()) __builtin_prefetch(list.added[k + kFetchAhead]->queued_);
+        Component* c = list.added[k];
         c->queued_[index] = false;
         if (!c->listed_[index] || c->inList_[index]) continue;
         c->inList_[index] = true;  // taken once, though it may wait more than once
@@ -239,6 +242,21 @@ void Scene::TakeJoiners(PhaseList& list, int index) {
     }
     list.added.clear();
     std::sort(list.joining.begin(), list.joining.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+}
+
+// The walk reads each entry's component (its class and whether it has started), and the components are
+// scattered: they are fetched a few entries ahead (both lines when the two fields straddle one). The list
+// itself is fetched further ahead: at 16 bytes an entry its lines come only every fourth visit, too seldom
+// for the hardware to keep streaming it between visits that touch much else.
+void Scene::FetchAhead(const std::vector<Entry>& entries, size_t at) {
+    constexpr size_t kComponentsAhead = 4;
+    constexpr size_t kListAhead = 32;
+    if (at + kListAhead < entries.size()) __builtin_prefetch(&entries[at + kListAhead]);
+    if (at + kComponentsAhead >= entries.size()) return;
+    const Component* c = entries[at + kComponentsAhead].component;
+    if (!c) return;
+    __builtin_prefetch(c);
+    __builtin_prefetch(&c->started_);
 }
 
 // Visits the list in registration order. Components that join while it runs are visited too when they
@@ -263,7 +281,6 @@ void Scene::VisitList(int index, Visit visit) {
         list.nextHoles = 0;
     }
     const uint64_t limit = nextOrder_;
-    constexpr size_t kFetchAhead = 4;
     constexpr uint64_t kNone = ~uint64_t{0};
     uint64_t cursor = 0;
     size_t& i = list.read;
@@ -280,9 +297,7 @@ void Scene::VisitList(int index, Visit visit) {
                 std::push_heap(joined.begin(), joined.end(), later);
             }
         while (i < count && !list.items[i].component) ++i;
-        // The components are scattered in memory: fetching a few ahead overlaps their cache misses.
-        if (i + kFetchAhead < count) __builtin_prefetch(list.items[i + kFetchAhead].component);
-        while (j < list.joining.size() && !list.joining[j].component->inList_[index]) ++j;  // left again
+        FetchAhead(list.items, i);
         uint64_t fromItems = i < count ? list.items[i].order : kNone;
         uint64_t fromJoining = j < list.joining.size() ? list.joining[j].order : kNone;
         uint64_t fromJoined = joined.empty() ? kNone : joined.front()->order_;
@@ -292,14 +307,16 @@ void Scene::VisitList(int index, Visit visit) {
             joined.pop_back();
             if (c->order_ <= cursor) continue;  // waited twice
             cursor = c->order_;
-            visit(*c, false);
+            visit(*c, false, cursor);
             continue;
         }
         if (fromItems == kNone && fromJoining == kNone) break;
-        const Entry e = fromItems < fromJoining ? list.items[i++] : list.joining[j++];
+        const bool fromList = fromItems < fromJoining;
+        const Entry e = fromList ? list.items[i++] : list.joining[j++];
+        if (!fromList && !e.component->inList_[index]) continue;  // a joiner that left again
         if (rewrite) list.next.push_back(e);
         cursor = e.order;
-        visit(*e.component, true);
+        visit(*e.component, true, cursor);
     }
     if (rewrite) {
         std::swap(list.items, list.next);
@@ -318,8 +335,8 @@ void Scene::UpdateComponents() {
     WakeDue();
     updateWalk_ = Walk::Walking;
     updateCursor_ = 0;
-    VisitList(kUpdateList, [this](Component& c, bool listed) {
-        updateCursor_ = c.order_;
+    VisitList(kUpdateList, [this](Component& c, bool listed, uint64_t order) {
+        updateCursor_ = order;
         if (!listed && !c.IsActiveAndEnabled()) return;
         if (!c.started_) {
             c.started_ = true;
@@ -334,7 +351,7 @@ void Scene::UpdateComponents() {
 }
 
 void Scene::LateUpdateComponents() {
-    VisitList(kLateUpdateList, [](Component& c, bool listed) {
+    VisitList(kLateUpdateList, [](Component& c, bool listed, uint64_t) {
         if (listed || (c.started_ && !c.resting_ && c.IsActiveAndEnabled())) c.OnLateUpdate();
     });
 }

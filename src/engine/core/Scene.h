@@ -122,6 +122,7 @@ private:
     void Unlist(Component& component, int list);
     static Entry* FindEntry(std::vector<Entry>& entries, size_t from, uint64_t order);
     void TakeJoiners(PhaseList& list, int index);
+    static inline void FetchAhead(const std::vector<Entry>& entries, size_t at);
     template <class Visit>
     void VisitList(int index, Visit visit);
     void RunPhase(FramePhase phase);

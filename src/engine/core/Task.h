@@ -9,6 +9,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -16,13 +17,13 @@ namespace engine {
 class Coroutine;
 struct ScheduledRoutine;
 
-// What a suspended timed sequence is waiting for.
+// What a suspended timed sequence is waiting for. Every wait but a condition fits in these few bytes,
+// which sit at the head of the sequence's frame, next to what resuming it reads anyway.
 struct WaitState {
-    enum class Kind { None, Frames, ScaledTime, RealTime, Until, EndOfFrame, Routine };
+    enum class Kind : uint8_t { None, Frames, ScaledTime, RealTime, Until, EndOfFrame, Routine };
     Kind kind = Kind::None;
     int64_t frame = 0;        // Frames / EndOfFrame: first frame on which it may resume
     double until = 0;         // ScaledTime / RealTime: clock value to reach
-    std::function<bool()> condition;  // Until
     uint64_t routine = 0;     // Routine: id of the sequence waited for
     ScheduledRoutine* target = nullptr;  // Routine: its record, when known
 };
@@ -35,6 +36,7 @@ public:
         ScheduledRoutine* routine = nullptr;
         uint64_t child = 0;     // a nested sequence started by co_await Task
         ScheduledRoutine* childRoutine = nullptr;
+        std::unique_ptr<std::function<bool()>> condition;  // Until: kept apart, the other waits never touch it
         Task get_return_object() { return Task{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,22 @@ public:
         Guard guard(alive);
         for (;;) co_await NextFrame();
     }
+    struct Probe {
+        int* live;
+        explicit Probe(int* l) : live(l) { ++*live; }
+        ~Probe() { --*live; }
+    };
+    // The condition alone holds the probe: it is freed exactly when the condition is. (The waits are
+    // built before the co_await: GCC 12 destroys a temporary closure of a co_await expression twice.)
+    Task UntilHolding(const bool* flag) {
+        WaitUntil first{[probe = std::make_shared<Probe>(alive), flag] { return *flag; }};
+        co_await first;
+        log.push_back("resumed, held " + std::to_string(*alive));
+        WaitUntil second{[probe = std::make_shared<Probe>(alive), flag] { return !*flag; }};
+        co_await second;
+        log.push_back("again, held " + std::to_string(*alive));
+        co_await NextFrame();
+    }
     Task DeactivateSelfThenContinue() {
         Object().SetActive(false);
         log.push_back("after-deactivate");
@@ -108,6 +125,45 @@ TEST_F(CoroutineTest, WaitUntilChecksTheConditionEachFrame) {
     flag = true;
     scene.Tick(kDt);
     EXPECT_EQ(runner.log, (std::vector<std::string>{"until@6"}));
+}
+
+// What a condition captured lives exactly as long as its wait: freed before the sequence goes on, or
+// when the sequence ends while it waits.
+TEST_F(CoroutineTest, AConditionLetsGoOfWhatItHoldsWhenItsWaitEnds) {
+    enum class End { ConditionMet, Stopped, ObjectDeactivated, ComponentDestroyed };
+    for (End end : {End::ConditionMet, End::Stopped, End::ObjectDeactivated, End::ComponentDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Scene scene;
+        SceneObject& object = scene.CreateObject("holder");
+        Runner& holder = object.AddComponent<Runner>();
+        int alive = 0;
+        holder.alive = &alive;
+        bool flag = false;
+        Coroutine routine = holder.StartCoroutine(holder.UntilHolding(&flag));
+        for (int i = 0; i < 3; ++i) scene.Tick(kDt);
+        EXPECT_EQ(alive, 1);
+        switch (end) {
+            case End::ConditionMet:
+                flag = true;
+                scene.Tick(kDt);
+                EXPECT_EQ(holder.log, (std::vector<std::string>{"resumed, held 0"}));
+                EXPECT_EQ(alive, 1);  // the second wait's condition
+                flag = false;
+                scene.Tick(kDt);
+                EXPECT_EQ(holder.log, (std::vector<std::string>{"resumed, held 0", "again, held 0"}));
+                scene.Tick(kDt);
+                EXPECT_FALSE(routine.IsRunning());
+                break;
+            case End::Stopped: routine.Stop(); break;
+            case End::ObjectDeactivated: object.SetActive(false); break;
+            case End::ComponentDestroyed:
+                scene.Destroy(holder);
+                scene.FlushDestroyed();
+                break;
+        }
+        EXPECT_EQ(alive, 0);
+        EXPECT_EQ(scene.Coroutines().RunningCount(), 0u);
+    }
 }
 
 TEST_F(CoroutineTest, EndOfFrameResumesInTheSameFrame) {
