@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -346,9 +347,10 @@ void CoroutineScheduler::ClearWait(Task::promise_type& promise) {
 // A resume reads the record's first line and the frame's head (the resume point, the promise's wait, the
 // sequence's first locals).
 void CoroutineScheduler::Fetch(const Routine* r, const void* state) {
-    __builtin_prefetch(r);
-    __builtin_prefetch(state);
-    __builtin_prefetch(static_cast<const char*>(state) + 64);
+    if (!r) return;  // a hole
+    Prefetch(r);
+    Prefetch(state);
+    Prefetch(static_cast<const char*>(state) + 64);
 }
 
 namespace {
@@ -439,7 +441,7 @@ void CoroutineScheduler::ResumeFrameWaits() {
         }
         if (fromList == kNone) break;
         if (i + kFetchAhead < count) Fetch(list.items[i + kFetchAhead].routine, list.items[i + kFetchAhead].state);
-        if (i + kListAhead < count) __builtin_prefetch(&list.items[i + kListAhead]);
+        if (i + kListAhead < count) Prefetch(&list.items[i + kListAhead]);
         Waiting& w = list.items[i++];
         cursor_ = w.id;
         if (!Due(w)) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -233,7 +234,7 @@ void Scene::TakeJoiners(PhaseList& list, int index) {
     list.joining.clear();
     constexpr size_t kFetchAhead = 8;
     for (size_t k = 0; k < list.added.size(); ++k) {
-        if (k + kFetchAhead < list.added.size()) __builtin_prefetch(list.added[k + kFetchAhead]->queued_);
+        if (k + kFetchAhead < list.added.size()) Prefetch(list.added[k + kFetchAhead]->queued_);
         Component* c = list.added[k];
         c->queued_[index] = false;
         if (!c->listed_[index] || c->inList_[index]) continue;
@@ -251,12 +252,12 @@ void Scene::TakeJoiners(PhaseList& list, int index) {
 void Scene::FetchAhead(const std::vector<Entry>& entries, size_t at) {
     constexpr size_t kComponentsAhead = 4;
     constexpr size_t kListAhead = 32;
-    if (at + kListAhead < entries.size()) __builtin_prefetch(&entries[at + kListAhead]);
+    if (at + kListAhead < entries.size()) Prefetch(&entries[at + kListAhead]);
     if (at + kComponentsAhead >= entries.size()) return;
     const Component* c = entries[at + kComponentsAhead].component;
     if (!c) return;
-    __builtin_prefetch(c);
-    __builtin_prefetch(&c->started_);
+    Prefetch(c);
+    Prefetch(&c->started_);
 }
 
 // Visits the list in registration order. Components that join while it runs are visited too when they
