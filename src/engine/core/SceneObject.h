@@ -87,6 +87,8 @@ public:
     // writes), for passes over many objects that fetch a few entries ahead.
     void PrefetchTransform(bool moving = false) const {
         __builtin_prefetch(&parent_);
+        __builtin_prefetch(&localPosition_);
+        __builtin_prefetch(&localScale_);
         __builtin_prefetch(&stamp_);
         __builtin_prefetch(&worldPosition_);
         if (moving) __builtin_prefetch(&setParentStamp_);
