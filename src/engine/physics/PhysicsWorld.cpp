@@ -53,16 +53,11 @@ void FetchAhead(const List& list, size_t i, Far far, Near near) {
 }
 }  // namespace
 
-// Before the step a body's Box2D body is read whole (mass, transform, force); after it only its
-// transform, at the start.
-void PhysicsWorld::FetchBody(const RigidBody2D& b, bool moving) {
-    if (b.body_) PrefetchLines(b.body_, moving ? 32 : sizeof(b2Body));
-    b.Object().PrefetchTransform(moving);
-}
-
-// The component's lines up to the last field a step reads.
+// The component's lines a step reads: the first (its object), then its fields up to the last one read.
 void PhysicsWorld::FetchComponent(const RigidBody2D& b) {
-    PrefetchLines(&b, static_cast<size_t>(reinterpret_cast<const char*>(&b.pendingForce_ + 1) - reinterpret_cast<const char*>(&b)));
+    Prefetch(&b);
+    const char* from = reinterpret_cast<const char*>(&b.body_);
+    PrefetchLines(from, static_cast<size_t>(reinterpret_cast<const char*>(&b.pendingForce_ + 1) - from));
 }
 
 void PhysicsWorld::FetchCircle(const CircleCollider2D& c) {
@@ -91,8 +86,8 @@ PhysicsWorld::~PhysicsWorld() {
     for (CircleCollider2D* c : movingTriggers_) forget(c);
     for (const Solid& s : movingSolids_)
         if (s.circle) forget(s.circle);
-    for (RigidBody2D* b : bodies_)
-        if (b) b->body_ = nullptr;
+    for (const Body& b : bodies_)
+        if (b.rb) b.rb->body_ = nullptr;
 }
 
 void PhysicsWorld::Categories::Add(uint16_t category, int n) {
@@ -123,16 +118,15 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 
 void PhysicsWorld::Step(float dt) {
     ++steps_;
-    Compact(bodies_, bodyHoles_, [](RigidBody2D* b, size_t i) { b->index_ = i; });
+    CompactBodies();
     if (solidHoles_ * 2 > movingSolids_.size()) {
         std::erase_if(movingSolids_, [](const Solid& s) { return !s.circle; });
         solidHoles_ = 0;
     }
-    auto fetchComponent = [](const RigidBody2D& b) { FetchComponent(b); };
     above_.parent = nullptr;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        FetchAhead(bodies_, i, fetchComponent, [](const RigidBody2D& b) { FetchBody(b, false); });
-        if (RigidBody2D* b = bodies_[i]) {
+        FetchBodyAhead(i, false);
+        if (RigidBody2D* b = bodies_[i].rb) {
             b->SyncFromObject();
             ReadTop(*b);
             b->readStep_ = steps_;
@@ -150,8 +144,8 @@ void PhysicsWorld::Step(float dt) {
     FindTriggerContacts();
     world_->Step(dt, 6, 2);
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        FetchAhead(bodies_, i, fetchComponent, [](const RigidBody2D& b) { FetchBody(b, true); });
-        RigidBody2D* b = bodies_[i];
+        FetchBodyAhead(i, true);
+        RigidBody2D* b = bodies_[i].rb;
         if (!b) continue;
         b->SyncToObject();
         if (b->Idle()) b->DropBody(*this);
@@ -159,19 +153,29 @@ void PhysicsWorld::Step(float dt) {
     Deliver();
 }
 
-// Removed entries leave holes that are closed, keeping the order, once they are half of the list.
-template <class T, class Reindex>
-void PhysicsWorld::Compact(std::vector<T*>& list, size_t& holes, Reindex reindex) {
-    if (holes * 2 <= list.size()) return;
-    std::erase(list, nullptr);
-    for (size_t i = 0; i < list.size(); ++i) reindex(list[i], i);
-    holes = 0;
+// Removed bodies leave holes that are closed, keeping the order, once they are half of the list.
+void PhysicsWorld::CompactBodies() {
+    if (bodyHoles_ * 2 <= bodies_.size()) return;
+    std::erase_if(bodies_, [](const Body& b) { return !b.rb; });
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i].rb->index_ = i;
+    bodyHoles_ = 0;
+}
+
+// The body pass asks for the lines of the body a few places ahead: what the step reads of its
+// component, its Box2D body (whole before the step, its transform after) and its object.
+void PhysicsWorld::FetchBodyAhead(size_t i, bool moving) const {
+    if (bodies_.size() < kFetchFrom || i + 2 * kFetchAhead >= bodies_.size()) return;
+    const Body& b = bodies_[i + 2 * kFetchAhead];
+    if (!b.rb) return;
+    FetchComponent(*b.rb);
+    PrefetchLines(b.body, moving ? 32 : sizeof(b2Body));
+    b.object->PrefetchTransform(moving);
 }
 
 void PhysicsWorld::AddBody(RigidBody2D& body) {
-    if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) return;
+    if (body.index_ < bodies_.size() && bodies_[body.index_].rb == &body) return;
     body.index_ = bodies_.size();
-    bodies_.push_back(&body);
+    bodies_.push_back({&body, body.body_, &body.Object()});
 }
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
@@ -179,8 +183,8 @@ void PhysicsWorld::RemoveBody(RigidBody2D& body) {
     if (body.body_)
         for (b2Fixture* f = body.body_->GetFixtureList(); f; f = f->GetNext())
             if (auto* c = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer)) c->fixture_ = nullptr;
-    if (body.index_ < bodies_.size() && bodies_[body.index_] == &body) {
-        bodies_[body.index_] = nullptr;
+    if (body.index_ < bodies_.size() && bodies_[body.index_].rb == &body) {
+        bodies_[body.index_] = {};
         ++bodyHoles_;
     }
     body.index_ = SIZE_MAX;

@@ -73,7 +73,7 @@ private:
     };
 
     // Asks the cache for what a pass will read of a body or circle (beyond the component itself).
-    static void FetchBody(const RigidBody2D& body, bool moving);
+    void FetchBodyAhead(size_t i, bool moving) const;
     static void FetchCircle(const CircleCollider2D& circle);
     static void FetchComponent(const RigidBody2D& body);
     void AddBody(RigidBody2D& body);
@@ -100,8 +100,7 @@ private:
     bool TopRead(const CircleCollider2D& collider) const;
     uint64_t StampOf(const CircleCollider2D& collider) const;
     float RadiusOf(const CircleCollider2D& collider) const;
-    template <class T, class Reindex>
-    static void Compact(std::vector<T*>& list, size_t& holes, Reindex reindex);
+    void CompactBodies();
     void DestroyFixture(CircleCollider2D& collider);
     void DestroyStaticBody(CircleCollider2D& collider);
     b2Body* StaticBodyFor(CircleCollider2D& collider);
@@ -118,8 +117,14 @@ private:
 
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;  // the static body of the circles without a rigid body
-    // Bodies in Box2D, in the order they joined; removed ones leave holes until compacted.
-    std::vector<RigidBody2D*> bodies_;
+    // Bodies in Box2D, in the order they joined, with what the step's passes go to from them; removed
+    // ones leave holes (no component) until compacted.
+    struct Body {
+        RigidBody2D* rb = nullptr;
+        b2Body* body = nullptr;
+        const SceneObject* object = nullptr;
+    };
+    std::vector<Body> bodies_;
     size_t bodyHoles_ = 0;
     // Every registered circle is in one of these: still ones polled for moves, moving triggers, moving
     // solids (in joining order, so Box2D sees their fixtures made and moved in the same order).
