@@ -148,14 +148,6 @@ void ParticleSystem::SpawnOne() {
     allDeadIn_ = std::max(allDeadIn_, Slack(lifetime, 0));
 }
 
-// The world mapping walks every object above the emitter, each one or two cold lines in a large scene,
-// one after the other: asked for together, they arrive in about the time of one.
-void ParticleSystem::PrefetchChain() const {
-    for (const SceneObject* o : chain_) {
-        if (!o) break;
-        o->PrefetchTransform();
-    }
-}
 
 void ParticleSystem::KeepChain() const {
     size_t n = 0;
@@ -302,7 +294,13 @@ void ParticleSystem::CatchUpMotion() const {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    if (worldSpace && emitting_) PrefetchChain();
+    // The world mapping of a spawn walks every object above the emitter, each one or two cold lines in
+    // a large scene, one after the other: asked for together, they arrive in about the time of one.
+    if (worldSpace && emitting_)
+        for (const SceneObject* o : chain_) {
+            if (!o) break;
+            o->PrefetchTransform();
+        }
     if (live_ > 0) {
         // The deaths so far are found before a step whose ages are no ordinary numbers any more.
         if (!(dt < kHugeStep)) FindDeaths();

@@ -170,7 +170,6 @@ private:
     // World space: the objects from this one up, as the last spawn found them, to be fetched together.
     static constexpr size_t kChainKept = 8;
     alignas(64) mutable const SceneObject* chain_[kChainKept] = {};
-    void PrefetchChain() const;
     void KeepChain() const;
 };
 

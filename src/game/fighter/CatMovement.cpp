@@ -69,6 +69,12 @@ engine::Rect Cat::AwaySquare() {
 
 void Cat::RunAnimationStep() {
     if (!headAnimation) return;
+    // Put away, the view check reads the skeleton's parent and the fighter's own transform: in a large
+    // arena both are cold, and asked for together they arrive in about the time of one.
+    if (away_.parent) {
+        away_.parent->PrefetchTransform();
+        Object().PrefetchTransform();
+    }
     // An off-screen skeleton is switched off altogether: no animation, no pose refresh, no drawing.
     // Only this step plays, clears and switches the run animation, so once it has put the skeleton
     // away it stays away until the skeleton comes on screen.
