@@ -1,5 +1,7 @@
 #include "game/ai/AIManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -88,11 +90,29 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
     Cat* candidate = list[first];
     const bool hidden = candidate->skillState.isInvisible;
     const float bound = hidden ? kInvisibleFirstCandidateCap : Vec3::Distance(fighters_[first], myPosition);
-    const uint32_t i = fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
-        return !list[k]->skillState.isInvisible && list[k]->catName != myName;
-    });
+    const uint32_t i = NearestRival(myPosition, bound, myName);
     if (i != kNoFighter) return list[i];
     return hidden ? nullptr : candidate;
+}
+
+// The nearest of the grid's fighters that is visible and does not carry the asker's name. The search
+// itself reads only the grid; the winner is checked against the fighter as it is now, and one that fails
+// the check is left out of a search again. The nearest of those passing is what filtering every fighter
+// on the way would have found: the order by distance, then list place, is the same for both.
+uint32_t AIManager::NearestRival(Vec3 myPosition, float bound, const std::string& myName) {
+    const std::vector<Cat*>& list = *cats;
+    rejected_.clear();
+    while (true) {
+        const uint32_t i = fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
+            // The asker's own name lies inside the asker: known to match without reading it.
+            if (&list[k]->catName == &myName) return false;
+            return rejected_.empty() || std::find(rejected_.begin(), rejected_.end(), k) == rejected_.end();
+        });
+        if (i == kNoFighter) return kNoFighter;
+        const Cat& rival = *list[i];
+        if (!rival.skillState.isInvisible && rival.catName != myName) return i;
+        rejected_.push_back(i);
+    }
 }
 
 // The first piece of the list unless another is strictly nearer (on the floor's plane).

@@ -52,11 +52,13 @@ public:
 private:
     void RefreshFighters();
     void RefreshPieces();
+    uint32_t NearestRival(engine::Vec3 myPosition, float bound, const std::string& myName);
 
     // Fighters' positions of the frame; the grid holds the active ones but the first (the first answer
     // before the search).
     std::vector<engine::Vec3> fighters_;
     TargetGrid<engine::Vec3> fighterGrid_;
+    std::vector<uint32_t> rejected_;  // the present query's winners found hidden or carrying the asker's name
     PieceIndex pieces_;
     PoolManager* piecesOf_ = nullptr;  // the pool manager listened to
     const std::vector<Cat*>* fightersOf_ = nullptr;

@@ -80,12 +80,26 @@ void Brain::PieceScanned() {
 bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->punch.isAttacking; }
 
 void Brain::OnUpdate() {
-    if (!ownerCat_ || ownerCat_->vitals.isDead) return;
+    if (!ownerCat_) return;
+    FetchFrameData();
+    if (ownerCat_->vitals.isDead) return;
     if (!isOnEdge && !isRotating) DecisionTick();
     checkBoundries();
     Steer();
     ApplyVelocity();
     UpdateFistSwing();
+}
+
+// The fighter's flags lie apart from each other and from the brain, and are read one after the other
+// below; asking for all of them at once overlaps their cache misses.
+void Brain::FetchFrameData() const {
+    const Cat& cat = *ownerCat_;
+    __builtin_prefetch(&cat.skillState);
+    __builtin_prefetch(&cat.punch.isAttacking);
+    __builtin_prefetch(&cat.punch.right.handAnimator);
+    __builtin_prefetch(&cat.motion);
+    __builtin_prefetch(&cat.steering);
+    __builtin_prefetch(&Object());
 }
 
 void Brain::DecisionTick() {

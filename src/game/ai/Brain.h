@@ -18,17 +18,31 @@ namespace game {
 
 class Cat;
 
+// What the frame's update reads and writes every frame sits first, right after the component's own fields.
 class Brain : public engine::Component, public TargetScanListener {
+    Cat* ownerCat_ = nullptr;
+    float stateTimer_ = 0;
+
 public:
     static constexpr float kDecisionPeriod = 0.2f;
     static constexpr float kSightRange = 10;
     static constexpr float kPieceTurnRange = 8;
 
-    float angle = 0;
-    float movementDecisionRate = 1;
     bool isOnEdge = false;
     bool isRotating = false;
     engine::Vec2 direction{}, newDirection{}, lastDirection{0, 1}, velocity{};
+    float angle = 0;
+
+private:
+    // A heading held frame after frame asks the same angles again; they are worked out once per change.
+    struct Turn {
+        engine::Vec2 from, to;
+    };
+    LastResult<engine::Vec2, float> headingAngle_;
+    LastResult<Turn, bool> sharpTurn_;
+
+public:
+    float movementDecisionRate = 1;
     AIDifficulty difficulty = AIDifficulty::Normal;
     AIState state = AIState::Idle;
     float movementDecisionTimer = 0;
@@ -58,6 +72,7 @@ public:
     float StateTimer() const { return stateTimer_; }
 
 private:
+    void FetchFrameData() const;
     void DecisionTick();
     void Steer();
     bool IsSharpTurn();
@@ -66,19 +81,10 @@ private:
     bool IsPunching() const;
     bool CanFireSkillOf(int skillTypeMask) const;
 
-    // A heading held frame after frame asks the same angles again; they are worked out once per change.
-    struct Turn {
-        engine::Vec2 from, to;
-    };
-    LastResult<Turn, bool> sharpTurn_;
-    LastResult<engine::Vec2, float> headingAngle_;
-
     float randomRun_ = 0;
-    float stateTimer_ = 0;
     float horizontalMovement_ = 0, verticalMovement_ = 0;
     engine::RigidBody2D* rb2D_ = nullptr;
     engine::Vec3 cross_{};
-    Cat* ownerCat_ = nullptr;
 };
 
 }  // namespace game

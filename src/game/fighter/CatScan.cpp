@@ -23,6 +23,9 @@ engine::Task Cat::courutineStarter(float time) {
 }
 
 void Cat::ScanNearestRival() {
+    // The name and the listener are read at the end of the scan; asked for now, they arrive meanwhile.
+    __builtin_prefetch(&catName);
+    if (scanListener) __builtin_prefetch(scanListener);
     AIManager* ai = AIManager::Instance;
     if (IsPlayer()) {
         if (ai) nearestCat = ai->requestClosestCat(Position(), catName, true);

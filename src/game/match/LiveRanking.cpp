@@ -54,7 +54,12 @@ void LiveRanking::FindLeaders(const GameManager& gm) {
     const int playerScore = player ? player->progress.score : 0;
     int ahead = 0;
     bool playerSeen = false;
-    for (const Cat* cat : gm.cats) {
+    constexpr size_t kFetchAhead = 12;
+    const size_t count = gm.cats.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The fighters lie apart in memory: each score is asked for a few fighters ahead.
+        if (i + kFetchAhead < count) __builtin_prefetch(&gm.cats[i + kFetchAhead]->progress.score);
+        const Cat* cat = gm.cats[i];
         if (cat == player) {
             playerSeen = true;
         } else if (player &&

@@ -154,6 +154,44 @@ TEST_F(AIManagerTest, TheNearestRivalIsTheOneAWalkOverTheListFindsOnSeededLayout
     }
 }
 
+// Between two queries of one frame fighters hide, show again and change names (some to the asker's),
+// with no word to the service; askers pass their own name as the scans do, or a copy of it.
+TEST_F(AIManagerTest, TheNearestRivalFollowsHidingAndRenamingBetweenQueriesOfAFrame) {
+    struct Case {
+        const char* name;
+        int steps;         // lattice of this many steps of 2 each way (ties)
+        int hideOneIn;     // each change hides or shows a fighter with this odds
+        bool ownName;      // the asker passes its own name rather than a copy
+    };
+    const Case cases[] = {{"few hidden, own name", 5, 8, true},
+                          {"few hidden, copied name", 5, 8, false},
+                          {"most hidden, own name", 3, 2, true},
+                          {"crowded, copied name", 1, 3, false}};
+    Random::Seed(33);
+    std::vector<Cat*> bots;
+    for (int i = 0; i < 40; ++i) bots.push_back(&AddBot({}));
+    const std::string names[] = {"Ann", "Bo", "Cy", "Twin"};
+    for (const Case& c : cases) {
+        for (Cat* bot : bots)
+            bot->Object().SetPosition({Random::Range(-c.steps, c.steps + 1) * 2.0f, Random::Range(-c.steps, c.steps + 1) * 2.0f, 0});
+        Step();
+        for (int ask = 0; ask < 120; ++ask) {
+            for (int change = 0; change < 3; ++change) {
+                Cat& changed = *bots[Random::Range(0, static_cast<int>(bots.size()))];
+                if (Random::Range(0, 2) == 0)
+                    changed.skillState.isInvisible = Random::Range(0, c.hideOneIn) == 0;
+                else
+                    changed.catName = names[Random::Range(0, 4)];
+            }
+            Cat& asker = *bots[Random::Range(0, static_cast<int>(bots.size()))];
+            const std::string copy = asker.catName;
+            const std::string& name = c.ownName ? asker.catName : copy;
+            EXPECT_EQ(Ai().requestClosestCat(asker.Position(), name, true), WalkForRival(Gm().cats, asker.Position(), name))
+                << c.name << " ask " << ask;
+        }
+    }
+}
+
 TEST_F(AIManagerTest, TheNearestPieceIsTheOneAWalkOverTheSpawnedListFinds) {
     game::PoolManager& pools = AddPools(1, 120);
     StopPieceTimer();
