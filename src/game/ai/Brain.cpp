@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
+#include "game/fighter/FighterMovement.h"
 #include "game/fighter/LoopAnimator.h"
 #include "game/match/GameManager.h"
 #include "game/skins/SkinController.h"
@@ -194,6 +195,8 @@ void Brain::ApplyVelocity() {
     else
         velocity = direction * cat.motion.movementSpeed;
     cat.steering.Steer(direction, lastDirection, velocity);
+    // Nothing runs between this update and the movement's: the steering may reach the body at once.
+    if (cat.steering.fresh && cat.movement) cat.movement->ApplySteering();
 }
 
 void Brain::UpdateFistSwing() {

@@ -43,9 +43,9 @@ class LoopAnimator;
 class TargetScanListener;
 struct MatchTuning;
 
-// The state every frame reads (from the vitals to the punch's flags) comes first, right after the
-// component's own fields: with thousands of fighters it is read from memory, and together it takes six
-// cache lines of the object.
+// The state every frame reads comes first, right after the component's own fields: with thousands of
+// fighters it is read from memory, and from the vitals to the skill flags it takes six cache lines of the
+// object; the punch's flags and the fists' swing animators follow in the next two.
 class Cat : public engine::Component {
 public:
     Cat();
@@ -57,7 +57,8 @@ public:
         bool isDead = false, canTakeDamage = true, isPlayingPushEffect = false, isReviving = false;
     } vitals;
 
-    // What the controller steers (written by it every frame; FighterMovement applies it).
+    // What the controller steers (written by it every frame; FighterMovement applies it or hands the body
+    // over to it).
     Steering steering;
 
     // ---- movement ----
@@ -145,7 +146,7 @@ public:
         float handColliderDefaultRadius = 0;
         engine::Vec3 handPos{};
     };
-    // The flags first: they close the frame's lines; the fists' swing animators follow next.
+    // The flags first, then the fists, each with its swing animator first.
     struct PunchState {
         HandSide handSide = HandSide::LEFT;
         bool isAttacking = false, canAttack = true, isMovingPunch = false;

@@ -10,15 +10,34 @@ void FighterMovement::OnCreate() {
     body_ = GetComponent<engine::RigidBody2D>();
 }
 
+// Steering written while the movement was switched off is applied at its next update, as before.
+void FighterMovement::OnEnable() { SetResting(false); }
+
 void FighterMovement::OnUpdate() {
-    if (!cat_ || !cat_->steering.fresh) return;
-    cat_->steering.fresh = false;
-    if (body_) body_->SetVelocity(cat_->steering.velocity);
+    if (cat_) cat_->steering.ApplyTo(body_);
+}
+
+void FighterMovement::OnDisable() {
+    if (cat_) cat_->steering.appliedTo = nullptr;
+}
+
+void FighterMovement::OnDestroy() {
+    if (cat_) cat_->steering.appliedTo = nullptr;
+}
+
+void FighterMovement::ApplySteering() {
+    if (!cat_ || !IsActiveAndEnabled()) return;
+    cat_->steering.ApplyTo(body_);
+    if (!body_) return;
+    cat_->steering.appliedTo = body_;
+    SetResting(true);
 }
 
 void FighterMovement::Stop() {
-    if (cat_) cat_->steering.Steer(cat_->steering.direction, cat_->steering.lastDirection, {});
-    if (cat_) cat_->steering.fresh = false;
+    if (cat_) {
+        cat_->steering.Reset(cat_->steering.direction, cat_->steering.lastDirection, {});
+        cat_->steering.fresh = false;
+    }
     if (body_) body_->SetVelocity({});
 }
 

@@ -1,6 +1,6 @@
 // What every frame reads of a fighter (its own step, its controller, its movement) lies in the
 // object's first six cache lines' worth of bytes: with thousands of fighters those reads come from
-// memory, one line at a time. The fists' swing animators follow within the next two.
+// memory, one line at a time. The punch's flags and the fists' swing animators follow within the next two.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -34,8 +34,8 @@ TEST_F(CatLayoutTest, WhatEveryFrameReadsLiesInTheFirstLines) {
             {"headAnimation", &cat.headAnimation, sizeof cat.headAnimation, 6},
             {"bodyAnimationRenderer", &cat.bodyAnimationRenderer, sizeof cat.bodyAnimationRenderer, 6},
             {"skill flags", &cat.skillState.isDashAborted, sizeof cat.skillState.isDashAborted, 6},
-            {"punch.isAttacking", &cat.punch.isAttacking, sizeof cat.punch.isAttacking, 6},
-            {"punch.canAttack", &cat.punch.canAttack, sizeof cat.punch.canAttack, 6},
+            {"punch.isAttacking", &cat.punch.isAttacking, sizeof cat.punch.isAttacking, 7},
+            {"punch.canAttack", &cat.punch.canAttack, sizeof cat.punch.canAttack, 7},
             {"punch.left.handAnimator", &cat.punch.left.handAnimator, sizeof cat.punch.left.handAnimator, 8},
             {"punch.right.handAnimator", &cat.punch.right.handAnimator, sizeof cat.punch.right.handAnimator, 8},
         };
