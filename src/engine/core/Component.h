@@ -94,23 +94,28 @@ private:
     friend class CoroutineScheduler;
     static constexpr int kPhaseLists = 2;
     static inline uint16_t nextClassId_ = 1;
+    // Packed into 72 bytes (derived classes lay their hot fields out from there); what the frame's walks
+    // read (the vtable, started_) shares the first line.
     uint16_t classId_ = 0;  // 0: not added through AddComponent
-    SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
     bool resting_ = false;
     uint8_t phases_ = kUpdatePhase | kLateUpdatePhase;
+    SceneObject* object_ = nullptr;
     // Place in the scene: registration order, index in its registry and its state in the phase lists.
     uint64_t order_ = 0;
-    size_t registryIndex_ = 0;
+    uint32_t registryIndex_ = 0;
+    uint32_t wakePlace_ = 0;                 // its index in the wake wheel's slot while a wake is filed
+    uint32_t listPlace_[kPhaseLists] = {};   // where its entry was last put in a phase list (checked on use)
     bool inList_[kPhaseLists] = {};          // has its entry in the phase list
     bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
     bool queued_[kPhaseLists] = {};          // has entries waiting to join
     ScheduledRoutine* routines_ = nullptr;   // its running timed sequences, in start order
     int64_t wakeFrame_ = 0;                  // the frame whose update wakes it from resting, 0: none
 };
+static_assert(sizeof(void*) != 8 || sizeof(Component) == 72, "fighters lay out their per-frame fields from byte 72 on");
 
 template <class T>
 T* Component::As() {

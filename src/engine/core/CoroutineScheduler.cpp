@@ -1,6 +1,7 @@
 #include "engine/core/CoroutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <string>
@@ -359,24 +360,103 @@ struct Sooner {  // heap order: the soonest on top
 };
 }  // namespace
 
+namespace {
+// The bucket of a clock value: the value times 128 rounded down (exact: a power of two), or a far key for
+// values out of range. A timer is due once `now >= until - 1e-9`: every timer of a bucket below the
+// clock's own is due, none above it is.
+int64_t KeyOf(double value) {
+    constexpr double kFar = 4e18;
+    const double scaled = std::floor(value * 128);
+    return scaled > -kFar && scaled < kFar ? static_cast<int64_t>(scaled) : static_cast<int64_t>(kFar);
+}
+}  // namespace
+
+// Into its bucket, or the heap beyond the ring (a timer whose bucket the ring has passed already is due,
+// and goes into the first bucket, which is looked at first).
+void CoroutineScheduler::File(TimerQueue& queue, const Timer& timer) {
+    const int64_t key = std::max(KeyOf(timer.until - 1e-9), queue.cursor);
+    ++queue.size;
+    if (key < queue.cursor + TimerQueue::kBuckets) {
+        queue.ring[key % TimerQueue::kBuckets].push_back(timer);
+        return;
+    }
+    queue.later.push_back(timer);
+    std::push_heap(queue.later.begin(), queue.later.end(), Sooner{});
+}
+
 void CoroutineScheduler::PushTimer(TimerQueue& queue, const Timer& timer) {
     // Stale entries of stopped sequences are dropped once they are half of a sizeable queue.
-    if (queue.stale > 32 && queue.stale * 2 > queue.heap.size()) {
-        std::erase_if(queue.heap, [this](const Timer& t) { return !Current(t); });
-        std::make_heap(queue.heap.begin(), queue.heap.end(), Sooner{});
-        queue.stale = 0;
-    }
-    queue.heap.push_back(timer);
-    std::push_heap(queue.heap.begin(), queue.heap.end(), Sooner{});
+    if (queue.stale > 32 && queue.stale * 2 > queue.size) DropStale(queue);
+    File(queue, timer);
 }
+
+void CoroutineScheduler::DropStale(TimerQueue& queue) {
+    auto stale = [this](const Timer& t) { return !Current(t); };
+    queue.size = 0;
+    for (auto& bucket : queue.ring) {
+        std::erase_if(bucket, stale);
+        queue.size += bucket.size();
+    }
+    std::erase_if(queue.later, stale);
+    std::make_heap(queue.later.begin(), queue.later.end(), Sooner{});
+    queue.size += queue.later.size();
+    queue.stale = 0;
+}
+
+// Files every timer again from a new cursor (the clock was set back, as a new scene does).
+void CoroutineScheduler::Refile(TimerQueue& queue, int64_t cursor) {
+    std::vector<Timer> all = std::move(queue.later);
+    queue.later.clear();
+    for (auto& bucket : queue.ring) {
+        all.insert(all.end(), bucket.begin(), bucket.end());
+        bucket.clear();
+    }
+    queue.cursor = cursor;
+    queue.size = 0;
+    for (const Timer& t : all) File(queue, t);
+}
+
+// Stale ones are dropped when the walk reaches them: their records are not read here.
+void CoroutineScheduler::TakeTimer(const Timer& t) { (Time::Frame() >= t.frame ? dueTimers_ : heldTimers_).push_back(t); }
 
 // Moves the timers whose clock value is reached (what `Due` asks of a timed wait) out of the queue.
 void CoroutineScheduler::TakeDueTimers(TimerQueue& queue, double now) {
-    while (!queue.heap.empty() && now >= queue.heap.front().until - 1e-9) {
-        std::pop_heap(queue.heap.begin(), queue.heap.end(), Sooner{});
-        // Stale ones are dropped when the walk reaches them: their records are not read here.
-        (Time::Frame() >= queue.heap.back().frame ? dueTimers_ : heldTimers_).push_back(queue.heap.back());
-        queue.heap.pop_back();
+    constexpr int64_t kBuckets = TimerQueue::kBuckets;
+    const int64_t nowKey = KeyOf(now);
+    if (nowKey < queue.cursor) Refile(queue, nowKey);
+    while (!queue.later.empty() && now >= queue.later.front().until - 1e-9) {
+        std::pop_heap(queue.later.begin(), queue.later.end(), Sooner{});
+        TakeTimer(queue.later.back());
+        queue.later.pop_back();
+        --queue.size;
+    }
+    // The buckets the clock has passed, whole.
+    const int64_t passedEnd = std::min(nowKey, queue.cursor + kBuckets);
+    for (int64_t key = queue.cursor; key < passedEnd; ++key) {
+        std::vector<Timer>& bucket = queue.ring[key % kBuckets];
+        for (const Timer& t : bucket) TakeTimer(t);
+        queue.size -= bucket.size();
+        bucket.clear();
+    }
+    queue.cursor = std::max(queue.cursor, nowKey);
+    // The clock's own bucket, entry by entry.
+    if (nowKey < queue.cursor + kBuckets) {
+        std::vector<Timer>& bucket = queue.ring[nowKey % kBuckets];
+        const size_t before = bucket.size();
+        std::erase_if(bucket, [&](const Timer& t) {
+            if (now < t.until - 1e-9) return false;
+            TakeTimer(t);
+            return true;
+        });
+        queue.size -= before - bucket.size();
+    }
+    // What the ring reaches now comes in from beyond it.
+    while (!queue.later.empty() && KeyOf(queue.later.front().until - 1e-9) < queue.cursor + kBuckets) {
+        std::pop_heap(queue.later.begin(), queue.later.end(), Sooner{});
+        Timer t = queue.later.back();
+        queue.later.pop_back();
+        --queue.size;
+        File(queue, t);
     }
 }
 

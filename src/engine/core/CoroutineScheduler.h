@@ -100,10 +100,17 @@ private:
         Routine* routine = nullptr;
         void* state = nullptr;  // the sequence's frame, fetched ahead of its resume
     };
-    // The timed waits of one clock, a min-heap by the clock value to reach. `stale` counts the entries
+    // The timed waits of one clock, filed by the clock value to reach: a ring of buckets of 1/128 s each
+    // for the next 8 s (a bucket is taken whole once the clock has passed it, the one the clock is in
+    // entry by entry), and a min-heap by that value for what lies further. `stale` counts the entries
     // left since the last clean-up (at most that many are stale).
     struct TimerQueue {
-        std::vector<Timer> heap;
+        static constexpr int64_t kBuckets = 1024;
+        static constexpr double kPerSecond = 128;
+        std::vector<Timer> ring[kBuckets];  // bucket k % kBuckets: keys k in [cursor, cursor + kBuckets)
+        std::vector<Timer> later;           // keys from cursor + kBuckets on
+        int64_t cursor = 0;                 // no key below it in the ring
+        size_t size = 0;
         size_t stale = 0;
     };
 
@@ -124,7 +131,11 @@ private:
     static bool Timed(Filed f) { return f == Filed::ScaledTimer || f == Filed::RealTimer; }
     bool Current(const Timer& t) const { return t.routine->id == t.id && Timed(t.routine->filed); }
     void PushTimer(TimerQueue& queue, const Timer& timer);
+    static void File(TimerQueue& queue, const Timer& timer);
+    void DropStale(TimerQueue& queue);
+    void Refile(TimerQueue& queue, int64_t cursor);
     void TakeDueTimers(TimerQueue& queue, double now);
+    void TakeTimer(const Timer& t);
     void TakeDueTimers();
     void Finish(Routine* r);
     void Remove(Routine* r);

@@ -117,14 +117,14 @@ void Scene::FlushDestroyed() {
     // Compacted once holes are half of it: linear over the frames that free components.
     if (registryHoles_ * 2 > components_.size()) {
         std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<uint32_t>(i);
         registryHoles_ = 0;
     }
 }
 
 void Scene::Register(Component* component) {
     component->order_ = nextOrder_++;
-    component->registryIndex_ = components_.size();
+    component->registryIndex_ = static_cast<uint32_t>(components_.size());
     components_.push_back(component);
 }
 
@@ -169,7 +169,7 @@ void Scene::Relist(Component& c) {
 bool Scene::Refill(Component& c, int list) {
     PhaseList& phase = lists_[list];
     bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
-    Entry* e = passed ? FindEntry(phase.next, 0, c.order_) : FindEntry(phase.items, phase.rewriting ? phase.read : 0, c.order_);
+    Entry* e = passed ? Locate(phase.next, 0, c, list) : Locate(phase.items, phase.rewriting ? phase.read : 0, c, list);
     if (!e || e->component) return false;
     e->component = &c;
     c.inList_[list] = true;
@@ -180,16 +180,24 @@ bool Scene::Refill(Component& c, int list) {
 void Scene::WakeAt(Component& c, int64_t frame) {
     static_assert(Component::kMaxRestFrames < int64_t(kWakeWheel), "a rest must end within one turn of the wheel");
     c.wakeFrame_ = frame;
-    wakes_[size_t(frame) % kWakeWheel].push_back(&c);
+    std::vector<Component*>& slot = wakes_[size_t(frame) % kWakeWheel];
+    c.wakePlace_ = static_cast<uint32_t>(slot.size());
+    slot.push_back(&c);
+}
+
+// Takes the entry at `i` out of a wake slot, the last one moving into its place.
+void Scene::DropWake(std::vector<Component*>& slot, size_t i) {
+    slot[i] = slot.back();
+    slot[i]->wakePlace_ = static_cast<uint32_t>(i);
+    slot.pop_back();
 }
 
 void Scene::CancelWake(Component& c) {
     std::vector<Component*>& slot = wakes_[size_t(c.wakeFrame_) % kWakeWheel];
     c.wakeFrame_ = 0;
-    auto it = std::find(slot.begin(), slot.end(), &c);
-    if (it == slot.end()) return;
-    *it = slot.back();
-    slot.pop_back();
+    size_t i = c.wakePlace_;
+    if (i >= slot.size() || slot[i] != &c) i = size_t(std::find(slot.begin(), slot.end(), &c) - slot.begin());
+    if (i < slot.size()) DropWake(slot, i);
 }
 
 void Scene::WakeDue() {
@@ -202,17 +210,22 @@ void Scene::WakeDue() {
             ++i;
             continue;
         }
-        slot[i] = slot.back();
-        slot.pop_back();
+        DropWake(slot, i);
         c.wakeFrame_ = 0;
         c.SetResting(false);
     }
 }
 
-Scene::Entry* Scene::FindEntry(std::vector<Entry>& entries, size_t from, uint64_t order) {
-    auto it = std::lower_bound(entries.begin() + static_cast<ptrdiff_t>(from), entries.end(), order,
+// The component's entry (or the hole it left) among entries[from..]: at the place it was last put, or
+// else found by its order (the list was rewritten since), which becomes its place.
+Scene::Entry* Scene::Locate(std::vector<Entry>& entries, size_t from, Component& c, int list) {
+    const size_t place = c.listPlace_[list];
+    if (place >= from && place < entries.size() && entries[place].order == c.order_) return &entries[place];
+    auto it = std::lower_bound(entries.begin() + static_cast<ptrdiff_t>(from), entries.end(), c.order_,
                                [](const Entry& e, uint64_t o) { return e.order < o; });
-    return it != entries.end() && it->order == order ? &*it : nullptr;
+    if (it == entries.end() || it->order != c.order_) return nullptr;
+    c.listPlace_[list] = static_cast<uint32_t>(it - entries.begin());
+    return &*it;
 }
 
 void Scene::Unlist(Component& c, int list) {
@@ -223,7 +236,7 @@ void Scene::Unlist(Component& c, int list) {
     // While the walk rewrites the list, an entry it has passed is in `next`, one ahead in `items` (or
     // still among the joiners, found by its flag alone).
     bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
-    Entry* e = passed ? FindEntry(phase.next, 0, c.order_) : FindEntry(phase.items, phase.rewriting ? phase.read : 0, c.order_);
+    Entry* e = passed ? Locate(phase.next, 0, c, list) : Locate(phase.items, phase.rewriting ? phase.read : 0, c, list);
     if (!e || e->component != &c) return;
     e->component = nullptr;
     ++(passed ? phase.nextHoles : phase.holes);
@@ -245,8 +258,8 @@ void Scene::TakeJoiners(PhaseList& list, int index) {
     std::sort(list.joining.begin(), list.joining.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 }
 
-// The walk reads each entry's component (its class and whether it has started), and the components are
-// scattered: they are fetched a few entries ahead (both lines when the two fields straddle one). The list
+// The walk reads each entry's component (its class and whether it has started, both in its first line),
+// and the components are scattered: they are fetched a few entries ahead. The list
 // itself is fetched further ahead: at 16 bytes an entry its lines come only every fourth visit, too seldom
 // for the hardware to keep streaming it between visits that touch much else.
 void Scene::FetchAhead(const std::vector<Entry>& entries, size_t at) {
@@ -257,7 +270,6 @@ void Scene::FetchAhead(const std::vector<Entry>& entries, size_t at) {
     const Component* c = entries[at + kComponentsAhead].component;
     if (!c) return;
     Prefetch(c);
-    Prefetch(&c->started_);
 }
 
 // Visits the list in registration order. Components that join while it runs are visited too when they
@@ -270,6 +282,7 @@ void Scene::VisitList(int index, Visit visit) {
     TakeJoiners(list, index);
     const bool fewHoles = list.holes * 4 <= list.items.size();
     if (fewHoles && !list.joining.empty() && (list.items.empty() || list.joining.front().order > list.items.back().order)) {
+        for (const Entry& e : list.joining) e.component->listPlace_[index] = static_cast<uint32_t>(list.items.size() + (&e - list.joining.data()));
         list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
         list.joining.clear();
     }
@@ -315,7 +328,10 @@ void Scene::VisitList(int index, Visit visit) {
         const bool fromList = fromItems < fromJoining;
         const Entry e = fromList ? list.items[i++] : list.joining[j++];
         if (!fromList && !e.component->inList_[index]) continue;  // a joiner that left again
-        if (rewrite) list.next.push_back(e);
+        if (rewrite) {
+            e.component->listPlace_[index] = static_cast<uint32_t>(list.next.size());
+            list.next.push_back(e);
+        }
         cursor = e.order;
         visit(*e.component, true, cursor);
     }

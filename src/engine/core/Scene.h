@@ -120,7 +120,8 @@ private:
     }
     bool Wants(const Component& component, int list) const;
     void Unlist(Component& component, int list);
-    static Entry* FindEntry(std::vector<Entry>& entries, size_t from, uint64_t order);
+    static Entry* Locate(std::vector<Entry>& entries, size_t from, Component& c, int list);
+    static void DropWake(std::vector<Component*>& slot, size_t i);
     void TakeJoiners(PhaseList& list, int index);
     static inline void FetchAhead(const std::vector<Entry>& entries, size_t at);
     template <class Visit>

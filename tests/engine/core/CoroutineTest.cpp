@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,77 @@ TEST_F(CoroutineTest, InactiveObjectStartsNoSequence) {
     object.SetActive(false);
     EXPECT_FALSE(runner.StartCoroutine(runner.Frames(1)).IsRunning());
     EXPECT_TRUE(runner.log.empty());
+}
+
+// Timed waits of every length end on the first frame, after the one they began in, whose clock has reached
+// them -- what the frame's clock says, computed here frame by frame -- whatever the clock does meanwhile:
+// waits far beyond the next seconds, a frame that jumps many seconds, a clock set back by a new scene.
+namespace {
+class Timer : public Component {
+public:
+    std::vector<int>* ends = nullptr;
+    const int* tick = nullptr;
+    Task Wait(size_t index, float seconds, bool real) {
+        if (real)
+            co_await WaitRealSeconds{seconds};
+        else
+            co_await WaitSeconds{seconds};
+        (*ends)[index] = *tick;
+    }
+};
+struct TimedCase {
+    const char* name;
+    bool real;
+    std::vector<float> seconds;        // started before the first frame, and again after `again`
+    std::vector<std::pair<int, float>> scales;  // from this frame on, this time scale
+    int resetAt;                       // a new scene restarts the clocks after this frame (0: never)
+    int again;
+    int frames;
+};
+}  // namespace
+
+TEST(CoroutineTimers, TimedWaitsEndOnTheFirstFrameTheirClockReaches) {
+    const std::vector<TimedCase> cases = {
+        {"short and long", false, {0, 0.01f, 1 / 60.0f, 0.5f, 7.99f, 8, 8.01f, 9.5f, 20}, {}, 0, 100, 1500},
+        {"a frame jumps past many seconds", false, {0.5f, 3, 12, 25, 30}, {{10, 600}, {11, 1}, {300, 0}, {320, 2}}, 0, 100, 1400},
+        {"a new scene sets the clock back", false, {0.5f, 2, 10, 15}, {}, 600, 610, 1600},
+        {"real seconds whatever the scale", true, {0.2f, 9, 12}, {{1, 0}, {50, 3}}, 400, 410, 1400},
+    };
+    for (const TimedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Timer& timer = scene.CreateObject("timer").AddComponent<Timer>();
+        std::vector<int> ends, expected;
+        std::vector<int64_t> firstFrames;
+        std::vector<double> untils;
+        int tick = 0;
+        timer.ends = &ends;
+        timer.tick = &tick;
+        auto clock = [&] { return c.real ? Time::RealNow() : Time::Now(); };
+        auto start = [&] {
+            for (float s : c.seconds) {
+                ends.push_back(-1);
+                expected.push_back(-1);
+                firstFrames.push_back(Time::Frame() + 1);
+                untils.push_back(clock() + s);
+                timer.StartCoroutine(timer.Wait(ends.size() - 1, s, c.real));
+            }
+        };
+        start();
+        for (tick = 1; tick <= c.frames; ++tick) {
+            for (auto [from, scale] : c.scales)
+                if (from == tick) Time::SetScale(scale);
+            scene.Tick(kDt);
+            for (size_t i = 0; i < expected.size(); ++i)
+                if (expected[i] < 0 && Time::Frame() >= firstFrames[i] && clock() >= untils[i] - 1e-9) expected[i] = tick;
+            if (tick == c.again) start();
+            if (tick == c.resetAt) {
+                Scene restart;  // made and gone at once: only the clocks are new
+            }
+        }
+        EXPECT_EQ(ends, expected);
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), -1), 0) << "every wait ends within the frames";
+    }
 }
 
 TEST(RandomGenerator, SameSeedSameSequenceAndBoundsHold) {
