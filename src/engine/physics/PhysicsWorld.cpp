@@ -4,7 +4,6 @@
 #include <box2d/box2d.h>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -28,28 +27,20 @@ bool FiniteTurnAndScale(const SceneObject& o) {
 }
 
 // The step's passes walk lists of pointers into memory that is cold once there are thousands of
-// bodies. Each pass asks for the lines of the entry 2k places ahead, and for what the entry k places
-// ahead points to (its own lines have arrived by then), so the misses of several entries overlap.
-// Short lists stay in the cache from one step to the next: they are walked without asking.
+// bodies. Each pass asks for the lines of the entry 2k places ahead (what its record points to), and
+// for what the entry k places ahead points to in turn (its own lines have arrived by then), so the
+// misses of several entries overlap. Short lists stay in the cache from one step to the next: they are
+// walked without asking.
 constexpr size_t kFetchAhead = 4;
 constexpr size_t kFetchFrom = 128;
-
-// What an entry of a list points to: the entry itself, or a record's circle.
-template <class E>
-auto Entry(const E& e) {
-    if constexpr (std::is_pointer_v<E>)
-        return static_cast<const std::remove_pointer_t<E>*>(e);
-    else
-        return static_cast<const CircleCollider2D*>(e.circle);
-}
 
 template <class List, class Far, class Near>
 void FetchAhead(const List& list, size_t i, Far far, Near near) {
     if (list.size() < kFetchFrom) return;
     if (i + 2 * kFetchAhead < list.size())
-        if (const auto* p = Entry(list[i + 2 * kFetchAhead])) far(*p);
+        if (list[i + 2 * kFetchAhead].circle) far(list[i + 2 * kFetchAhead]);
     if (i + kFetchAhead < list.size())
-        if (const auto* p = Entry(list[i + kFetchAhead])) near(*p);
+        if (const CircleCollider2D* c = list[i + kFetchAhead].circle) near(*c);
 }
 }  // namespace
 
@@ -60,10 +51,12 @@ void PhysicsWorld::FetchComponent(const RigidBody2D& b) {
     PrefetchLines(from, static_cast<size_t>(reinterpret_cast<const char*>(&b.pendingForce_ + 1) - from));
 }
 
-void PhysicsWorld::FetchCircle(const CircleCollider2D& c) {
-    if (c.fixture_) Prefetch(c.fixture_);
-    if (c.body_) FetchComponent(*c.body_);
-    c.Object().PrefetchTransform();
+// A moving circle's record: the collider, its object and its body (as they were when it was listed:
+// only ever fetched, never read).
+void PhysicsWorld::FetchCircle(const Moving& m) {
+    PrefetchLines(m.circle, sizeof(CircleCollider2D));
+    m.object->PrefetchTransform();
+    if (m.body) FetchComponent(*m.body);
 }
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
@@ -83,7 +76,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->dirty_ = false;
     };
     for (const Still& s : still_) forget(s.circle);
-    for (CircleCollider2D* c : movingTriggers_) forget(c);
+    for (const Moving& m : movingTriggers_) forget(m.circle);
     for (const Solid& s : movingSolids_)
         if (s.circle) forget(s.circle);
     for (const Body& b : bodies_)
@@ -124,8 +117,9 @@ void PhysicsWorld::Step(float dt) {
         solidHoles_ = 0;
     }
     above_.parent = nullptr;
+    const bool fetch = bodies_.size() >= kFetchFrom;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        FetchBodyAhead(i, false);
+        if (fetch) FetchBodyAhead(i, false);
         if (RigidBody2D* b = bodies_[i].rb) {
             b->SyncFromObject();
             ReadTop(*b);
@@ -144,7 +138,7 @@ void PhysicsWorld::Step(float dt) {
     FindTriggerContacts();
     world_->Step(dt, 6, 2);
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        FetchBodyAhead(i, true);
+        if (fetch) FetchBodyAhead(i, true);
         RigidBody2D* b = bodies_[i].rb;
         if (!b) continue;
         b->SyncToObject();
@@ -164,7 +158,7 @@ void PhysicsWorld::CompactBodies() {
 // The body pass asks for the lines of the body a few places ahead: what the step reads of its
 // component, its Box2D body (whole before the step, its transform after) and its object.
 void PhysicsWorld::FetchBodyAhead(size_t i, bool moving) const {
-    if (bodies_.size() < kFetchFrom || i + 2 * kFetchAhead >= bodies_.size()) return;
+    if (i + 2 * kFetchAhead >= bodies_.size()) return;
     const Body& b = bodies_[i + 2 * kFetchAhead];
     if (!b.rb) return;
     FetchComponent(*b.rb);
@@ -275,14 +269,15 @@ void PhysicsWorld::Classify(CircleCollider2D& c) {
         stillWatch_.Watch(c.Object());
     } else if (role == Role::MovingTrigger) {
         c.index_ = movingTriggers_.size();
-        movingTriggers_.push_back(&c);
+        movingTriggers_.push_back({&c, &c.Object(), c.body_});
     } else {
         auto at = FindSolid(c.joined_);
+        Solid solid{{&c, &c.Object(), c.body_}, c.joined_};
         if (at != movingSolids_.end() && at->joined == c.joined_ && !at->circle) {
-            at->circle = &c;
+            *at = solid;
             --solidHoles_;
         } else {
-            movingSolids_.insert(at, {c.joined_, &c});
+            movingSolids_.insert(at, solid);
         }
     }
 }
@@ -297,7 +292,7 @@ void PhysicsWorld::Unclassify(CircleCollider2D& c) {
         still_.pop_back();
     } else if (c.role_ == Role::MovingTrigger) {
         movingTriggers_[i] = movingTriggers_.back();
-        movingTriggers_[i]->index_ = i;
+        movingTriggers_[i].circle->index_ = i;
         movingTriggers_.pop_back();
     } else if (c.role_ == Role::MovingSolid) {
         for (auto at = FindSolid(c.joined_); at != movingSolids_.end() && at->joined == c.joined_; ++at)
@@ -378,8 +373,10 @@ void PhysicsWorld::RefreshSolids() {
     searchingSolids_.clear();
     size_t i = 0, j = 0;
     while (i < dirtySolids_.size() || j < movingSolids_.size()) {
-        FetchAhead(movingSolids_, j, [](const CircleCollider2D& c) { PrefetchLines(&c, sizeof(CircleCollider2D)); },
-                   [](const CircleCollider2D& c) { FetchCircle(c); });
+        FetchAhead(movingSolids_, j, [](const Moving& m) { FetchCircle(m); },
+                   [](const CircleCollider2D& c) {
+                       if (c.fixture_) Prefetch(c.fixture_);
+                   });
         if (j < movingSolids_.size() && (i == dirtySolids_.size() || movingSolids_[j].joined < dirtySolids_[i]->joined_)) {
             if (CircleCollider2D* c = movingSolids_[j].circle) RefreshMovingSolid(*c);
             ++j;
@@ -543,12 +540,11 @@ void PhysicsWorld::PlaceTriggers() {
         if (c && c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
     searchingTriggers_.clear();
     for (size_t i = 0; i < movingTriggers_.size(); ++i) {
-        FetchAhead(movingTriggers_, i, [](const CircleCollider2D& c) { PrefetchLines(&c, sizeof(CircleCollider2D)); },
+        FetchAhead(movingTriggers_, i, [](const Moving& m) { FetchCircle(m); },
                    [this](const CircleCollider2D& c) {
-                       FetchCircle(c);
                        if (c.gridId_ != TriggerGrid::kNone) grid_.Prefetch(c.gridId_);
                    });
-        CircleCollider2D* c = movingTriggers_[i];
+        CircleCollider2D* c = movingTriggers_[i].circle;
         PlaceInGrid(*c);
         if (c->gridId_ != TriggerGrid::kNone) searchingTriggers_.push_back(c->gridId_);
     }

@@ -59,10 +59,15 @@ private:
         uint64_t stamp;
         CircleCollider2D* circle;
     };
-    // A solid on a moving body, by when it joined; a circle gone leaves a hole until compacted.
-    struct Solid {
-        uint64_t joined;
+    // A circle on a moving body, with its object and body beside it for the passes to fetch ahead.
+    struct Moving {
         CircleCollider2D* circle;
+        const SceneObject* object;
+        const RigidBody2D* body;
+    };
+    // A solid on a moving body, by when it joined; a circle gone leaves a hole until compacted.
+    struct Solid : Moving {
+        uint64_t joined;
     };
     using Circle = TriggerGrid::Circle;
     // Which categories the registered triggers or solids bring, counted per bit.
@@ -74,7 +79,7 @@ private:
 
     // Asks the cache for what a pass will read of a body or circle (beyond the component itself).
     void FetchBodyAhead(size_t i, bool moving) const;
-    static void FetchCircle(const CircleCollider2D& circle);
+    static void FetchCircle(const Moving& circle);
     static void FetchComponent(const RigidBody2D& body);
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
@@ -131,7 +136,7 @@ private:
     std::vector<Still> still_;
     TransformWatch stillWatch_;  // the still circles' objects
     std::vector<CircleCollider2D*> polled_;
-    std::vector<CircleCollider2D*> movingTriggers_;
+    std::vector<Moving> movingTriggers_;
     std::vector<Solid> movingSolids_;
     size_t solidHoles_ = 0;
     // Circles to look at this step (moved, resized, retyped, their body changed; a circle gone leaves a
