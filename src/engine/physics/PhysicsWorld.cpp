@@ -36,7 +36,6 @@ constexpr size_t kFetchFrom = 128;
 
 template <class List, class Far, class Near>
 void FetchAhead(const List& list, size_t i, Far far, Near near) {
-    if (list.size() < kFetchFrom) return;
     if (i + 2 * kFetchAhead < list.size())
         if (list[i + 2 * kFetchAhead].circle) far(list[i + 2 * kFetchAhead]);
     if (i + kFetchAhead < list.size())
@@ -372,11 +371,14 @@ void PhysicsWorld::RefreshSolids() {
               [](const CircleCollider2D* a, const CircleCollider2D* b) { return a->joined_ < b->joined_; });
     searchingSolids_.clear();
     size_t i = 0, j = 0;
+    const bool fetch = movingSolids_.size() >= kFetchFrom;
     while (i < dirtySolids_.size() || j < movingSolids_.size()) {
-        FetchAhead(movingSolids_, j, [](const Moving& m) { FetchCircle(m); },
-                   [](const CircleCollider2D& c) {
-                       if (c.fixture_) Prefetch(c.fixture_);
-                   });
+        if (fetch) {
+            FetchAhead(movingSolids_, j, [](const Moving& m) { FetchCircle(m); },
+                       [](const CircleCollider2D& c) {
+                           if (c.fixture_) Prefetch(c.fixture_);
+                       });
+        }
         if (j < movingSolids_.size() && (i == dirtySolids_.size() || movingSolids_[j].joined < dirtySolids_[i]->joined_)) {
             if (CircleCollider2D* c = movingSolids_[j].circle) RefreshMovingSolid(*c);
             ++j;
@@ -539,11 +541,14 @@ void PhysicsWorld::PlaceTriggers() {
     for (CircleCollider2D* c : working_)
         if (c && c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
     searchingTriggers_.clear();
+    const bool fetch = movingTriggers_.size() >= kFetchFrom;
     for (size_t i = 0; i < movingTriggers_.size(); ++i) {
-        FetchAhead(movingTriggers_, i, [](const Moving& m) { FetchCircle(m); },
-                   [this](const CircleCollider2D& c) {
-                       if (c.gridId_ != TriggerGrid::kNone) grid_.Prefetch(c.gridId_);
-                   });
+        if (fetch) {
+            FetchAhead(movingTriggers_, i, [](const Moving& m) { FetchCircle(m); },
+                       [this](const CircleCollider2D& c) {
+                           if (c.gridId_ != TriggerGrid::kNone) grid_.Prefetch(c.gridId_);
+                       });
+        }
         CircleCollider2D* c = movingTriggers_[i].circle;
         PlaceInGrid(*c);
         if (c->gridId_ != TriggerGrid::kNone) searchingTriggers_.push_back(c->gridId_);
@@ -645,8 +650,9 @@ void PhysicsWorld::FindSolidsNear(const Circle& trigger) {
 // touching at the last step, in serial order, and each change becomes a contact.
 void PhysicsWorld::FindTriggerContacts() {
     found_.clear();
+    const bool fetch = searchingTriggers_.size() >= kFetchFrom;
     for (size_t i = 0; i < searchingTriggers_.size(); ++i) {
-        if (searchingTriggers_.size() >= kFetchFrom) {
+        if (fetch) {
             if (i + 2 * kFetchAhead < searchingTriggers_.size()) grid_.Prefetch(searchingTriggers_[i + 2 * kFetchAhead]);
             if (i + kFetchAhead < searchingTriggers_.size()) grid_.PrefetchCells(grid_[searchingTriggers_[i + kFetchAhead]].cells);
         }
