@@ -85,6 +85,11 @@ void ParticleSystem::Emit(int count) {
 
 // Deaths are found only when the cap may be reached.
 void ParticleSystem::EmitAwake(int count) {
+    // The new particle's two records are cold: asked for now, they come while its random draws are made.
+    if (count > 0) {
+        __builtin_prefetch(bodies_.data() + bodies_.size(), 1);
+        __builtin_prefetch(lives_.data() + lives_.size(), 1);
+    }
     for (int i = 0; i < count; ++i) {
         if (int(live_) >= maxParticles) {
             FindDeaths();
@@ -151,7 +156,7 @@ void ParticleSystem::SpawnOne() {
 
 void ParticleSystem::KeepChain() const {
     size_t n = 0;
-    for (const SceneObject* o = &Object(); o && n < kChainKept; o = o->Parent()) chain_[n++] = o;
+    for (const SceneObject* o = Object().Parent(); o && n < kChainKept; o = o->Parent()) chain_[n++] = o;
     if (n < kChainKept) chain_[n] = nullptr;
 }
 
@@ -296,11 +301,13 @@ void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
     // The world mapping of a spawn walks every object above the emitter, each one or two cold lines in
     // a large scene, one after the other: asked for together, they arrive in about the time of one.
-    if (worldSpace && emitting_)
+    if (worldSpace && emitting_) {
+        Object().PrefetchTransform();
         for (const SceneObject* o : chain_) {
             if (!o) break;
             o->PrefetchTransform();
         }
+    }
     if (live_ > 0) {
         // The deaths so far are found before a step whose ages are no ordinary numbers any more.
         if (!(dt < kHugeStep)) FindDeaths();

@@ -160,17 +160,19 @@ private:
     void CatchUpMotion() const;
     void ClearParticles();
 
+    // A spawn's third line: the step count, and in world space the objects above this one as the last
+    // spawn found them, fetched together before the next.
+    alignas(64) uint64_t plannedAt_ = 0;  // the step of the last plan
+    static constexpr size_t kChainKept = 7;
+    mutable const SceneObject* chain_[kChainKept] = {};
+    void KeepChain() const;
+    uint64_t StepCount() const { return plannedAt_ + unplanned_; }
+
     // Runs of steps from steps_.front().first to StepCount() - 1 (absolute numbers).
     mutable std::vector<Step> steps_;
-    uint64_t plannedAt_ = 0;  // the step of the last plan
     mutable uint64_t deathsFoundAt_ = 0;
-    uint64_t StepCount() const { return plannedAt_ + unplanned_; }
     mutable uint64_t movedTo_ = 0;
     mutable uint64_t agedTo_ = 0;
-    // World space: the objects from this one up, as the last spawn found them, to be fetched together.
-    static constexpr size_t kChainKept = 8;
-    alignas(64) mutable const SceneObject* chain_[kChainKept] = {};
-    void KeepChain() const;
 };
 
 }  // namespace engine

@@ -37,6 +37,11 @@ public:
     engine::Skeleton& Skeleton() { return Woken().Skeleton(); }
     AnimationState& State() { return Woken().State(); }
 
+    // Skeleton().GetColor() / SetColor(): a colour needs neither the pose worked out nor a frame update,
+    // so these leave a pending pose pending and a resting skeleton resting.
+    Color SkeletonColor() const { return instance_.Tint(); }
+    void SetSkeletonColor(Color color) { instance_.SetTint(color); }
+
     bool SetSkin(std::string_view name);
     const std::string& SkinName() const { return instance_.Skeleton().SkinName(); }
     void SetSlotsToSetupPose() { Woken().Skeleton().SetSlotsToSetupPose(); }

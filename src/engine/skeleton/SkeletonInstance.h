@@ -34,6 +34,9 @@ public:
     // Builds the skeleton from data (in its default skin, set-up pose); false when data is nullptr.
     bool Initialize(std::shared_ptr<const SkeletonData> data);
     bool Valid() const { return !skeleton_->Empty(); }
+    // The whole skeleton's colour: drawn over the pose but no part of it, so nothing pending is worked out.
+    Color Tint() const { return skeleton_->color; }
+    void SetTint(Color color) { skeleton_->color = color; }
 
     // The skeleton with everything pending evaluated.
     engine::Skeleton& Skeleton();

@@ -49,11 +49,11 @@ void Cat::TintSlot(engine::Slot* slot, Color color) {
 Color Cat::SlotColor(const engine::Slot* slot) { return slot ? slot->GetColor() : Color::White(); }
 
 void Cat::SetSkeletonColor(engine::SkeletonAnimation* skeleton, Color color) {
-    if (skeleton && skeleton->HasSkeleton()) skeleton->Skeleton().SetColor(color);
+    if (skeleton && skeleton->HasSkeleton()) skeleton->SetSkeletonColor(color);
 }
 
 Color Cat::SkeletonColor(engine::SkeletonAnimation* skeleton) {
-    return skeleton && skeleton->HasSkeleton() ? skeleton->Skeleton().GetColor() : Color::White();
+    return skeleton && skeleton->HasSkeleton() ? skeleton->SkeletonColor() : Color::White();
 }
 
 std::string Cat::SkeletonSkinName() const {

@@ -129,6 +129,12 @@ TEST(SkeletonLazyPoseTest, APoseReadLateIsThePoseOfItsLateUpdate) {
              }
              if (i % 5 == 3) a.State().SetAnimation(0, "spin", true);
          }},
+        {"tinted every frame, as a hit flash fades", false,
+         [](SkeletonAnimation& a, int i) {
+             if (i == 0) a.SetAnimation(0, "spin", true);
+             a.SetSkeletonColor(Color{1, 0.04f * float(i), 0.04f * float(i), 1});
+             EXPECT_EQ(a.SkeletonColor(), a.Skeleton().GetColor());
+         }},
         {"bindings changed and bones written", true,
          [](SkeletonAnimation& a, int i) {
              if (i == 0) a.SetAnimation(0, "spin", true);
@@ -268,7 +274,12 @@ TEST(SkeletonLazyPoseTest, APlayedOutSkeletonRestsUntilChanged) {
     scene.Tick(1.0f / 60);
     scene.Tick(1.0f / 60);
     EXPECT_EQ(entry->trackTime, clock);  // resting: the held pose is not applied again
+    anim.SetSkeletonColor(Color{1, 0, 0, 1});  // a colour needs no frame: still resting
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(entry->trackTime, clock);
+    EXPECT_EQ(anim.SkeletonColor(), (Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(anim.FindBone("head")->rotation, 90);
+    EXPECT_EQ(anim.Skeleton().GetColor(), (Color{1, 0, 0, 1}));
     anim.SetAnimation(0, "spin", true);  // woken
     for (int i = 0; i < 15; ++i) scene.Tick(1.0f / 60);
     EXPECT_NEAR(anim.FindBone("head")->rotation, 22.5f, 1e-3f);
