@@ -9,6 +9,19 @@ namespace engine {
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 
+void* Component::operator new(std::size_t bytes, Scene& scene) { return scene.componentStore_.Allocate(bytes); }
+void* Component::operator new(std::size_t bytes, std::align_val_t alignment, Scene& scene) {
+    return scene.componentStore_.Allocate(bytes, static_cast<size_t>(alignment));
+}
+void* Component::operator new(std::size_t bytes) { return ComponentStore::AllocateLoose(bytes); }
+void* Component::operator new(std::size_t bytes, std::align_val_t alignment) {
+    return ComponentStore::AllocateLoose(bytes, static_cast<size_t>(alignment));
+}
+void Component::operator delete(void* memory, Scene&) noexcept { ComponentStore::Free(memory); }
+void Component::operator delete(void* memory, std::align_val_t, Scene&) noexcept { ComponentStore::Free(memory); }
+void Component::operator delete(void* memory) noexcept { ComponentStore::Free(memory); }
+void Component::operator delete(void* memory, std::align_val_t) noexcept { ComponentStore::Free(memory); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -22,6 +23,16 @@ class Component {
 public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
+    // Components live in their scene's ComponentStore (SceneObject::AddComponent makes them there);
+    // one made with a plain `new` comes from the heap. Either is freed with `delete`.
+    static void* operator new(std::size_t bytes, Scene& scene);
+    static void* operator new(std::size_t bytes, std::align_val_t alignment, Scene& scene);
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t bytes, std::align_val_t alignment);
+    static void operator delete(void* memory, Scene& scene) noexcept;  // the constructor threw
+    static void operator delete(void* memory, std::align_val_t alignment, Scene& scene) noexcept;
+    static void operator delete(void* memory) noexcept;
+    static void operator delete(void* memory, std::align_val_t alignment) noexcept;
     Component& operator=(const Component&) = delete;
 
     SceneObject& Object() const { return *object_; }

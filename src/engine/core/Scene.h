@@ -21,6 +21,7 @@
 #include "engine/core/CoroutineScheduler.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ComponentStore.h"
 #include "engine/core/SceneObjectStore.h"
 #include "engine/core/SceneSystem.h"
 
@@ -134,7 +135,9 @@ private:
 
     EventBus events_;
     CoroutineScheduler coroutines_;
-    SceneObjectStore objects_{sizeof(SceneObject)};  // before the root: the objects go first
+    // Before the root: the objects and their components go first.
+    SceneObjectStore objects_{sizeof(SceneObject)};
+    ComponentStore componentStore_;
     std::unique_ptr<SceneObject> root_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     mutable std::vector<std::pair<const std::type_info*, void*>> systemLookups_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentStore.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -174,7 +175,8 @@ private:
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_assert(alignof(T) <= ComponentStore::kLargestAlignment, "components are aligned to 64 bytes at most");
+    std::unique_ptr<T> component(new (*scene_) T(std::forward<Args>(args)...));
     T& ref = *component;
     ref.phases_ = Component::PhasesOf<T>();
     ref.classId_ = Component::ClassIdOf<T>();

@@ -1,0 +1,109 @@
+#include "engine/core/ComponentStore.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine {
+namespace {
+constexpr size_t kFirstBlock = size_t{16} << 10;
+
+size_t RoundUp(size_t bytes, size_t step) { return (bytes + step - 1) / step * step; }
+// Bytes before the header so that the component after it starts on the alignment's boundary.
+size_t PaddingAt(const std::byte* at, size_t header, size_t alignment) {
+    return (alignment - (reinterpret_cast<uintptr_t>(at) + header) % alignment) % alignment;
+}
+}  // namespace
+
+ComponentStore::~ComponentStore() {
+    for (const Block& block : blocks_) {
+        ARENA_UNPOISON(block.data, block.bytes);
+        std::free(block.data);
+    }
+}
+
+void* ComponentStore::Allocate(size_t bytes, size_t alignment) {
+    const bool wide = alignment > kAlignment;
+    if (alignment > kLargestAlignment || RoundUp(bytes + sizeof(Header), kAlignment) > kLargestPiece)
+        return AllocateLoose(bytes, alignment);
+    const size_t sizeClass = RoundUp(bytes + sizeof(Header), kAlignment) / kAlignment;
+    std::vector<std::vector<Header*>>& freed = freed_[wide ? 1 : 0];
+    Header* header;
+    if (sizeClass < freed.size() && !freed[sizeClass].empty()) {
+        header = freed[sizeClass].back();
+        freed[sizeClass].pop_back();
+        ARENA_UNPOISON(header, sizeof(Header));
+        ARENA_UNPOISON(reinterpret_cast<std::byte*>(header) - header->padding, header->bytes);
+    } else {
+        size_t padding = PaddingAt(next_, sizeof(Header), wide ? kLargestAlignment : kAlignment);
+        size_t piece = padding + sizeClass * kAlignment;
+        if (static_cast<size_t>(end_ - next_) < piece) {
+            Grow(sizeClass * kAlignment + kLargestAlignment);
+            padding = PaddingAt(next_, sizeof(Header), wide ? kLargestAlignment : kAlignment);
+            piece = padding + sizeClass * kAlignment;
+        }
+        ARENA_UNPOISON(next_, piece);
+        header = new (next_ + padding) Header{this, static_cast<uint32_t>(piece), static_cast<uint16_t>(padding),
+                                              static_cast<uint16_t>(wide)};
+        next_ += piece;
+    }
+    ++inUse_;
+    return header + 1;
+}
+
+void* ComponentStore::AllocateLoose(size_t bytes, size_t alignment) {
+    alignment = std::max(alignment, kAlignment);
+    const size_t padding = alignment > sizeof(Header) ? alignment - sizeof(Header) : 0;
+    const size_t piece = RoundUp(padding + sizeof(Header) + bytes, alignment);
+    auto* memory = static_cast<std::byte*>(::operator new(piece, std::align_val_t{alignment}));
+    // A heap piece's header keeps the alignment it was asked with, as the heap wants it back.
+    auto* header = new (memory + padding)
+        Header{nullptr, static_cast<uint32_t>(alignment), static_cast<uint16_t>(padding), 0};
+    return header + 1;
+}
+
+void ComponentStore::Free(void* memory) noexcept {
+    if (!memory) return;
+    Header* header = static_cast<Header*>(memory) - 1;
+    if (header->store)
+        header->store->Release(header);
+    else
+        ::operator delete(reinterpret_cast<std::byte*>(header) - header->padding, std::align_val_t{header->bytes});
+}
+
+void ComponentStore::Release(Header* header) {
+    const size_t sizeClass = (header->bytes - header->padding) / kAlignment;
+    std::vector<std::vector<Header*>>& freed = freed_[header->wide];
+    if (sizeClass >= freed.size()) freed.resize(sizeClass + 1);
+    freed[sizeClass].push_back(header);
+    ARENA_POISON(reinterpret_cast<std::byte*>(header) - header->padding, header->bytes);
+    --inUse_;
+}
+
+// Each block twice the last, up to the largest size; the largest sit on huge-page boundaries. What was
+// left of the last block stays unused.
+void ComponentStore::Grow(size_t atLeast) {
+    size_t bytes = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().bytes * 2, kLargestBlock);
+    bytes = std::max(bytes, RoundUp(atLeast, kLargestAlignment));
+    const bool huge = bytes == kLargestBlock;
+    void* data = std::aligned_alloc(huge ? kLargestBlock : kLargestAlignment, bytes);
+    if (!data) throw std::bad_alloc();
+    if (huge) madvise(data, bytes, MADV_HUGEPAGE);
+    blocks_.push_back({static_cast<std::byte*>(data), bytes});
+    next_ = blocks_.back().data;
+    end_ = next_ + bytes;
+    ARENA_POISON(next_, bytes);
+}
+
+}  // namespace engine
