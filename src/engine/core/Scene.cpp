@@ -142,10 +142,11 @@ void Scene::Unregister(Component* component) {
     }
 }
 
+// The component's own flags first: a component leaving (resting, say) need not read its object's line.
 bool Scene::Wants(const Component& c, int list) const {
-    if (!c.IsActiveAndEnabled()) return false;
-    if (list == kUpdateList) return !c.started_ || ((c.phases_ & Component::kUpdatePhase) && !c.resting_);
-    return c.started_ && (c.phases_ & Component::kLateUpdatePhase) && !c.resting_;
+    const bool own = list == kUpdateList ? !c.started_ || ((c.phases_ & Component::kUpdatePhase) && !c.resting_)
+                                         : c.started_ && (c.phases_ & Component::kLateUpdatePhase) && !c.resting_;
+    return own && c.IsActiveAndEnabled();
 }
 
 void Scene::Relist(Component& c) {
@@ -165,13 +166,16 @@ void Scene::Relist(Component& c) {
 }
 
 // A component that left the list left a hole with its order, kept until the list is rewritten: coming
-// back into it costs no rejoining. Found as Unlist finds an entry, in the list being written or ahead.
+// back into it costs no rejoining. The hole is at the component's place (an entry moves only in a
+// rewrite, which drops the holes), in the list being written or ahead: anywhere else it is gone.
 bool Scene::Refill(Component& c, int list) {
     PhaseList& phase = lists_[list];
     bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
-    Entry* e = passed ? Locate(phase.next, 0, c, list) : Locate(phase.items, phase.rewriting ? phase.read : 0, c, list);
-    if (!e || e->component) return false;
-    e->component = &c;
+    std::vector<Entry>& entries = passed ? phase.next : phase.items;
+    const size_t from = !passed && phase.rewriting ? phase.read : 0;
+    const size_t place = c.listPlace_[list];
+    if (place < from || place >= entries.size() || entries[place].order != c.order_ || entries[place].component) return false;
+    entries[place].component = &c;
     c.inList_[list] = true;
     --(passed ? phase.nextHoles : phase.holes);
     return true;
