@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/RigidBody2D.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/FighterMovement.h"
@@ -35,7 +35,6 @@ int SkillBit(SkillType t) { return 1 << static_cast<int>(t); }
 void Brain::OnCreate() {
     ownerCat_ = GetComponent<Cat>();
     if (ownerCat_) ownerCat_->scanListener = this;
-    rb2D_ = GetComponent<engine::RigidBody2D>();
     velocity = direction = {};
     lastDirection = {0, 1};
 }
@@ -80,9 +79,14 @@ void Brain::PieceScanned() {
 
 bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->punch.isAttacking; }
 
+Brain::~Brain() {
+    if (lastUpdated_ == this) lastUpdated_ = nullptr;
+}
+
 void Brain::OnUpdate() {
     if (!ownerCat_) return;
-    FetchFrameData();
+    TellTheBrainBefore();
+    FetchAhead();
     if (ownerCat_->vitals.isDead) return;
     if (!isOnEdge && !isRotating) DecisionTick();
     checkBoundries();
@@ -91,16 +95,26 @@ void Brain::OnUpdate() {
     UpdateFistSwing();
 }
 
-// The fighter's flags lie apart from each other and from the brain, and are read one after the other
-// below; asking for all of them at once overlaps their cache misses.
-void Brain::FetchFrameData() const {
-    const Cat& cat = *ownerCat_;
-    __builtin_prefetch(&cat.skillState);
-    __builtin_prefetch(&cat.punch.isAttacking);
-    __builtin_prefetch(&cat.punch.right.handAnimator);
-    __builtin_prefetch(&cat.motion);
-    __builtin_prefetch(&cat.steering);
-    __builtin_prefetch(&Object());
+// The brains, their fighters' flags and their fists' animators lie apart in memory, and the update
+// needs them at once. Each brain tells the one updated before it where it will read; that one asks for
+// those lines at the start of its next update, so they arrive while the fighter in between is updated.
+void Brain::TellTheBrainBefore() {
+    if (lastUpdated_ && lastUpdated_ != this)
+        lastUpdated_->ahead_ = {&ownerCat_, ownerCat_->punch.left.handAnimator, ownerCat_};
+    lastUpdated_ = this;
+}
+
+void Brain::FetchAhead() const {
+    if (ahead_.brain) engine::Prefetch(ahead_.brain);
+    if (ahead_.leftHand) {
+        // The animator's enabled flag lies within its first 32 bytes, on either of two lines.
+        engine::Prefetch(ahead_.leftHand);
+        engine::Prefetch(static_cast<const char*>(ahead_.leftHand) + 32);
+    }
+    if (const Cat* next = ahead_.cat) {
+        engine::Prefetch(&next->skillState);
+        engine::Prefetch(&next->punch.isAttacking);
+    }
 }
 
 void Brain::DecisionTick() {

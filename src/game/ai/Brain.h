@@ -10,10 +10,6 @@
 #include "game/ai/LastResult.h"
 #include "game/fighter/TargetScanListener.h"
 
-namespace engine {
-class RigidBody2D;
-}
-
 namespace game {
 
 class Cat;
@@ -21,6 +17,13 @@ class Cat;
 // What the frame's update reads and writes every frame sits first, right after the component's own fields.
 class Brain : public engine::Component, public TargetScanListener {
     Cat* ownerCat_ = nullptr;
+    // Where the brain the frame's update visited next, last frame, reads in its update: fetched at the
+    // start of this one, a fighter ahead of its use. Only a hint where to fetch, never read through.
+    struct Ahead {
+        const void* brain = nullptr;
+        const void* leftHand = nullptr;
+        const Cat* cat = nullptr;
+    } ahead_;
     float stateTimer_ = 0;
 
 public:
@@ -47,6 +50,7 @@ public:
     AIState state = AIState::Idle;
     float movementDecisionTimer = 0;
 
+    ~Brain() override;
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
@@ -72,7 +76,10 @@ public:
     float StateTimer() const { return stateTimer_; }
 
 private:
-    void FetchFrameData() const;
+    void TellTheBrainBefore();
+    void FetchAhead() const;
+    // The brain whose update ran last on this thread.
+    static inline thread_local Brain* lastUpdated_ = nullptr;
     void DecisionTick();
     void Steer();
     bool IsSharpTurn();
@@ -83,7 +90,6 @@ private:
 
     float randomRun_ = 0;
     float horizontalMovement_ = 0, verticalMovement_ = 0;
-    engine::RigidBody2D* rb2D_ = nullptr;
     engine::Vec3 cross_{};
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/RigidBody2D.h"
 #include "game/ai/Brain.h"
@@ -136,4 +138,38 @@ TEST_F(BrainTest, ASharpTurnMovesTheHeadingByTheRightAxisOverTheRotationSpeed) {
     Vec2 expected = Vec2{-0.25f, 1}.Normalized();
     EXPECT_NEAR(brain.direction.x, expected.x, 1e-4f);
     EXPECT_NEAR(brain.direction.y, expected.y, 1e-4f);
+}
+
+// Each brain leaves word with the brain updated before it; brains destroyed at any place of the update
+// order (the last updated among them, the first, one in between, all but one) leave nobody writing
+// to them or reading through them (a fault here shows under the address sanitizer).
+TEST_F(BrainTest, BotsKeepUpdatingWhileBrainsAnywhereInTheUpdateOrderAreDestroyed) {
+    struct Case {
+        const char* name;
+        std::vector<size_t> gone;  // places in the build order, destroyed between two frames
+    };
+    const Case cases[] = {{"last", {5}}, {"first", {0}}, {"middle", {2}}, {"all but one", {0, 1, 2, 4, 5}}};
+    AddPlayer({-30, 0, 0});  // the camera follows the player, never a bot that goes
+    for (const Case& c : cases) {
+        std::vector<Cat*> bots;
+        for (int i = 0; i < 6; ++i) bots.push_back(&AddBot({i * 3.0f, 0, 0}));
+        for (int frame = 0; frame < 3; ++frame) Step();
+        auto destroy = [&](Cat* bot) {
+            std::erase(Gm().cats, bot);
+            Scene().Destroy(bot->Object());
+        };
+        for (size_t i : c.gone) destroy(bots[i]);
+        for (int frame = 0; frame < 3; ++frame) Step();
+        for (size_t i = 0; i < bots.size(); ++i) {
+            if (std::find(c.gone.begin(), c.gone.end(), i) != c.gone.end()) continue;
+            EXPECT_NE(bots[i]->brain->direction, (Vec2{})) << c.name << " bot " << i;
+        }
+        for (size_t i = 0; i < bots.size(); ++i)
+            if (std::find(c.gone.begin(), c.gone.end(), i) == c.gone.end()) destroy(bots[i]);
+        Step();
+    }
+    // A brain built after the others had their updates takes its turn and tells the one before.
+    Cat& late = AddBot({40, 0, 0});
+    Step();
+    EXPECT_NE(late.brain->direction, (Vec2{}));
 }
