@@ -42,7 +42,8 @@ private:
 // Two fighters under a common parent, each a body with a trigger and a solid feeler on children (or on
 // the root), pieces resting nearby, and a bare wall circle.
 struct Arena {
-    Arena() {
+    // `crowd` more bodies with a trigger and a solid each, far away: the passes then walk long lists.
+    explicit Arena(int crowd = 0) {
         Time::SetFixedStep(kDt);
         world = &scene.AddSystem<PhysicsWorld>();
         fighters = &scene.CreateObject("fighters");
@@ -67,6 +68,20 @@ struct Arena {
         wallCircle = &wall.AddComponent<CircleCollider2D>();
         wallCircle->SetRadius(4);
         wallCircle->SetFilter(16, 8);
+        SceneObject& far = scene.CreateObject("crowd");
+        far.SetLocalPosition({1000, 1000, 0});
+        for (int i = 0; i < crowd; ++i) {
+            SceneObject& o = scene.CreateObject("member", &far, false);
+            o.SetLocalPosition({static_cast<float>(i) * 3, 0, 0});
+            o.AddComponent<RigidBody2D>();
+            for (bool trigger : {true, false}) {
+                auto& c = scene.CreateObject("circle", &o).AddComponent<CircleCollider2D>();
+                c.SetTrigger(trigger);
+                c.SetRadius(0.4f);
+                c.SetFilter(trigger ? 1 : 8, trigger ? 2 | 4 : 16);
+            }
+            o.SetActive(true);
+        }
         // A second fist-like trigger on the first fighter, meeting the other's body.
         fist = &Circle(bodies[0]->Object(), "fist", true, 0.25f, 4, 1);
         fist->Object().SetLocalPosition({0, -1, 0});
@@ -266,9 +281,12 @@ TEST(PhysicsPlacement, ContactsAndFixturesFollowEachCirclesOwnTransformAtEverySt
              if (f % 10 == 7) a.bodies[1]->MovePosition({2 - static_cast<float>(f) * 0.03f, 1.1f});
          }},
     };
+    // Short lists are walked as they are; long ones with the bodies' kept view and fetching ahead.
+    for (int crowd : {0, 140})
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        Arena a;
+        SCOPED_TRACE(crowd);
+        Arena a(crowd);
         for (int f = 0; f < 90; ++f) {
             SCOPED_TRACE(f);
             a.bodies[0]->SetVelocity({1.5f, 1.2f});
