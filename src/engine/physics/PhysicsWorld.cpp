@@ -121,8 +121,7 @@ void PhysicsWorld::Step(float dt) {
         if (fetch) FetchBodyAhead(i, false);
         if (RigidBody2D* b = bodies_[i].rb) {
             b->SyncFromObject();
-            // A short list is all in the cache: there the circles' own walks cost less than this.
-            if (fetch) ReadTop(*b);
+            ReadTop(*b);
             b->readStep_ = steps_;
         }
     }
@@ -469,15 +468,14 @@ bool PhysicsWorld::ShapeChanged(const CircleCollider2D& c, Vec2 local, float rad
 // origins (with finite scales and turns), is then centred on that position: the transform of the
 // origin through those objects gives a value equal to it (it may differ only in the sign of a zero).
 bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
-    const RigidBody2D* rb = c.body_;
-    if (!refreshing_ || !rb || !rb->body_ || rb->readStep_ != steps_ || c.offset_ != Vec2{}) return false;
-    const SceneObject* top = &rb->Object();
+    if (!TopRead(c) || c.offset_ != Vec2{}) return false;
+    const SceneObject* top = &c.body_->Object();
     for (const SceneObject* o = &c.Object(); o != top; o = o->Parent()) {
         if (!o || !FiniteTurnAndScale(*o)) return false;
         Vec3 p = o->LocalPosition();
         if (p.x != 0 || p.y != 0) return false;
     }
-    return rb->topStep_ == steps_ ? rb->topFinite_ : FiniteTurnAndScale(*top);
+    return c.body_->topFinite_;
 }
 
 // What the circles below a body's object will ask of it during the step. Bodies under one parent
@@ -498,14 +496,13 @@ void PhysicsWorld::ReadTop(RigidBody2D& b) {
     b.topFinite_ = FiniteTurnAndScale(o);
     b.topStamp_ = std::max(o.OwnTransformStamp(), above_.stamp);
     b.unitAbove_ = above_.unit;
-    b.topStep_ = steps_;
 }
 
 // While the step refreshes its circles, what it read of a body's object at its start still holds
 // (nothing moves objects meanwhile).
 bool PhysicsWorld::TopRead(const CircleCollider2D& c) const {
     const RigidBody2D* rb = c.body_;
-    return refreshing_ && rb && rb->body_ && rb->topStep_ == steps_;
+    return refreshing_ && rb && rb->body_ && rb->readStep_ == steps_;
 }
 
 // TransformStamp() of the circle's object: the largest own stamp from it up to its body's object, then

@@ -71,7 +71,6 @@ private:
     bool unitAbove_ = false;
     bool topFinite_ = false;
     uint64_t topStamp_ = 0;
-    uint64_t topStep_ = 0;  // the world's step that kept these (0: none)
     Vec2 topScale_{};
     float mass_ = 1;
     Vec2 pendingForce_{};

@@ -281,7 +281,7 @@ TEST(PhysicsPlacement, ContactsAndFixturesFollowEachCirclesOwnTransformAtEverySt
              if (f % 10 == 7) a.bodies[1]->MovePosition({2 - static_cast<float>(f) * 0.03f, 1.1f});
          }},
     };
-    // Short lists are walked as they are; long ones with the bodies' kept view and fetching ahead.
+    // Short lists are walked as they are; long ones fetching ahead.
     for (int crowd : {0, 140})
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
