@@ -95,24 +95,31 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
     return hidden ? nullptr : candidate;
 }
 
-// The nearest of the grid's fighters that is visible and does not carry the asker's name. The search
-// itself reads only the grid; the winner is checked against the fighter as it is now, and one that fails
-// the check is left out of a search again. The nearest of those passing is what filtering every fighter
-// on the way would have found: the order by distance, then list place, is the same for both.
+// The nearest of the grid's fighters that is visible and does not carry the asker's name. Mostly the search
+// reads only the grid and its winner is checked against the fighter as it is now; one that fails the check
+// is left out of a search again. Once a few winners have failed (a crowd of hidden fighters, or of bots
+// that share the asker's name, such as the nameless ones once the name list runs out), one search filters
+// every fighter on its way instead. Both find the nearest passing fighter: the order by distance, then
+// list place, is the same.
 uint32_t AIManager::NearestRival(Vec3 myPosition, float bound, const std::string& myName) {
     const std::vector<Cat*>& list = *cats;
     rejected_.clear();
-    while (true) {
+    while (rejected_.size() < kWinnerChecks) {
         const uint32_t i = fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
             // The asker's own name lies inside the asker: known to match without reading it.
             if (&list[k]->catName == &myName) return false;
-            return rejected_.empty() || std::find(rejected_.begin(), rejected_.end(), k) == rejected_.end();
+            return std::find(rejected_.begin(), rejected_.end(), k) == rejected_.end();
         });
-        if (i == kNoFighter) return kNoFighter;
-        const Cat& rival = *list[i];
-        if (!rival.skillState.isInvisible && rival.catName != myName) return i;
+        if (i == kNoFighter || IsRival(*list[i], myName)) return i;
         rejected_.push_back(i);
     }
+    return fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
+        return &list[k]->catName != &myName && IsRival(*list[k], myName);
+    });
+}
+
+bool AIManager::IsRival(const Cat& fighter, const std::string& myName) {
+    return !fighter.skillState.isInvisible && fighter.catName != myName;
 }
 
 // The first piece of the list unless another is strictly nearer (on the floor's plane).

@@ -53,6 +53,9 @@ private:
     void RefreshFighters();
     void RefreshPieces();
     uint32_t NearestRival(engine::Vec3 myPosition, float bound, const std::string& myName);
+    static bool IsRival(const Cat& fighter, const std::string& myName);
+    // Winners checked one by one before a search filters every fighter on its way.
+    static constexpr size_t kWinnerChecks = 3;
 
     // Fighters' positions of the frame; the grid holds the active ones but the first (the first answer
     // before the search).
