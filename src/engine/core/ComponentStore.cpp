@@ -1,7 +1,5 @@
 #include "engine/core/ComponentStore.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -18,13 +16,6 @@ size_t PaddingAt(const std::byte* at, size_t header, size_t alignment) {
     return (alignment - (reinterpret_cast<uintptr_t>(at) + header) % alignment) % alignment;
 }
 }  // namespace
-
-ComponentStore::~ComponentStore() {
-    for (const Block& block : blocks_) {
-        ARENA_UNPOISON(block.data, block.bytes);
-        std::free(block.data);
-    }
-}
 
 void* ComponentStore::Allocate(size_t bytes, size_t alignment) {
     const bool wide = alignment > kAlignment;
@@ -87,16 +78,10 @@ void ComponentStore::Release(Header* header) {
 // Each block twice the last, up to the largest size; the largest sit on huge-page boundaries. What was
 // left of the last block stays unused.
 void ComponentStore::Grow(size_t atLeast) {
-    size_t bytes = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().bytes * 2, kLargestBlock);
+    size_t bytes = blocks_.Empty() ? kFirstBlock : std::min(blocks_.LastBytes() * 2, kLargestBlock);
     bytes = std::max(bytes, RoundUp(atLeast, kLargestAlignment));
-    const bool huge = bytes == kLargestBlock;
-    void* data = std::aligned_alloc(huge ? kLargestBlock : kLargestAlignment, bytes);
-    if (!data) throw std::bad_alloc();
-    if (huge) madvise(data, bytes, MADV_HUGEPAGE);
-    blocks_.push_back({static_cast<std::byte*>(data), bytes});
-    next_ = blocks_.back().data;
+    next_ = blocks_.Add(bytes, bytes == kLargestBlock ? kLargestBlock : kLargestAlignment);
     end_ = next_ + bytes;
-    ARENA_POISON(next_, bytes);
 }
 
 }  // namespace engine

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/StoreBlocks.h"
+
 namespace engine {
 
 class ComponentStore {
 public:
     ComponentStore() = default;
-    ~ComponentStore();
     ComponentStore(const ComponentStore&) = delete;
     ComponentStore& operator=(const ComponentStore&) = delete;
 
@@ -27,7 +28,7 @@ public:
 
     static constexpr size_t kAlignment = 16;
     static constexpr size_t kLargestAlignment = 64;
-    static constexpr size_t kLargestBlock = size_t{2} << 20;
+    static constexpr size_t kLargestBlock = StoreBlocks::kHugeBlock;
     // Larger components come from the heap.
     static constexpr size_t kLargestPiece = size_t{16} << 10;
 
@@ -39,14 +40,10 @@ private:
         uint16_t padding;       // from the piece's start to the header
         uint16_t wide;          // 1: aligned to the largest alignment
     };
-    struct Block {
-        std::byte* data;
-        size_t bytes;
-    };
     void Grow(size_t atLeast);
     void Release(Header* header);
 
-    std::vector<Block> blocks_;
+    StoreBlocks blocks_;
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
     std::vector<std::vector<Header*>> freed_[2];  // by alignment (16, 64), then by size in steps of 16

@@ -1,9 +1,6 @@
 #include "engine/core/SceneObjectStore.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 #include "engine/core/MemoryPoison.h"
@@ -15,13 +12,6 @@ constexpr size_t kFirstBlockSlots = 16;
 
 SceneObjectStore::SceneObjectStore(size_t slotSize)
     : slotSize_((std::max(slotSize, sizeof(void*)) + kAlignment - 1) / kAlignment * kAlignment) {}
-
-SceneObjectStore::~SceneObjectStore() {
-    for (const Block& block : blocks_) {
-        ARENA_UNPOISON(block.data, block.reserved);
-        std::free(block.data);
-    }
-}
 
 void* SceneObjectStore::Allocate() {
     void* slot;
@@ -46,17 +36,10 @@ void SceneObjectStore::Free(void* slot) {
 
 // Each block twice the last, up to the largest size; the largest sit on huge-page boundaries.
 void SceneObjectStore::Grow() {
-    size_t bytes = blocks_.empty() ? kFirstBlockSlots * slotSize_ : std::min(blocks_.back().bytes * 2, kLargestBlock);
+    size_t bytes = blocks_.Empty() ? kFirstBlockSlots * slotSize_ : std::min(blocks_.LastBytes() * 2, kLargestBlock);
     bytes = std::max(bytes / slotSize_, size_t{1}) * slotSize_;
-    size_t alignment = bytes * 2 > kLargestBlock ? kLargestBlock : kAlignment;
-    size_t reserved = (bytes + alignment - 1) / alignment * alignment;
-    void* data = std::aligned_alloc(alignment, reserved);
-    if (!data) throw std::bad_alloc();
-    if (alignment == kLargestBlock) madvise(data, reserved, MADV_HUGEPAGE);
-    blocks_.push_back({static_cast<std::byte*>(data), bytes, reserved});
-    next_ = blocks_.back().data;
+    next_ = blocks_.Add(bytes, bytes * 2 > kLargestBlock ? kLargestBlock : kAlignment);
     end_ = next_ + bytes;
-    ARENA_POISON(next_, reserved);
 }
 
 }  // namespace engine

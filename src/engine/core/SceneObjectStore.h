@@ -6,12 +6,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/StoreBlocks.h"
+
 namespace engine {
 
 class SceneObjectStore {
 public:
     explicit SceneObjectStore(size_t slotSize);
-    ~SceneObjectStore();
     SceneObjectStore(const SceneObjectStore&) = delete;
     SceneObjectStore& operator=(const SceneObjectStore&) = delete;
 
@@ -22,18 +23,13 @@ public:
 
     static constexpr size_t kAlignment = 64;
     // Blocks grow up to this size; blocks of this size are asked to sit on huge pages.
-    static constexpr size_t kLargestBlock = size_t{2} << 20;
+    static constexpr size_t kLargestBlock = StoreBlocks::kHugeBlock;
 
 private:
-    struct Block {
-        std::byte* data;
-        size_t bytes;     // whole slots
-        size_t reserved;  // bytes rounded up to the block's alignment
-    };
     void Grow();
 
     size_t slotSize_;
-    std::vector<Block> blocks_;
+    StoreBlocks blocks_;  // of whole slots
     std::byte* next_ = nullptr;  // the first never used slot of the newest block
     std::byte* end_ = nullptr;
     std::vector<void*> freed_;

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Prefetch.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/RigidBody2D.h"
 
 // Box2D times each part of every step for its profile (two clock reads per part), which nothing here

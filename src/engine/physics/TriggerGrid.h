@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/Prefetch.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
