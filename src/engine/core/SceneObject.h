@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentStore.h"
 #include "engine/core/Math.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -87,12 +88,11 @@ public:
     // Asks the cache for the lines the transform queries read (and, when `moving`, those SetPosition
     // writes), for passes over many objects that fetch a few entries ahead.
     void PrefetchTransform(bool moving = false) const {
-        __builtin_prefetch(&parent_);
-        __builtin_prefetch(&localPosition_);
-        __builtin_prefetch(&localScale_);
-        __builtin_prefetch(&stamp_);
-        __builtin_prefetch(&worldPosition_);
-        if (moving) __builtin_prefetch(&setParentStamp_);
+        // parent_ through localScale_ are declared together: each of their lines once.
+        const auto* first = reinterpret_cast<const std::byte*>(&parent_);
+        PrefetchLines(first, static_cast<size_t>(reinterpret_cast<const std::byte*>(&localScale_ + 1) - first));
+        Prefetch(&worldPosition_);
+        if (moving) Prefetch(&setParentStamp_);
     }
 
     // Components
