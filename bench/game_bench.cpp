@@ -2,7 +2,9 @@
 // the real scene assembly with the HUD, the UI and its event system, the flows, the desktop services and
 // ads, and the autopilot playing the player's fighter through the on-screen controls.
 //   26 fighters (25 bots, 200 pieces)     target < 38 us per frame
-//   251 and 1001 fighters (ten pieces per bot, the arena grown with the crowd)
+//   251, 1000 and 4000 fighters (ten pieces per bot, the arena grown with the crowd): the game's own
+//   name list runs out after its first names, so most bots of a big match are nameless, as in the game
+//   1000 fighters: target < 5 ms, 4000 fighters: < 16.7 ms; "ns/fighter" is a frame's cost per fighter
 // Each iteration plays one game from a fresh data folder in a child process of its own (so every run
 // starts from the same state) and reports the process CPU time of the frames after a warm-up, read by
 // the game itself at the first and the last measured frame and divided by their number: start-up, the
@@ -92,13 +94,15 @@ void WholeGame(benchmark::State& state, int bots, int warmUpSeconds, int seconds
             break;
         }
         state.SetIterationTime(perFrame);
+        state.counters["ns/fighter"] = perFrame * 1e9 / (bots + 1);
     }
     state.counters["fighters"] = bots + 1;
 }
 
 void BM_WholeGame26(benchmark::State& state) { WholeGame(state, 25, 15, 60); }
 void BM_WholeGame251(benchmark::State& state) { WholeGame(state, 250, 5, 20); }
-void BM_WholeGame1001(benchmark::State& state) { WholeGame(state, 1000, 3, 8); }
+void BM_WholeGame1000(benchmark::State& state) { WholeGame(state, 999, 3, 8); }
+void BM_WholeGame4000(benchmark::State& state) { WholeGame(state, 3999, 2, 4); }
 
 double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
@@ -108,5 +112,7 @@ BENCHMARK(BM_WholeGame26)->UseManualTime()->Unit(benchmark::kMicrosecond)->Itera
     ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WholeGame251)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)
     ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WholeGame1001)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)
+BENCHMARK(BM_WholeGame1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeGame4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
     ->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);

@@ -24,7 +24,11 @@ void Utils::OnCreate() {
     if (!Claim(this, true)) return;
 }
 
+// The addresses are the live instance's: a later one (the next scene) starts without them.
 void Utils::OnDestroy() {
+    if (instance != this) return;
+    storePageURL.clear();
+    storePageURLRate.clear();
     Release(this);
 }
 

@@ -31,7 +31,7 @@ public:
     // The stored "AppSessionCount" (0 when absent); setting stores it and raises OnSessionCountChanged.
     static int SessionCount();
     static void SetSessionCount(int value);
-    // Empty until the first frame of the live Utils has run.
+    // Empty until the first frame of the live Utils has run, and again once it is gone.
     static const std::string& StorePageURL() { return storePageURL; }
     static const std::string& StorePageURLRate() { return storePageURLRate; }
 

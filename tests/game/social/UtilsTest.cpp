@@ -53,6 +53,24 @@ TEST_F(UtilsTest, TheFirstStartStoresOneSessionAndRaisesTheEventOnce) {
     EXPECT_EQ(Utils::StorePageURLRate(), "market://details?id=com.studio.catarena");
 }
 
+TEST_F(UtilsTest, TheStoreAddressesAreTheLiveUtilsOnesAndGoWithIt) {
+    const std::string store = "https://play.google.com/store/apps/details?id=com.studio.catarena";
+    AddUtils();
+    Scene().Tick(1.0f / 60);
+    AddUtils();  // removes itself at once: the live one's addresses stay
+    Scene().Tick(1.0f / 60);
+    EXPECT_EQ(Utils::StorePageURL(), store);
+
+    scene_ = std::make_unique<engine::Scene>();  // the next scene: its Utils has not run yet
+    EXPECT_EQ(Utils::StorePageURL(), "");
+    EXPECT_EQ(Utils::StorePageURLRate(), "");
+    AddUtils();
+    EXPECT_EQ(Utils::StorePageURL(), "");
+    Scene().Tick(1.0f / 60);
+    EXPECT_EQ(Utils::StorePageURL(), store);
+    EXPECT_EQ(Utils::StorePageURLRate(), "market://details?id=com.studio.catarena");
+}
+
 TEST_F(UtilsTest, OnlyAStayOfSixtySecondsOrMoreInTheBackgroundStartsANewSession) {
     struct Case {
         std::chrono::seconds away;
