@@ -7,12 +7,16 @@
 //   tearing a 1000-bot match down                      target < 5 % of the 180 s match's frames
 // Each run first plays 10 s of game time so that fights, bursts and respawns are under way, then tops
 // the pieces up to the asked count; the time reported per iteration is the time of one frame.
+// The built match's memory goes onto huge pages as in the game (anon_move_ms: how long that took);
+// anon_mb and anon_huge_mb: resident anonymous memory after the frames, and how much of it on huge pages.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "engine/camera/FollowCamera2D.h"
+#include "engine/core/HugePages.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -56,6 +60,7 @@ constexpr int kWarmUpFrames = 600;
 struct Match {
     std::unique_ptr<engine::Scene> scene;
     GameManager* gm = nullptr;
+    double hugePagesMs = 0;  // how long moving the built match onto huge pages took
 };
 
 // The match scene without screens: camera rig, controller with the game's tuning, player, pools, arena.
@@ -142,6 +147,9 @@ Match BuildMatch(int bots, int pieces, int warmUpFrames = kWarmUpFrames) {
     // asked count now, and measure less than 10 s of game time.
     int missing = pieces - static_cast<int>(pool->SpawnedCount());
     if (missing > 0) gm.SpawnPieces(missing);
+    const auto moveStart = std::chrono::steady_clock::now();
+    engine::HugePages::MoveWorkingSet();
+    m.hugePagesMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - moveStart).count();
     m.gm = &gm;
     return m;
 }
@@ -156,6 +164,10 @@ void RunMatch(benchmark::State& state, int bots, int pieces) {
     state.counters["ultimates"] = fired;
     state.counters["fighters"] = static_cast<double>(m.gm->cats.size());
     state.counters["pieces"] = static_cast<double>(PoolManager::Instance ? PoolManager::Instance->SpawnedCount() : 0);
+    const engine::HugePages::Usage memory = engine::HugePages::Now();
+    state.counters["anon_mb"] = static_cast<double>(memory.residentBytes >> 20);
+    state.counters["anon_huge_mb"] = static_cast<double>(memory.hugeBytes >> 20);
+    state.counters["anon_move_ms"] = m.hugePagesMs;
 }
 
 void BM_FullMatch(benchmark::State& state) { RunMatch(state, GameManager::NUMBER_OF_CATS, 200); }

@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/FollowCamera2D.h"
+#include "engine/core/HugePages.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -204,6 +205,8 @@ void MatchScene::Build(engine::Scene& scene, const MatchPrefabs& prefabs, const 
     if (prefabs.arena) prefabs.arena(scene, tuning);
     GameServices::Build(scene);
     CrossPromotionPrefab::Build(scene, {gm.mainScene, gm.deadScene});
+    // The pools hold every fighter and piece of the match now: the frame's working set is built.
+    engine::HugePages::MoveWorkingSet();
 }
 
 }  // namespace game
