@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/HugePages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,12 @@ namespace engine {
 namespace {
 Application* g_current = nullptr;
 constexpr size_t kUnreadEventLimit = 4096;
+
+// A scene's working set keeps growing over its first seconds (spawns, first bursts, longer lists): a look
+// after frames 64, 128, 256, ... moves what grew onto huge pages, for the price of a few reads in all.
+void KeepOnHugePages(int64_t frames) {
+    if (frames >= 64 && (frames & (frames - 1)) == 0) HugePages::MoveGrowth();
+}
 }  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) { g_current = this; }
@@ -98,7 +105,7 @@ void Application::RunHeadless() {
         if (!step) break;
         scene_->Tick(*step);
         runTime_ += *step;
-        ++frames_;
+        KeepOnHugePages(++frames_);
     }
 }
 
@@ -127,7 +134,7 @@ void Application::RunWindowed() {
             renderer_->RequestCapture([this](const Image& frame) { SaveScreenshot(frame); });
         scene_->Tick(dt);
         runTime_ += std::min(dt, 0.1f);
-        ++frames_;
+        KeepOnHugePages(++frames_);
         if (TimeUp()) break;
         int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

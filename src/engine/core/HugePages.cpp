@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -118,15 +120,17 @@ bool SystemHasHugePages() {
     return std::strtoull(size.c_str(), nullptr, 10) == HugePages::kHugePage;
 }
 
-// The process's resident anonymous memory as the system counts it, cheap to ask (no walk of the mappings).
+// The process's resident anonymous memory as the system counts it (resident less file-backed and
+// shared pages), cheap to ask: no walk of the mappings.
 size_t ResidentAnonymous() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    size_t bytes = 0;
-    while (std::getline(status, line))
-        if (ParseKilobytes(line, "RssAnon:", bytes)) return bytes;
-    return 0;
+    std::ifstream statm("/proc/self/statm");
+    size_t size = 0, resident = 0, shared = 0;
+    if (!(statm >> size >> resident >> shared) || shared > resident) return 0;
+    return (resident - shared) * HugePages::kPage;
 }
+
+// The resident size at the last move, or at the last look that found too little to move.
+std::atomic<size_t> lastResident{0};
 
 bool TurnedOff() {
     const char* setting = std::getenv("ARENA_HUGE_PAGES");
@@ -200,15 +204,31 @@ HugePages::Usage HugePages::Now() {
 #endif
 }
 
+HugePages::Usage HugePages::MoveGrowth(size_t worthBytes, size_t stepBytes) {
+#ifdef ARENA_HAS_HUGE_PAGES
+    const size_t resident = ResidentAnonymous();
+    const size_t last = lastResident;
+    if (resident < worthBytes || resident < last + std::max(last / 8, stepBytes)) return {resident, 0, 0};
+    return MoveWorkingSet(worthBytes);
+#else
+    (void)worthBytes;
+    (void)stepBytes;
+    return {};
+#endif
+}
+
 HugePages::Usage HugePages::MoveWorkingSet(size_t worthBytes) {
 #ifdef ARENA_HAS_HUGE_PAGES
     const auto start = std::chrono::steady_clock::now();
     if (TurnedOff() || !SystemHasHugePages()) return {};
-    if (const size_t resident = ResidentAnonymous(); resident < worthBytes) return {resident, 0, 0};
+    const size_t resident = ResidentAnonymous();
+    lastResident = resident;
+    if (resident < worthBytes) return {resident, 0, 0};
     const std::vector<Mapping> mappings = ParseSmaps(ReadWhole("/proc/self/smaps"));
     Usage usage = Sum(mappings);
     for (const Mapping& mapping : mappings)
         if (Worth(mapping) && !MoveMapping(mapping, usage)) break;
+    lastResident = ResidentAnonymous();  // with the stretches the move filled up
     const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
     Log::Debug("huge pages: " + std::to_string(usage.collapsedBytes >> 20) + " MiB moved or kept of " +
                std::to_string(usage.residentBytes >> 20) + " MiB resident anonymous memory (" +

@@ -46,6 +46,11 @@ public:
     // bytes, when turned off or without huge pages nothing). ARENA_HUGE_PAGES=0 in the environment
     // turns it off.
     static Usage MoveWorkingSet(size_t worthBytes = kWorthWorkingSet);
+    // The same again once the resident anonymous memory has grown by an eighth, and by at least
+    // `stepBytes`, since the last move (or the last look that found it below `worthBytes`); otherwise
+    // only a cheap look at the resident size. For a frame loop to call now and then.
+    static Usage MoveGrowth(size_t worthBytes = kWorthWorkingSet, size_t stepBytes = kGrowthStep);
+    static constexpr size_t kGrowthStep = size_t{16} << 20;
     // Resident private anonymous memory now, and how much of it sits on huge pages.
     static Usage Now();
 

@@ -282,3 +282,24 @@ TEST(HugePages, MovesDenseMemoryKeepsItsContentsAndLeavesSparseMemoryAlone) {
         }
     }
 }
+
+// A look now and then moves what the working set grew by, once it grew by the step and by an eighth
+// since the last move; a smaller growth is left as it is.
+TEST(HugePages, MovesTheGrowthOnceItIsLargeEnough) {
+    if (!SystemMovesPages()) GTEST_SKIP() << "this system moves no memory onto huge pages";
+    HugePages::MoveWorkingSet(0);
+    // Enough to pass an eighth of what is resident now, whatever the build (a sanitizer's shadow counts).
+    const size_t stretches = HugePages::Now().residentBytes / 8 / kHuge + 4;
+    OwnMapping grown(stretches);
+    ASSERT_TRUE(grown.Made());
+    for (size_t i = 0; i < stretches; ++i) grown.Touch(i, kPagesPerHuge);
+
+    EXPECT_EQ(HugePages::MoveGrowth(0, size_t{1} << 40).collapsedBytes, 0u);
+    EXPECT_EQ(grown.Listed().hugeBytes, 0u) << "a growth smaller than the step";
+
+    EXPECT_GE(HugePages::MoveGrowth(0, kHuge).collapsedBytes, stretches * kHuge);
+    EXPECT_EQ(grown.Listed().hugeBytes, stretches * kHuge);
+    EXPECT_EQ(grown.Stretch(stretches - 1)[kHuge - 1], OwnMapping::Pattern(stretches - 1, kPagesPerHuge - 1));
+
+    EXPECT_EQ(HugePages::MoveGrowth(0, kHuge).collapsedBytes, 0u) << "nothing grew since";
+}
