@@ -12,14 +12,19 @@ namespace engine {
 
 PhysicsWorld* CircleCollider2D::World() const { return GetScene().GetSystem<PhysicsWorld>(); }
 
+void CircleCollider2D::AttachTo(RigidBody2D* body) {
+    body_ = body;
+    bodyObject_ = body ? &body->Object() : nullptr;
+}
+
 void CircleCollider2D::OnEnable() {
-    body_ = Object().GetComponentInParent<RigidBody2D>();
+    AttachTo(Object().GetComponentInParent<RigidBody2D>());
     if (PhysicsWorld* world = World()) world->AddCollider(*this);
 }
 
 void CircleCollider2D::OnDisable() {
     if (PhysicsWorld* world = World()) world->RemoveCollider(*this);
-    body_ = nullptr;
+    AttachTo(nullptr);
 }
 
 void CircleCollider2D::OnDestroy() {
@@ -57,20 +62,17 @@ void CircleCollider2D::SetFilter(uint16_t category, uint16_t mask) {
 
 Vec2 CircleCollider2D::WorldCenter() const { return Object().TransformPoint(Vec3{offset_.x, offset_.y, 0}).xy(); }
 
-bool CircleCollider2D::InSync(uint64_t stamp) const {
-    b2Body* body = fixture_->GetBody();
-    if (body != (body_ ? body_->Body() : staticBody_)) return false;
-    b2Vec2 p = body->GetPosition();
-    return syncedStamp_ == stamp && syncedRadius_ == radius_ && syncedOffset_ == offset_ &&
-           syncedBodyPosition_ == Vec2{p.x, p.y};
+// `bodyPosition` is where the Box2D body the fixture should be on is now.
+bool CircleCollider2D::InSync(uint64_t stamp, Vec2 bodyPosition) const {
+    if (fixtureBody_ != (body_ ? body_->Body() : staticBody_)) return false;
+    return keptStamp_ == stamp && keptRadius_ == radius_ && keptOffset_ == offset_ && keptBodyPosition_ == bodyPosition;
 }
 
-void CircleCollider2D::MarkSynced(uint64_t stamp) {
-    b2Vec2 p = fixture_->GetBody()->GetPosition();
-    syncedStamp_ = stamp;
-    syncedRadius_ = radius_;
-    syncedOffset_ = offset_;
-    syncedBodyPosition_ = {p.x, p.y};
+void CircleCollider2D::MarkSynced(uint64_t stamp, Vec2 bodyPosition) {
+    keptStamp_ = stamp;
+    keptRadius_ = radius_;
+    keptOffset_ = offset_;
+    keptBodyPosition_ = bodyPosition;
 }
 
 float CircleCollider2D::WorldRadius() const {

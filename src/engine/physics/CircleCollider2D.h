@@ -17,8 +17,9 @@ namespace engine {
 
 class RigidBody2D;
 class PhysicsWorld;
+class SceneObject;
 
-class CircleCollider2D : public Component {
+class alignas(64) CircleCollider2D : public Component {
 public:
     float Radius() const { return radius_; }
     void SetRadius(float radius);
@@ -46,42 +47,45 @@ private:
     friend class PhysicsWorld;
     friend class RigidBody2D;
     PhysicsWorld* World() const;
+    void AttachTo(RigidBody2D* body);
     // True while the fixture matches the collider: same body, transform stamp, size, and body position.
-    bool InSync(uint64_t stamp) const;
-    void MarkSynced(uint64_t stamp);
+    bool InSync(uint64_t stamp, Vec2 bodyPosition) const;
+    void MarkSynced(uint64_t stamp, Vec2 bodyPosition);
 
-    float radius_ = 0.5f;
+    // The second line: what a step reads of every circle on a moving body (the first line, the
+    // component's own, is not read by the step). What a trigger's place or a solid's fixture was worked
+    // out from is kept in the same fields (a collider is one or the other).
+    RigidBody2D* body_ = nullptr;
+    const SceneObject* bodyObject_ = nullptr;  // the body's object, while it has a body
     Vec2 offset_{};
+    Vec2 keptOffset_{};
+    uint64_t keptStamp_ = 0;
+    float radius_ = 0.5f;
+    float keptRadius_ = 0;
+    TriggerGrid::Id gridId_ = TriggerGrid::kNone;  // where the grid has a trigger
+    bool gridMoves_ = false;
     bool isTrigger_ = false;
+    bool registered_ = false;
+    // The third line: a solid's fixture and what its refresh writes.
+    b2Fixture* fixture_ = nullptr;
+    b2Body* fixtureBody_ = nullptr;  // the Box2D body the fixture is on
+    // World centre and radius as the last refresh found them (a solid's fixture, a still trigger's place).
+    Vec2 center_{};
+    float worldRadius_ = 0;
+    float shapeRadius_ = 0;
+    Vec2 shapeCenter_{};
+    Vec2 keptBodyPosition_{};
     uint16_t category_ = 1;
     uint16_t mask_ = 0xFFFF;
-    RigidBody2D* body_ = nullptr;
-    b2Fixture* fixture_ = nullptr;
-    b2Body* staticBody_ = nullptr;  // colliders without a rigid body sit on the world's shared static body
-    Vec2 shapeCenter_{};
-    float shapeRadius_ = 0;
-    bool registered_ = false;
     // Which of the world's lists has it (still, moving trigger, moving solid) and where.
     enum class Role : uint8_t { None, Still, MovingTrigger, MovingSolid };
     Role role_ = Role::None;
-    size_t index_ = SIZE_MAX;
     bool dirty_ = false;       // to be looked at in the next step
+    b2Body* staticBody_ = nullptr;  // colliders without a rigid body sit on the world's shared static body
+    size_t index_ = SIZE_MAX;
     size_t dirtyIndex_ = 0;    // where the world's list of those has it
     uint64_t joined_ = 0;      // when it joined the world: solids are refreshed in this order
     int touches_ = 0;          // trigger contacts under way
-    // World centre and radius as the last refresh found them (a trigger's in the grid, a solid's fixture).
-    Vec2 center_{};
-    float worldRadius_ = 0;
-    // Where the grid has a trigger, and what its place was worked out from.
-    TriggerGrid::Id gridId_ = TriggerGrid::kNone;
-    bool gridMoves_ = false;
-    uint64_t gridStamp_ = 0;
-    float gridRadius_ = 0;
-    Vec2 gridOffset_{};
-    uint64_t syncedStamp_ = 0;
-    float syncedRadius_ = 0;
-    Vec2 syncedOffset_{};
-    Vec2 syncedBodyPosition_{};
     uint64_t serial_ = NextSerial();
 
     static uint64_t NextSerial() {

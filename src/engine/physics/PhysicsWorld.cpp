@@ -43,18 +43,18 @@ void FetchAhead(const List& list, size_t i, Far far, Near near) {
 }
 }  // namespace
 
-// The component's lines a step reads: the first (its object), then its fields up to the last one read.
-void PhysicsWorld::FetchComponent(const RigidBody2D& b) {
-    Prefetch(&b);
-    const char* from = reinterpret_cast<const char*>(&b.body_);
-    PrefetchLines(from, static_cast<size_t>(reinterpret_cast<const char*>(&b.pendingForce_ + 1) - from));
-}
+// The body's line a step reads (its fields from body_ on; the lists hold its object).
+void PhysicsWorld::FetchComponent(const RigidBody2D& b) { Prefetch(&b.body_); }
 
-// A moving circle's record: the collider, its object and its body (as they were when it was listed:
-// only ever fetched, never read).
-void PhysicsWorld::FetchCircle(const Moving& m) {
-    PrefetchLines(m.circle, sizeof(CircleCollider2D));
-    m.object->PrefetchTransform();
+// A moving circle's record: the collider's step fields (a trigger's line, a solid's two), its object's
+// first line (the chain, its stamp and local values) and its body (as it was when listed: only ever
+// fetched, never read).
+void PhysicsWorld::FetchCircle(const Moving& m, bool solid) {
+    const CircleCollider2D& c = *m.circle;
+    const char* from = reinterpret_cast<const char*>(&c.body_);
+    const char* to = solid ? reinterpret_cast<const char*>(&c.dirty_ + 1) : reinterpret_cast<const char*>(&c.registered_ + 1);
+    PrefetchLines(from, static_cast<size_t>(to - from));
+    Prefetch(m.object);
     if (m.body) FetchComponent(*m.body);
 }
 
@@ -67,6 +67,7 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
 PhysicsWorld::~PhysicsWorld() {
     auto forget = [](CircleCollider2D* c) {
         c->fixture_ = nullptr;
+        c->fixtureBody_ = nullptr;
         c->staticBody_ = nullptr;
         c->registered_ = false;
         c->touches_ = 0;
@@ -120,9 +121,9 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         if (fetch) FetchBodyAhead(i, false);
         if (RigidBody2D* b = bodies_[i].rb) {
-            b->SyncFromObject();
-            ReadTop(*b);
-            b->readStep_ = steps_;
+            b->SyncFromObject(*bodies_[i].object);
+            ReadTop(*b, *bodies_[i].object);
+            b->topRead_ = true;
         }
     }
     PollStill();
@@ -140,7 +141,7 @@ void PhysicsWorld::Step(float dt) {
         if (fetch) FetchBodyAhead(i, true);
         RigidBody2D* b = bodies_[i].rb;
         if (!b) continue;
-        b->SyncToObject();
+        b->SyncToObject(*bodies_[i].object);
         if (b->Idle()) b->DropBody(*this);
     }
     Deliver();
@@ -175,7 +176,10 @@ void PhysicsWorld::RemoveBody(RigidBody2D& body) {
     // The body's fixtures go with it; only its own colliders need to know.
     if (body.body_)
         for (b2Fixture* f = body.body_->GetFixtureList(); f; f = f->GetNext())
-            if (auto* c = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer)) c->fixture_ = nullptr;
+            if (auto* c = reinterpret_cast<CircleCollider2D*>(f->GetUserData().pointer)) {
+                c->fixture_ = nullptr;
+                c->fixtureBody_ = nullptr;
+            }
     if (body.index_ < bodies_.size() && bodies_[body.index_].rb == &body) {
         bodies_[body.index_] = {};
         ++bodyHoles_;
@@ -194,7 +198,7 @@ void PhysicsWorld::AddCollider(CircleCollider2D& collider) {
     if (collider.body_) collider.body_->circles_.push_back(&collider);
     (collider.isTrigger_ ? triggerCategories_ : solidCategories_).Add(collider.category_, 1);
     MarkDirty(collider);
-    if (!collider.isTrigger_) RefreshFixture(collider);
+    if (!collider.isTrigger_) RefreshFixture(collider, collider.Object());
 }
 
 void PhysicsWorld::RemoveCollider(CircleCollider2D& collider) {
@@ -230,7 +234,7 @@ void PhysicsWorld::Retype(CircleCollider2D& collider) {
         DestroyStaticBody(collider);
     } else {
         Unlist(collider);
-        RefreshFixture(collider);
+        RefreshFixture(collider, collider.Object());
     }
 }
 
@@ -342,9 +346,10 @@ void PhysicsWorld::DestroyStaticBody(CircleCollider2D& collider) {
 
 void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
     if (!collider.fixture_) return;
-    b2Body* body = collider.fixture_->GetBody();
+    b2Body* body = collider.fixtureBody_;
     b2Fixture* fixture = collider.fixture_;
     collider.fixture_ = nullptr;
+    collider.fixtureBody_ = nullptr;
     body->DestroyFixture(fixture);
 }
 
@@ -374,50 +379,61 @@ void PhysicsWorld::RefreshSolids() {
     const bool fetch = movingSolids_.size() >= kFetchFrom;
     while (i < dirtySolids_.size() || j < movingSolids_.size()) {
         if (fetch) {
-            FetchAhead(movingSolids_, j, [](const Moving& m) { FetchCircle(m); },
+            FetchAhead(movingSolids_, j, [](const Moving& m) { FetchCircle(m, true); },
                        [](const CircleCollider2D& c) {
                            if (c.fixture_) Prefetch(c.fixture_);
                        });
         }
         if (j < movingSolids_.size() && (i == dirtySolids_.size() || movingSolids_[j].joined < dirtySolids_[i]->joined_)) {
-            if (CircleCollider2D* c = movingSolids_[j].circle) RefreshMovingSolid(*c);
+            if (CircleCollider2D* c = movingSolids_[j].circle) RefreshMovingSolid(*c, *movingSolids_[j].object);
             ++j;
         } else {
-            RefreshFixture(*dirtySolids_[i++]);
+            CircleCollider2D& c = *dirtySolids_[i++];
+            RefreshFixture(c, c.Object());
         }
     }
 }
 
 // A moving solid's refresh touches only itself and its own body, so whether it searches is known now.
-void PhysicsWorld::RefreshMovingSolid(CircleCollider2D& c) {
-    RefreshFixture(c);
+void PhysicsWorld::RefreshMovingSolid(CircleCollider2D& c, const SceneObject& object) {
+    RefreshFixture(c, object);
     const RigidBody2D* rb = c.body_;
     if (c.fixture_ && rb->inWorld_ && rb->simulated_ && (c.mask_ & triggerCategories_.bits) != 0)
         searchingSolids_.push_back(&c);
 }
 
 // Only colliders whose transform, size or body moved since their last refresh are worked on.
-void PhysicsWorld::RefreshFixture(CircleCollider2D& collider) {
-    uint64_t stamp = StampOf(collider);
-    if (collider.fixture_ && collider.InSync(stamp)) return;
-    SyncFixture(collider);
-    if (collider.fixture_) collider.MarkSynced(stamp);
+void PhysicsWorld::RefreshFixture(CircleCollider2D& collider, const SceneObject& object) {
+    uint64_t stamp = StampOf(collider, object);
+    if (collider.fixture_) {
+        const b2Body* body = collider.body_ ? collider.body_->body_ : collider.staticBody_;
+        if (body && collider.InSync(stamp, BodyPosition(collider, *body))) return;
+    }
+    SyncFixture(collider, object);
+    if (collider.fixture_) collider.MarkSynced(stamp, BodyPosition(collider, *collider.fixtureBody_));
 }
 
-void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
+// Where a circle's Box2D body is: while the step refreshes, as its start left it.
+Vec2 PhysicsWorld::BodyPosition(const CircleCollider2D& c, const b2Body& body) const {
+    if (TopRead(c)) return c.body_->bodyPosition_;
+    b2Vec2 p = body.GetPosition();
+    return {p.x, p.y};
+}
+
+void PhysicsWorld::SyncFixture(CircleCollider2D& collider, const SceneObject& object) {
     RigidBody2D* rb = collider.body_;
     b2Body* body = rb ? rb->EnsureBody(*this, {}) : StaticBodyFor(collider);
     if (!body) {
         DestroyFixture(collider);
         return;
     }
-    if (collider.fixture_ && collider.fixture_->GetBody() != body) DestroyFixture(collider);
+    if (collider.fixture_ && collider.fixtureBody_ != body) DestroyFixture(collider);
 
-    float radius = std::max(RadiusOf(collider), 0.001f);
-    b2Vec2 origin = body->GetPosition();
+    float radius = std::max(RadiusOf(collider, object), 0.001f);
+    Vec2 origin = BodyPosition(collider, *body);
     // A circle at its body's origin that only moved with its body keeps its shape. Whether it did is
     // decided on values equal to the exact ones; a shape that changed is worked out exactly.
-    if (collider.fixture_ && AtBodyOrigin(collider)) {
+    if (collider.fixture_ && AtBodyOrigin(collider, object)) {
         Vec2 center = rb->syncedPosition_.xy();
         if (!ShapeChanged(collider, {center.x - origin.x, center.y - origin.y}, radius)) {
             collider.center_ = center;
@@ -442,6 +458,7 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider) {
         def.filter.maskBits = collider.mask_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
         collider.fixture_ = body->CreateFixture(&def);
+        collider.fixtureBody_ = body;
         if (rb && body->GetType() == b2_dynamicBody) rb->ApplyMass();
         collider.shapeCenter_ = {local.x, local.y};
         collider.shapeRadius_ = radius;
@@ -467,10 +484,10 @@ bool PhysicsWorld::ShapeChanged(const CircleCollider2D& c, Vec2 local, float rad
 // start of the step. A circle with no offset, whose objects up to the body's lie at their parents'
 // origins (with finite scales and turns), is then centred on that position: the transform of the
 // origin through those objects gives a value equal to it (it may differ only in the sign of a zero).
-bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
+bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c, const SceneObject& object) const {
     if (!TopRead(c) || c.offset_ != Vec2{}) return false;
-    const SceneObject* top = &c.body_->Object();
-    for (const SceneObject* o = &c.Object(); o != top; o = o->Parent()) {
+    const SceneObject* top = c.bodyObject_;
+    for (const SceneObject* o = &object; o != top; o = o->Parent()) {
         if (!o || !FiniteTurnAndScale(*o)) return false;
         Vec3 p = o->LocalPosition();
         if (p.x != 0 || p.y != 0) return false;
@@ -480,8 +497,7 @@ bool PhysicsWorld::AtBodyOrigin(const CircleCollider2D& c) const {
 
 // What the circles below a body's object will ask of it during the step. Bodies under one parent
 // share the walk above it (nothing moves objects while the step reads them).
-void PhysicsWorld::ReadTop(RigidBody2D& b) {
-    const SceneObject& o = b.Object();
+void PhysicsWorld::ReadTop(RigidBody2D& b, const SceneObject& o) {
     const SceneObject* parent = o.Parent();
     if (!above_.parent || parent != above_.parent) {
         above_ = {parent, 0, true};
@@ -502,18 +518,18 @@ void PhysicsWorld::ReadTop(RigidBody2D& b) {
 // (nothing moves objects meanwhile).
 bool PhysicsWorld::TopRead(const CircleCollider2D& c) const {
     const RigidBody2D* rb = c.body_;
-    return refreshing_ && rb && rb->body_ && rb->readStep_ == steps_;
+    return refreshing_ && rb && rb->body_ && rb->topRead_;
 }
 
 // TransformStamp() of the circle's object: the largest own stamp from it up to its body's object, then
 // the stamp of that object (and so of all above it). The walk meets the body's object unless the
 // circle's object was moved out from under it.
-uint64_t PhysicsWorld::StampOf(const CircleCollider2D& c) const {
-    if (!TopRead(c)) return c.Object().TransformStamp();
-    const SceneObject* top = &c.body_->Object();
+uint64_t PhysicsWorld::StampOf(const CircleCollider2D& c, const SceneObject& object) const {
+    if (!TopRead(c)) return object.TransformStamp();
+    const SceneObject* top = c.bodyObject_;
     uint64_t stamp = c.body_->topStamp_;
-    for (const SceneObject* o = &c.Object(); o != top; o = o->Parent()) {
-        if (!o) return c.Object().TransformStamp();
+    for (const SceneObject* o = &object; o != top; o = o->Parent()) {
+        if (!o) return object.TransformStamp();
         stamp = std::max(stamp, o->OwnTransformStamp());
     }
     return stamp;
@@ -521,10 +537,10 @@ uint64_t PhysicsWorld::StampOf(const CircleCollider2D& c) const {
 
 // WorldRadius() of the circle: the world scale is the product of the scales from its object up to the
 // body's object, in the same order; the unit scales above that leave it as it is.
-float PhysicsWorld::RadiusOf(const CircleCollider2D& c) const {
+float PhysicsWorld::RadiusOf(const CircleCollider2D& c, const SceneObject& object) const {
     if (!TopRead(c) || !c.body_->unitAbove_) return c.WorldRadius();
-    const SceneObject* top = &c.body_->Object();
-    const SceneObject* o = &c.Object();
+    const SceneObject* top = c.bodyObject_;
+    const SceneObject* o = &object;
     if (o == top) return c.radius_ * std::max(std::fabs(c.body_->topScale_.x), std::fabs(c.body_->topScale_.y));
     Vec3 s = o->LocalScale();
     for (o = o->Parent(); o != top; o = o->Parent()) {
@@ -539,25 +555,25 @@ float PhysicsWorld::RadiusOf(const CircleCollider2D& c) const {
 void PhysicsWorld::PlaceTriggers() {
     using Role = CircleCollider2D::Role;
     for (CircleCollider2D* c : working_)
-        if (c && c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c);
+        if (c && c->registered_ && c->isTrigger_ && c->role_ == Role::Still) PlaceInGrid(*c, c->Object());
     searchingTriggers_.clear();
     const bool fetch = movingTriggers_.size() >= kFetchFrom;
     for (size_t i = 0; i < movingTriggers_.size(); ++i) {
         if (fetch) {
-            FetchAhead(movingTriggers_, i, [](const Moving& m) { FetchCircle(m); },
+            FetchAhead(movingTriggers_, i, [](const Moving& m) { FetchCircle(m, false); },
                        [this](const CircleCollider2D& c) {
                            if (c.gridId_ != TriggerGrid::kNone) grid_.Prefetch(c.gridId_);
                        });
         }
         CircleCollider2D* c = movingTriggers_[i].circle;
-        PlaceInGrid(*c);
+        PlaceInGrid(*c, *movingTriggers_[i].object);
         if (c->gridId_ != TriggerGrid::kNone) searchingTriggers_.push_back(c->gridId_);
     }
 }
 
 // A trigger takes part while its body is in the simulation (or it has none); it is moved in the grid
 // only when its transform, size or offset changed.
-void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
+void PhysicsWorld::PlaceInGrid(CircleCollider2D& c, const SceneObject& object) {
     RigidBody2D* rb = c.body_;
     if (rb && (!rb->inWorld_ || !rb->simulated_)) {
         Unlist(c);
@@ -566,26 +582,29 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c) {
     bool moves = rb && rb->type_ != RigidBody2D::Type::Static;
     if (moves != c.gridMoves_ && c.gridId_ != TriggerGrid::kNone) grid_[c.gridId_].moves = moves;
     c.gridMoves_ = moves;
-    uint64_t stamp = StampOf(c);
+    uint64_t stamp = StampOf(c, object);
     bool listed = c.gridId_ != TriggerGrid::kNone;
-    if (listed && c.gridStamp_ == stamp && c.gridRadius_ == c.radius_ && c.gridOffset_ == c.offset_) return;
-    c.center_ = AtBodyOrigin(c) ? c.body_->syncedPosition_.xy() : TriggerCenter(c);
-    c.worldRadius_ = std::max(RadiusOf(c), 0.001f);
-    if (listed)
-        grid_.Move(c.gridId_, c.center_, c.worldRadius_);
-    else
+    if (listed && c.keptStamp_ == stamp && c.keptRadius_ == c.radius_ && c.keptOffset_ == c.offset_) return;
+    Vec2 center = AtBodyOrigin(c, object) ? c.body_->syncedPosition_.xy() : TriggerCenter(c, object);
+    float radius = std::max(RadiusOf(c, object), 0.001f);
+    if (listed) {
+        grid_.Move(c.gridId_, center, radius);
+    } else {
+        c.center_ = center;
+        c.worldRadius_ = radius;
         c.gridId_ = grid_.Add(AsCircle(c, moves));
-    c.gridStamp_ = stamp;
-    c.gridRadius_ = c.radius_;
-    c.gridOffset_ = c.offset_;
+    }
+    c.keptStamp_ = stamp;
+    c.keptRadius_ = c.radius_;
+    c.keptOffset_ = c.offset_;
 }
 
 // A trigger's centre meets radii and other centres only in sums and differences (its cells, its
 // contact tests). Without an offset the object's position, kept with its transform stamp, stands for
 // the transformed origin: the two are equal, differing at most in the sign of a zero, which no sum or
 // difference with a non-zero value keeps, so both give the same cells and the same contacts.
-Vec2 PhysicsWorld::TriggerCenter(const CircleCollider2D& c) {
-    return c.offset_ == Vec2{} && FiniteTurnAndScale(c.Object()) ? c.Object().Position().xy() : c.WorldCenter();
+Vec2 PhysicsWorld::TriggerCenter(const CircleCollider2D& c, const SceneObject& object) {
+    return c.offset_ == Vec2{} && FiniteTurnAndScale(object) ? object.Position().xy() : c.WorldCenter();
 }
 
 void PhysicsWorld::Unlist(CircleCollider2D& c) {

@@ -79,7 +79,7 @@ private:
 
     // Asks the cache for what a pass will read of a body or circle (beyond the component itself).
     void FetchBodyAhead(size_t i, bool moving) const;
-    static void FetchCircle(const Moving& circle);
+    static void FetchCircle(const Moving& circle, bool solid);
     static void FetchComponent(const RigidBody2D& body);
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
@@ -95,24 +95,27 @@ private:
     void Unclassify(CircleCollider2D& collider);
     void PollStill();
     void RefreshSolids();
-    void RefreshMovingSolid(CircleCollider2D& collider);
+    // The passes over circles take each circle's object from its record (the component's own first
+    // line is not read); `object` is always the collider's object.
+    void RefreshMovingSolid(CircleCollider2D& collider, const SceneObject& object);
     std::vector<Solid>::iterator FindSolid(uint64_t joined);
-    void RefreshFixture(CircleCollider2D& collider);
-    void SyncFixture(CircleCollider2D& collider);
+    void RefreshFixture(CircleCollider2D& collider, const SceneObject& object);
+    void SyncFixture(CircleCollider2D& collider, const SceneObject& object);
+    Vec2 BodyPosition(const CircleCollider2D& collider, const b2Body& body) const;
     static bool ShapeChanged(const CircleCollider2D& collider, Vec2 local, float radius);
-    bool AtBodyOrigin(const CircleCollider2D& collider) const;
-    void ReadTop(RigidBody2D& body);
+    bool AtBodyOrigin(const CircleCollider2D& collider, const SceneObject& object) const;
+    void ReadTop(RigidBody2D& body, const SceneObject& object);
     bool TopRead(const CircleCollider2D& collider) const;
-    uint64_t StampOf(const CircleCollider2D& collider) const;
-    float RadiusOf(const CircleCollider2D& collider) const;
+    uint64_t StampOf(const CircleCollider2D& collider, const SceneObject& object) const;
+    float RadiusOf(const CircleCollider2D& collider, const SceneObject& object) const;
     void CompactBodies();
     void DestroyFixture(CircleCollider2D& collider);
     void DestroyStaticBody(CircleCollider2D& collider);
     b2Body* StaticBodyFor(CircleCollider2D& collider);
     void PlaceTriggers();
-    void PlaceInGrid(CircleCollider2D& collider);
+    void PlaceInGrid(CircleCollider2D& collider, const SceneObject& object);
     void Unlist(CircleCollider2D& collider);
-    static Vec2 TriggerCenter(const CircleCollider2D& collider);
+    static Vec2 TriggerCenter(const CircleCollider2D& collider, const SceneObject& object);
     static Circle AsCircle(CircleCollider2D& collider, bool moves);
     bool Touch(const Circle& a, const Circle& b) const;
     void Found(const Circle& a, const Circle& b);
@@ -127,7 +130,7 @@ private:
     struct Body {
         RigidBody2D* rb = nullptr;
         b2Body* body = nullptr;
-        const SceneObject* object = nullptr;
+        SceneObject* object = nullptr;
     };
     std::vector<Body> bodies_;
     size_t bodyHoles_ = 0;

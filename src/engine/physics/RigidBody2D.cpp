@@ -42,7 +42,7 @@ b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
     def.allowSleep = false;
     body_ = world.World().CreateBody(&def);
     syncedPosition_ = p;
-    readStep_ = 0;
+    topRead_ = false;
     world.AddBody(*this);
     world.BodyChanged(*this);
     return body_;
@@ -68,6 +68,7 @@ void RigidBody2D::OnDisable() {
     body_ = nullptr;
     inWorld_ = false;
     hasMoveTarget_ = false;
+    hasPendingForce_ = false;
     pendingForce_ = {};
     if (world) world->BodyChanged(*this);
 }
@@ -77,7 +78,7 @@ void RigidBody2D::OnDestroy() {
     // Circles still registered go on without a body.
     PhysicsWorld* world = circles_.empty() ? nullptr : World();
     for (CircleCollider2D* c : std::exchange(circles_, {})) {
-        c->body_ = nullptr;
+        c->AttachTo(nullptr);
         if (world) world->MarkDirty(*c);
     }
 }
@@ -106,8 +107,10 @@ void RigidBody2D::MovePosition(Vec2 position) {
 void RigidBody2D::AddForce(Vec2 force) {
     if (body_ && type_ == Type::Dynamic)
         body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
-    else
+    else {
         pendingForce_ += force;
+        hasPendingForce_ = true;
+    }
 }
 
 Vec2 RigidBody2D::Position() const {
@@ -141,10 +144,10 @@ void RigidBody2D::SetLinearDrag(float drag) {
     if (body_) body_->SetLinearDamping(drag);
 }
 
-void RigidBody2D::SyncFromObject() {
+void RigidBody2D::SyncFromObject(const SceneObject& object) {
     if (!body_) return;
     ApplyMass();
-    Vec3 p = Object().Position();
+    Vec3 p = object.Position();
     if (hasMoveTarget_) {
         body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), 0);
         hasMoveTarget_ = false;
@@ -152,10 +155,13 @@ void RigidBody2D::SyncFromObject() {
         body_->SetTransform(b2Vec2(p.x, p.y), 0);
     }
     syncedPosition_ = p;
-    if (pendingForce_ != Vec2{} && type_ == Type::Dynamic) {
-        body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
+    if (hasPendingForce_ && type_ == Type::Dynamic) {
+        if (pendingForce_ != Vec2{}) body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
         pendingForce_ = {};
+        hasPendingForce_ = false;
     }
+    b2Vec2 at = body_->GetPosition();
+    bodyPosition_ = {at.x, at.y};
 }
 
 void RigidBody2D::ApplyMass() {
@@ -166,12 +172,12 @@ void RigidBody2D::ApplyMass() {
     body_->SetMassData(&mass);
 }
 
-void RigidBody2D::SyncToObject() {
+void RigidBody2D::SyncToObject(SceneObject& object) {
     if (!body_) return;
     // Nothing moves objects during a step: the position read before it is still the object's.
     b2Vec2 p = body_->GetPosition();
-    Object().SetPosition({p.x, p.y, syncedPosition_.z});
-    syncedPosition_ = Object().Position();
+    object.SetPosition({p.x, p.y, syncedPosition_.z});
+    syncedPosition_ = object.Position();
 }
 
 }  // namespace engine

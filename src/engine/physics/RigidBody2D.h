@@ -16,10 +16,11 @@ namespace engine {
 
 class PhysicsWorld;
 class CircleCollider2D;
+class SceneObject;
 
-class RigidBody2D : public Component {
+class alignas(64) RigidBody2D : public Component {
 public:
-    enum class Type { Dynamic, Kinematic, Static };
+    enum class Type : uint8_t { Dynamic, Kinematic, Static };
 
     Vec2 Velocity() const;
     void SetVelocity(Vec2 velocity);
@@ -53,32 +54,35 @@ private:
     void DropBody(PhysicsWorld& world);
     // A static body with no solid circle is dropped from Box2D after the step.
     bool Idle() const;
-    void SyncFromObject();   // before a step
+    void SyncFromObject(const SceneObject& object);  // before a step
     void ApplyMass();
-    void SyncToObject();     // after a step
+    void SyncToObject(SceneObject& object);          // after a step
     void Changed();          // tells the world to look at its circles again
 
-    // What every step reads first, together.
+    // The second line: what every step reads of a body (it does not read the component's first line).
     b2Body* body_ = nullptr;
-    uint64_t readStep_ = 0;   // the world's step that read the object at its start (0: none)
-    Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
-    Type type_ = Type::Dynamic;
-    bool inWorld_ = false;     // enabled in a scene with physics
-    bool simulated_ = true;
-    bool hasMoveTarget_ = false;
     // The object as the step read it at its start, for the circles below it: its transform stamp, its
-    // own scale, whether every object above it has unit scale, whether its own scale and turn are finite.
-    bool unitAbove_ = false;
-    bool topFinite_ = false;
+    // own scale, whether every object above it has unit scale, whether its own scale and turn are finite;
+    // and where the Box2D body then was.
     uint64_t topStamp_ = 0;
+    Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
     Vec2 topScale_{};
+    Vec2 bodyPosition_{};
     float mass_ = 1;
+    Type type_ = Type::Dynamic;
+    bool inWorld_ : 1 = false;     // enabled in a scene with physics
+    bool simulated_ : 1 = true;
+    bool hasMoveTarget_ : 1 = false;
+    bool hasPendingForce_ : 1 = false;
+    bool unitAbove_ : 1 = false;
+    bool topFinite_ : 1 = false;
+    bool topRead_ : 1 = false;     // read by the step since its Box2D body was made
     Vec2 pendingForce_{};
+    Vec2 moveTarget_{};
     std::vector<CircleCollider2D*> circles_;  // the registered colliders that follow it
     size_t index_ = SIZE_MAX;  // place in the world's list of bodies in Box2D
     float linearDrag_ = 0;
     Vec2 velocity_{};
-    Vec2 moveTarget_{};
 };
 
 }  // namespace engine

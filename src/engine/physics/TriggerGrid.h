@@ -27,18 +27,20 @@ public:
         int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         bool operator==(const Cells&) const = default;
     };
-    struct Circle {
+    // One cache line: a search reads all of it for every circle it meets.
+    struct alignas(64) Circle {
         Vec2 center;
         float radius = 0;
         uint16_t category = 0, mask = 0;
-        bool moves = false;         // on a dynamic or kinematic body
+        bool moves = false;  // on a dynamic or kinematic body
+        bool used = false;   // set while listed
+        bool wide = false;   // kept apart from the cells
         const void* owner = nullptr;  // circles of one body never touch; null for none
         uint64_t serial = 0;
         CircleCollider2D* collider = nullptr;
         Cells cells;
-        bool used = false;  // set while listed
-        bool wide = false;  // kept apart from the cells
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Circle) == 64);
 
     explicit TriggerGrid(float cellSize = 4) : inverseCell_(1 / cellSize) {}
 
