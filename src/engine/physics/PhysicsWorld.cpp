@@ -156,13 +156,14 @@ void PhysicsWorld::CompactBodies() {
 }
 
 // The body pass asks for the lines of the body a few places ahead: what the step reads of its
-// component, its Box2D body (whole before the step, its transform after) and its object.
+// component and its object, and after the step its Box2D body's transform (before it, the body keeps
+// what the pass needs of its Box2D body: the Box2D body is read only when it is moved or pushed).
 void PhysicsWorld::FetchBodyAhead(size_t i, bool moving) const {
     if (i + 2 * kFetchAhead >= bodies_.size()) return;
     const Body& b = bodies_[i + 2 * kFetchAhead];
     if (!b.rb) return;
     FetchComponent(*b.rb);
-    PrefetchLines(b.body, moving ? 32 : sizeof(b2Body));
+    if (moving) PrefetchLines(b.body, 32);
     b.object->PrefetchTransform(moving);
 }
 
@@ -351,6 +352,7 @@ void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
     collider.fixture_ = nullptr;
     collider.fixtureBody_ = nullptr;
     body->DestroyFixture(fixture);
+    if (auto* rb = reinterpret_cast<RigidBody2D*>(body->GetUserData().pointer)) rb->massKept_ = false;
 }
 
 // Circles without a rigid body share one static body at the origin: each is a fixture placed where the
@@ -459,6 +461,7 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider, const SceneObject& ob
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
         collider.fixture_ = body->CreateFixture(&def);
         collider.fixtureBody_ = body;
+        if (rb) rb->massKept_ = false;
         if (rb && body->GetType() == b2_dynamicBody) rb->ApplyMass();
         collider.shapeCenter_ = {local.x, local.y};
         collider.shapeRadius_ = radius;

@@ -40,9 +40,12 @@ b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
     def.linearVelocity.Set(velocity.x, velocity.y);
     def.enabled = simulated_;
     def.allowSleep = false;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world.World().CreateBody(&def);
     syncedPosition_ = p;
+    bodyPosition_ = p.xy();
     topRead_ = false;
+    massKept_ = false;
     world.AddBody(*this);
     world.BodyChanged(*this);
     return body_;
@@ -132,8 +135,10 @@ void RigidBody2D::Changed() {
 void RigidBody2D::SetBodyType(Type type) {
     bool changed = type_ != type;
     type_ = type;
-    if (body_)
+    if (body_) {
         body_->SetType(ToBox2D(type));
+        massKept_ = false;
+    }
     else if (PhysicsWorld* world = inWorld_ && type != Type::Static ? World() : nullptr)
         EnsureBody(*world, {});
     if (changed) Changed();
@@ -150,9 +155,11 @@ void RigidBody2D::SyncFromObject(const SceneObject& object) {
     Vec3 p = object.Position();
     if (hasMoveTarget_) {
         body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), 0);
+        bodyPosition_ = moveTarget_;
         hasMoveTarget_ = false;
     } else if (p.x != syncedPosition_.x || p.y != syncedPosition_.y) {
         body_->SetTransform(b2Vec2(p.x, p.y), 0);
+        bodyPosition_ = p.xy();
     }
     syncedPosition_ = p;
     if (hasPendingForce_ && type_ == Type::Dynamic) {
@@ -160,22 +167,24 @@ void RigidBody2D::SyncFromObject(const SceneObject& object) {
         pendingForce_ = {};
         hasPendingForce_ = false;
     }
-    b2Vec2 at = body_->GetPosition();
-    bodyPosition_ = {at.x, at.y};
 }
 
 void RigidBody2D::ApplyMass() {
     // Box2D recomputes a body's mass from its fixtures' densities whenever its type or fixtures change;
-    // our colliders carry no density, so the body's own mass is put back before every step.
-    if (type_ != Type::Dynamic || body_->GetMass() == mass_) return;
-    b2MassData mass{mass_, b2Vec2(0, 0), 0};
-    body_->SetMassData(&mass);
+    // our colliders carry no density, so the body's own mass is put back before the next step.
+    if (type_ != Type::Dynamic || massKept_) return;
+    if (body_->GetMass() != mass_) {
+        b2MassData mass{mass_, b2Vec2(0, 0), 0};
+        body_->SetMassData(&mass);
+    }
+    massKept_ = true;
 }
 
 void RigidBody2D::SyncToObject(SceneObject& object) {
     if (!body_) return;
     // Nothing moves objects during a step: the position read before it is still the object's.
     b2Vec2 p = body_->GetPosition();
+    bodyPosition_ = {p.x, p.y};
     object.SetPosition({p.x, p.y, syncedPosition_.z});
     syncedPosition_ = object.Position();
 }

@@ -38,7 +38,10 @@ public:
     float LinearDrag() const { return linearDrag_; }
     void SetLinearDrag(float drag);
     float Mass() const { return mass_; }
-    void SetMass(float mass) { mass_ = mass > 0 ? mass : 1; }
+    void SetMass(float mass) {
+        mass_ = mass > 0 ? mass : 1;
+        massKept_ = false;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -63,7 +66,7 @@ private:
     b2Body* body_ = nullptr;
     // The object as the step read it at its start, for the circles below it: its transform stamp, its
     // own scale, whether every object above it has unit scale, whether its own scale and turn are finite;
-    // and where the Box2D body then was.
+    // and where the Box2D body is (kept by every move of it).
     uint64_t topStamp_ = 0;
     Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
     Vec2 topScale_{};
@@ -77,6 +80,7 @@ private:
     bool unitAbove_ : 1 = false;
     bool topFinite_ : 1 = false;
     bool topRead_ : 1 = false;     // read by the step since its Box2D body was made
+    bool massKept_ : 1 = false;    // the Box2D body's mass is known to be mass_
     Vec2 pendingForce_{};
     Vec2 moveTarget_{};
     std::vector<CircleCollider2D*> circles_;  // the registered colliders that follow it
