@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+#include <functional>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -87,5 +91,66 @@ TEST(PhysicsSolid, AWallStopsTheMoverWhetherItIsABareCircleOrOnAStaticBody) {
         }
         EXPECT_LE(mover.Position().x, 4.5f + 0.05f);
         EXPECT_GT(mover.Position().x, 4.0f);
+    }
+}
+
+// Box2D works a body's mass out again from its fixtures whenever they or its type change; our circles
+// carry no density, so the body's own mass must be back in place by the next step, whatever changed.
+TEST(PhysicsSolid, APushMovesABodyByItsOwnMassWhateverChangedItsFixturesOrType) {
+    struct Case {
+        const char* what;
+        std::function<void(RigidBody2D&, CircleCollider2D&)> change;
+        float mass;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](RigidBody2D&, CircleCollider2D&) {}, 4},
+        {"a solid circle taken away", [](RigidBody2D&, CircleCollider2D& c) { c.SetEnabled(false); }, 4},
+        {"a solid circle added", [](RigidBody2D&, CircleCollider2D& c) {
+             c.SetEnabled(false);
+             c.SetEnabled(true);
+         }, 4},
+        {"a trigger made solid", [](RigidBody2D&, CircleCollider2D& c) {
+             c.SetTrigger(true);
+             c.SetTrigger(false);
+         }, 4},
+        {"made kinematic and dynamic again", [](RigidBody2D& b, CircleCollider2D&) {
+             b.SetKinematic(true);
+             b.SetKinematic(false);
+         }, 4},
+        {"made static and dynamic again", [](RigidBody2D& b, CircleCollider2D&) {
+             b.SetBodyType(RigidBody2D::Type::Static);
+             b.SetBodyType(RigidBody2D::Type::Dynamic);
+         }, 4},
+        {"its mass changed", [](RigidBody2D& b, CircleCollider2D&) { b.SetMass(2.5f); }, 2.5f},
+        {"taken out of the world and back", [](RigidBody2D& b, CircleCollider2D&) {
+             b.Object().SetActive(false);
+             b.Object().SetActive(true);
+         }, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Scene scene;
+        Time::SetFixedStep(kDt);
+        scene.AddSystem<PhysicsWorld>();
+        SceneObject& o = scene.CreateObject("mover", nullptr, false);
+        auto& body = o.AddComponent<RigidBody2D>();
+        body.SetMass(4);
+        SceneObject& shape = scene.CreateObject("shape", &o);
+        auto& circle = shape.AddComponent<CircleCollider2D>();
+        circle.SetRadius(0.5f);
+        o.SetActive(true);
+        scene.Tick(kDt);
+        ASSERT_FLOAT_EQ(body.Body()->GetMass(), 4);
+        k.change(body, circle);
+        scene.Tick(kDt);
+        ASSERT_NE(body.Body(), nullptr);
+        body.SetVelocity({});
+        body.AddForce({60, 0});
+        scene.Tick(kDt);
+        EXPECT_FLOAT_EQ(body.Body()->GetMass(), k.mass);
+        EXPECT_NEAR(body.Velocity().x, 60 / k.mass * kDt, 1e-5f);
+        // Steps with nothing changed keep it.
+        scene.Tick(kDt);
+        EXPECT_FLOAT_EQ(body.Body()->GetMass(), k.mass);
     }
 }
