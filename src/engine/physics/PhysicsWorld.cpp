@@ -26,6 +26,17 @@ bool FiniteTurnAndScale(const SceneObject& o) {
     return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(o.LocalRotation());
 }
 
+// WorldCenter() and WorldRadius() of a circle on `o`, its object, without reading the component's
+// first line.
+Vec2 CenterOn(const CircleCollider2D& c, const SceneObject& o) {
+    Vec2 offset = c.Offset();
+    return o.TransformPoint(Vec3{offset.x, offset.y, 0}).xy();
+}
+float RadiusOn(const CircleCollider2D& c, const SceneObject& o) {
+    Vec3 s = o.LossyScale();
+    return c.Radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
 // The step's passes walk lists of pointers into memory that is cold once there are thousands of
 // bodies. Each pass asks for the lines of the entry 2k places ahead (what its record points to), and
 // for what the entry k places ahead points to in turn (its own lines have arrived by then), so the
@@ -156,14 +167,14 @@ void PhysicsWorld::CompactBodies() {
 }
 
 // The body pass asks for the lines of the body a few places ahead: what the step reads of its
-// component and its object, and after the step its Box2D body's transform (before it, the body keeps
-// what the pass needs of its Box2D body: the Box2D body is read only when it is moved or pushed).
+// component and its object, and its Box2D body: whole before the step (the pass reads it only when it
+// moves or pushes it, but Box2D's step reads all of it soon after), its transform after.
 void PhysicsWorld::FetchBodyAhead(size_t i, bool moving) const {
     if (i + 2 * kFetchAhead >= bodies_.size()) return;
     const Body& b = bodies_[i + 2 * kFetchAhead];
     if (!b.rb) return;
     FetchComponent(*b.rb);
-    if (moving) PrefetchLines(b.body, 32);
+    PrefetchLines(b.body, moving ? 32 : sizeof(b2Body));
     b.object->PrefetchTransform(moving);
 }
 
@@ -443,7 +454,7 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider, const SceneObject& ob
             return;
         }
     }
-    Vec2 center = collider.WorldCenter();
+    Vec2 center = CenterOn(collider, object);
     collider.center_ = center;
     collider.worldRadius_ = radius;
     b2Vec2 local(center.x - origin.x, center.y - origin.y);
@@ -541,13 +552,13 @@ uint64_t PhysicsWorld::StampOf(const CircleCollider2D& c, const SceneObject& obj
 // WorldRadius() of the circle: the world scale is the product of the scales from its object up to the
 // body's object, in the same order; the unit scales above that leave it as it is.
 float PhysicsWorld::RadiusOf(const CircleCollider2D& c, const SceneObject& object) const {
-    if (!TopRead(c) || !c.body_->unitAbove_) return c.WorldRadius();
+    if (!TopRead(c) || !c.body_->unitAbove_) return RadiusOn(c, object);
     const SceneObject* top = c.bodyObject_;
     const SceneObject* o = &object;
     if (o == top) return c.radius_ * std::max(std::fabs(c.body_->topScale_.x), std::fabs(c.body_->topScale_.y));
     Vec3 s = o->LocalScale();
     for (o = o->Parent(); o != top; o = o->Parent()) {
-        if (!o) return c.WorldRadius();
+        if (!o) return RadiusOn(c, object);
         s = Vec3::Scale(s, o->LocalScale());
     }
     Vec2 top2 = c.body_->topScale_;
@@ -607,7 +618,7 @@ void PhysicsWorld::PlaceInGrid(CircleCollider2D& c, const SceneObject& object) {
 // the transformed origin: the two are equal, differing at most in the sign of a zero, which no sum or
 // difference with a non-zero value keeps, so both give the same cells and the same contacts.
 Vec2 PhysicsWorld::TriggerCenter(const CircleCollider2D& c, const SceneObject& object) {
-    return c.offset_ == Vec2{} && FiniteTurnAndScale(object) ? object.Position().xy() : c.WorldCenter();
+    return c.offset_ == Vec2{} && FiniteTurnAndScale(object) ? object.Position().xy() : CenterOn(c, object);
 }
 
 void PhysicsWorld::Unlist(CircleCollider2D& c) {

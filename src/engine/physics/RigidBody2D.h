@@ -71,16 +71,16 @@ private:
     Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
     Vec2 topScale_{};
     Vec2 bodyPosition_{};
-    float mass_ = 1;
     Type type_ = Type::Dynamic;
-    bool inWorld_ : 1 = false;     // enabled in a scene with physics
-    bool simulated_ : 1 = true;
-    bool hasMoveTarget_ : 1 = false;
-    bool hasPendingForce_ : 1 = false;
-    bool unitAbove_ : 1 = false;
-    bool topFinite_ : 1 = false;
-    bool topRead_ : 1 = false;     // read by the step since its Box2D body was made
-    bool massKept_ : 1 = false;    // the Box2D body's mass is known to be mass_
+    bool inWorld_ = false;     // enabled in a scene with physics
+    bool simulated_ = true;
+    bool hasMoveTarget_ = false;
+    bool hasPendingForce_ = false;
+    bool unitAbove_ = false;
+    bool topFinite_ = false;
+    bool topRead_ = false;     // read by the step since its Box2D body was made
+    bool massKept_ = false;    // the Box2D body's mass is known to be mass_
+    float mass_ = 1;
     Vec2 pendingForce_{};
     Vec2 moveTarget_{};
     std::vector<CircleCollider2D*> circles_;  // the registered colliders that follow it
