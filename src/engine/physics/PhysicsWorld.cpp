@@ -132,9 +132,9 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         if (fetch) FetchBodyAhead(i, false);
         if (RigidBody2D* b = bodies_[i].rb) {
-            b->SyncFromObject(*bodies_[i].object);
             ReadTop(*b, *bodies_[i].object);
             b->topRead_ = true;
+            b->SyncFromObject(*bodies_[i].object, b->topStamp_);
         }
     }
     PollStill();

@@ -25,6 +25,7 @@ void RigidBody2D::OnEnable() {
     if (!world || inWorld_) return;
     inWorld_ = true;
     syncedPosition_ = Object().Position();
+    syncedStamp_ = kNoStamp;
     if (type_ != Type::Static) EnsureBody(*world, velocity_);
     world->BodyChanged(*this);
 }
@@ -43,6 +44,7 @@ b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world.World().CreateBody(&def);
     syncedPosition_ = p;
+    syncedStamp_ = kNoStamp;
     bodyPosition_ = p.xy();
     topRead_ = false;
     massKept_ = false;
@@ -149,10 +151,11 @@ void RigidBody2D::SetLinearDrag(float drag) {
     if (body_) body_->SetLinearDamping(drag);
 }
 
-void RigidBody2D::SyncFromObject(const SceneObject& object) {
+void RigidBody2D::SyncFromObject(const SceneObject& object, uint64_t stamp) {
     if (!body_) return;
     ApplyMass();
-    Vec3 p = object.Position();
+    // An unchanged stamp means an unchanged world transform: the position is the one kept.
+    Vec3 p = stamp == syncedStamp_ ? syncedPosition_ : object.Position();
     if (hasMoveTarget_) {
         body_->SetTransform(b2Vec2(moveTarget_.x, moveTarget_.y), 0);
         bodyPosition_ = moveTarget_;
@@ -162,6 +165,7 @@ void RigidBody2D::SyncFromObject(const SceneObject& object) {
         bodyPosition_ = p.xy();
     }
     syncedPosition_ = p;
+    syncedStamp_ = stamp;
     if (hasPendingForce_ && type_ == Type::Dynamic) {
         if (pendingForce_ != Vec2{}) body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
         pendingForce_ = {};
@@ -187,6 +191,7 @@ void RigidBody2D::SyncToObject(SceneObject& object) {
     bodyPosition_ = {p.x, p.y};
     object.SetPosition({p.x, p.y, syncedPosition_.z});
     syncedPosition_ = object.Position();
+    syncedStamp_ = object.TransformStamp();
 }
 
 }  // namespace engine

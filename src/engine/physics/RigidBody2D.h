@@ -57,7 +57,9 @@ private:
     void DropBody(PhysicsWorld& world);
     // A static body with no solid circle is dropped from Box2D after the step.
     bool Idle() const;
-    void SyncFromObject(const SceneObject& object);  // before a step
+    static constexpr uint64_t kNoStamp = UINT64_MAX;
+    // Before a step; `stamp` is the object's transform stamp.
+    void SyncFromObject(const SceneObject& object, uint64_t stamp);
     void ApplyMass();
     void SyncToObject(SceneObject& object);          // after a step
     void Changed();          // tells the world to look at its circles again
@@ -68,25 +70,27 @@ private:
     // own scale, whether every object above it has unit scale, whether its own scale and turn are finite;
     // and where the Box2D body is (kept by every move of it).
     uint64_t topStamp_ = 0;
-    Vec3 syncedPosition_{};   // the object's position as the step last read or wrote it
+    // The object's position as the step last read or wrote it, and its transform stamp then.
+    uint64_t syncedStamp_ = kNoStamp;
+    Vec3 syncedPosition_{};
     Vec2 topScale_{};
     Vec2 bodyPosition_{};
     Type type_ = Type::Dynamic;
-    bool inWorld_ = false;     // enabled in a scene with physics
-    bool simulated_ = true;
-    bool hasMoveTarget_ = false;
-    bool hasPendingForce_ = false;
+    bool inWorld_ : 1 = false;  // enabled in a scene with physics
+    bool simulated_ : 1 = true;
+    bool hasMoveTarget_ : 1 = false;
+    bool hasPendingForce_ : 1 = false;
+    bool massKept_ : 1 = false;  // the Box2D body's mass is known to be mass_
+    bool topFinite_ : 1 = false;
+    bool topRead_ = false;  // read by the step since its Box2D body was made
     bool unitAbove_ = false;
-    bool topFinite_ = false;
-    bool topRead_ = false;     // read by the step since its Box2D body was made
-    bool massKept_ = false;    // the Box2D body's mass is known to be mass_
     float mass_ = 1;
     Vec2 pendingForce_{};
     Vec2 moveTarget_{};
+    Vec2 velocity_{};
+    float linearDrag_ = 0;
     std::vector<CircleCollider2D*> circles_;  // the registered colliders that follow it
     size_t index_ = SIZE_MAX;  // place in the world's list of bodies in Box2D
-    float linearDrag_ = 0;
-    Vec2 velocity_{};
 };
 
 }  // namespace engine
