@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -103,7 +104,48 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Time::Delta()); }
+ParticleSystem::~ParticleSystem() {
+    for (ParticleSystem*& stepped : stepped_)
+        if (stepped == this) stepped = nullptr;
+}
+
+void ParticleSystem::OnUpdate() {
+    FetchAhead();
+    const float dt = Time::Delta();
+    Simulate(dt);
+    TellTheOneBefore(dt);
+}
+
+// A step reads the frame's line (and the hint line); a spawn its settings and particle vectors, and a
+// point or world-space one the fourth line.
+// The other system may be gone by now: its lines are found by address alone, from where this one's are.
+void ParticleSystem::FetchAhead() const {
+    const auto* next = reinterpret_cast<const char*>(ahead_ & ~kAheadBits);
+    if (!next) return;
+    const auto at = [this, next](const void* field) {
+        return next + (static_cast<const char*>(field) - reinterpret_cast<const char*>(this));
+    };
+    Prefetch(at(&ahead_));
+    Prefetch(at(&emissionRate));
+    if (ahead_ & kAheadSpawns) {
+        Prefetch(at(&startColor));
+        Prefetch(at(&bodies_));
+        if (ahead_ & kAheadFourthLine) Prefetch(at(&direction));
+    }
+}
+
+void ParticleSystem::TellTheOneBefore(float dt) {
+    if (Resting()) return;  // no step next frame: the next one to step tells instead
+    if (stepped_[0] == this) return;
+    if (ParticleSystem* before = stepped_[1]; before && before != this) {
+        uintptr_t hint = reinterpret_cast<uintptr_t>(this);
+        if (emitting_ && emitDebt_ + emissionRate * dt >= 1)
+            hint |= kAheadSpawns | (worldSpace ? kAheadFourthLine : 0);
+        before->ahead_ = hint;
+    }
+    stepped_[1] = stepped_[0];
+    stepped_[0] = this;
+}
 
 Vec2 ParticleSystem::SpawnPoint(Vec2& dir) const {
     float ang = Random::Range(0.0f, 360.0f);

@@ -25,7 +25,7 @@ namespace engine {
 class ParticleSystem : public Renderer2D {
 public:
     enum class EmitShape { Point, Circle, Ring };
-    enum class Look { Circle, Square, Star, Cross, Ring, Streak, Spark };
+    enum class Look : uint8_t { Circle, Square, Star, Cross, Ring, Streak, Spark };
 
     struct Particle {
         Vec2 position;   // local units, or world units when worldSpace is set
@@ -59,6 +59,14 @@ private:
         float age, lifetime;
         uint64_t firstStep;  // the first logged step that moves and ages it (non-decreasing)
     };
+
+    // The system stepped two after this one in the frame's walk, as that one told at its step, with what it
+    // expects to read (kAheadSpawns, kAheadFourthLine in the low bits). This step asks for those lines,
+    // so they arrive while what lies between is updated. Only a hint where to fetch, never read through.
+    // In the line the base class leaves.
+    static constexpr uintptr_t kAheadSpawns = 1, kAheadFourthLine = 2, kAheadBits = 3;
+    uintptr_t ahead_ = 0;
+    static inline thread_local ParticleSystem* stepped_[2] = {};  // the last two stepped, the latest first
 
 public:
     // Read every frame. With the frame's own state below they fill one cache line of their own.
@@ -98,25 +106,37 @@ public:
     float shapeRadius = 0.5f;
     float spreadAngle = 360;         // Point emitter: full cone angle in degrees around `direction`
     int maxParticles = 100;
-    Vec2 direction{0, 1};            // Point emitter: main direction
 
 private:
-    // In emission order; a spawn's other line, with `direction`.
+    // A spawn's third line: the particles in emission order and the step count.
     mutable std::vector<Body> bodies_;
     mutable std::vector<Life> lives_;
-    mutable size_t dead_ = 0;
+    mutable uint32_t dead_ = 0;
 
 public:
+    int burstCount = 0;  // emitted at once at the start of each cycle
+
+private:
+    uint64_t plannedAt_ = 0;  // the step of the last plan
+
+public:
+    // Read by a point emitter's and a world-space spawn only: their fourth line, with the objects above
+    // this one as the last world-space spawn found them, fetched together before the next.
+    alignas(64) Vec2 direction{0, 1};  // Point emitter: main direction
+
+private:
+    static constexpr size_t kChainKept = 7;
+    mutable const SceneObject* chain_[kChainKept] = {};
+
+public:
+    // Read when it starts or is drawn.
     bool playOnAwake = true;         // plays each time its object becomes active
-    int burstCount = 0;              // emitted at once at the start of each cycle
+    Look look = Look::Circle;
 
     // Over lifetime
     float endSizeFactor = 1;         // size at death / start size
     float endAlpha = 0;              // alpha at death / start alpha
     float fadeInFraction = 0.1f;     // fraction of the life spent fading in
-
-    // Look
-    Look look = Look::Circle;
 
     void Play();
     void Stop(bool clear = false);
@@ -131,12 +151,17 @@ public:
     // Advances the effect by `dt` scaled seconds (the frame update calls this with Time::Delta()).
     void Simulate(float dt);
 
+    ~ParticleSystem() override;
+
     void OnEnable() override;
     void OnUpdate() override;
     Rect LocalBounds() const override;
     void Draw(Canvas2D& canvas) override;
 
 private:
+    void FetchAhead() const;
+    // Tells the system stepped two before this one in the frame where this one's next step will read.
+    void TellTheOneBefore(float dt);
     // Emit() from the frame's own step: the system is awake already.
     void EmitAwake(int count);
     void SpawnOne();
@@ -160,11 +185,6 @@ private:
     void CatchUpMotion() const;
     void ClearParticles();
 
-    // A spawn's third line: the step count, and in world space the objects above this one as the last
-    // spawn found them, fetched together before the next.
-    alignas(64) uint64_t plannedAt_ = 0;  // the step of the last plan
-    static constexpr size_t kChainKept = 7;
-    mutable const SceneObject* chain_[kChainKept] = {};
     void KeepChain() const;
     uint64_t StepCount() const { return plannedAt_ + unplanned_; }
 

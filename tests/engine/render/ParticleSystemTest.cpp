@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -338,6 +340,33 @@ TEST(ParticleSystemTest, AnEffectEndsOnTheFrameItsLastParticleDiesLookedAtOrNot)
             EXPECT_EQ(looked.last[k].age, unlooked.last[k].age) << k;
         }
     }
+}
+
+// Each stepping system keeps where the one stepped after it will read: neighbours that are destroyed,
+// stop, or live in a scene torn down meanwhile leave the others stepping as before.
+TEST(ParticleSystemTest, SystemsKeepSteppingAsTheirNeighboursComeAndGo) {
+    auto scene = std::make_unique<Scene>();
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 6; ++i) systems.push_back(&Make(*scene));
+    for (int i = 0; i < 3; ++i) scene->Tick(1.0f / 60);
+    scene->Destroy(systems[2]->Object());  // the one the system before it fetches for
+    systems[5]->Stop(true);                // rests: the last one stepped changes
+    scene->Tick(1.0f / 60);
+    scene->Destroy(systems[4]->Object());  // the last one stepped now
+    for (int i = 0; i < 2; ++i) scene->Tick(1.0f / 60);
+    systems[5]->Play();
+    ParticleSystem& late = Make(*scene);
+    for (int i = 0; i < 24; ++i) scene->Tick(1.0f / 60);
+    // 30 frames at 30 particles a second, none dead before half a second
+    for (int i : {0, 1, 3}) EXPECT_EQ(systems[i]->ParticleCount(), 15u) << i;
+    EXPECT_EQ(systems[5]->ParticleCount(), 12u);
+    EXPECT_EQ(late.ParticleCount(), 12u);
+
+    scene.reset();  // every system gone, the last one stepped with them
+    Scene next;
+    ParticleSystem& fresh = Make(next);
+    for (int i = 0; i < 6; ++i) next.Tick(0.05f);
+    EXPECT_EQ(fresh.ParticleCount(), 9u);
 }
 
 TEST(ParticleSystemTest, MaxParticlesCaps) {
