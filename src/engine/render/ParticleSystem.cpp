@@ -45,6 +45,17 @@ float EqualStepsSum(float dt, size_t n) {
     while (sums.size() <= n) sums.push_back(sums.back() + dt);
     return sums[n];
 }
+
+// The last two systems stepped, the latest first; each tells the one before them where it will read.
+thread_local ParticleSystem* stepped[2] = {};
+// The systems stepped in this frame, and whether they fetch ahead (the last frame stepped many).
+struct FrameSteps {
+    int64_t frame = -1;
+    uint32_t steps = 0;
+    bool fetchAhead = false;
+};
+thread_local FrameSteps frameSteps;
+constexpr uint32_t kFetchAheadFrom = 256;
 }  // namespace
 
 void ParticleSystem::Play() {
@@ -66,8 +77,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { ClearParticles(); }
 
 void ParticleSystem::ClearParticles() {
-    bodies_.clear();
-    lives_.clear();
+    count_ = 0;
     live_ = 0;
     dead_ = 0;
     ForgetUnneededSteps();
@@ -87,9 +97,9 @@ void ParticleSystem::Emit(int count) {
 // Deaths are found only when the cap may be reached.
 void ParticleSystem::EmitAwake(int count) {
     // The new particle's two records are cold: asked for now, they come while its random draws are made.
-    if (count > 0) {
-        __builtin_prefetch(bodies_.data() + bodies_.size(), 1);
-        __builtin_prefetch(lives_.data() + lives_.size(), 1);
+    if (count > 0 && count_ < capacity_) {
+        __builtin_prefetch(bodies_ + count_, 1);
+        __builtin_prefetch(lives_ + count_, 1);
     }
     for (int i = 0; i < count; ++i) {
         if (int(live_) >= maxParticles) {
@@ -105,19 +115,33 @@ void ParticleSystem::OnEnable() {
 }
 
 ParticleSystem::~ParticleSystem() {
-    for (ParticleSystem*& stepped : stepped_)
-        if (stepped == this) stepped = nullptr;
+    Release();
+    for (ParticleSystem*& last : stepped)
+        if (last == this) last = nullptr;
 }
 
 void ParticleSystem::OnUpdate() {
-    FetchAhead();
+    const bool fetchAhead = CountStep();
+    if (fetchAhead) FetchAhead();
     const float dt = Time::Delta();
     Simulate(dt);
-    TellTheOneBefore(dt);
+    if (fetchAhead) TellTheOneBefore(dt);
 }
 
-// A step reads the frame's line (and the hint line); a spawn its settings and particle vectors, and a
-// point or world-space one the fourth line.
+// Fetching ahead pays where the systems' lines are cold: in a frame after one that stepped many.
+bool ParticleSystem::CountStep() {
+    FrameSteps& count = frameSteps;
+    if (count.frame != Time::Frame()) {
+        count.fetchAhead = count.steps >= kFetchAheadFrom;
+        count.steps = 0;
+        count.frame = Time::Frame();
+    }
+    ++count.steps;
+    return count.fetchAhead;
+}
+
+// A step reads the frame's line (and the hint line); a spawn its settings and particles' line, and a
+// world-space one the fourth line.
 // The other system may be gone by now: its lines are found by address alone, from where this one's are.
 void ParticleSystem::FetchAhead() const {
     const auto* next = reinterpret_cast<const char*>(ahead_ & ~kAheadBits);
@@ -130,21 +154,21 @@ void ParticleSystem::FetchAhead() const {
     if (ahead_ & kAheadSpawns) {
         Prefetch(at(&startColor));
         Prefetch(at(&bodies_));
-        if (ahead_ & kAheadFourthLine) Prefetch(at(&direction));
+        if (ahead_ & kAheadFourthLine) Prefetch(at(&chain_));
     }
 }
 
 void ParticleSystem::TellTheOneBefore(float dt) {
     if (Resting()) return;  // no step next frame: the next one to step tells instead
-    if (stepped_[0] == this) return;
-    if (ParticleSystem* before = stepped_[1]; before && before != this) {
+    if (stepped[0] == this) return;
+    if (ParticleSystem* before = stepped[1]; before && before != this) {
         uintptr_t hint = reinterpret_cast<uintptr_t>(this);
         if (emitting_ && emitDebt_ + emissionRate * dt >= 1)
             hint |= kAheadSpawns | (worldSpace ? kAheadFourthLine : 0);
         before->ahead_ = hint;
     }
-    stepped_[1] = stepped_[0];
-    stepped_[0] = this;
+    stepped[1] = stepped[0];
+    stepped[0] = this;
 }
 
 Vec2 ParticleSystem::SpawnPoint(Vec2& dir) const {
@@ -183,18 +207,37 @@ void ParticleSystem::SpawnOne() {
         velocity = m.ApplyVector(velocity);
         size *= m.MeanScale();
     }
-    const size_t cap = size_t(std::max(maxParticles, 1));
-    if (lives_.size() >= cap && dead_ > 0) Compact();
-    if (lives_.capacity() < cap) {
-        bodies_.reserve(cap);
-        lives_.reserve(cap);
-    }
-    bodies_.push_back({position, velocity, startRotation, spin, size, startColor});
-    lives_.push_back({0, lifetime, StepCount()});
+    const auto cap = uint32_t(std::max(maxParticles, 1));
+    if (count_ >= cap && dead_ > 0) Compact();
+    if (capacity_ <= count_ || capacity_ < cap) Reserve(std::max(cap, count_ + 1));
+    bodies_[count_] = {position, velocity, startRotation, spin, size, startColor};
+    lives_[count_] = {0, lifetime, StepCount()};
+    ++count_;
     ++live_;
     allDeadIn_ = std::max(allDeadIn_, Slack(lifetime, 0));
 }
 
+// Lives first (a line's boundary), then bodies, from the scene's store: beside the other components of
+// the scene rather than wherever the heap has room.
+void ParticleSystem::Reserve(uint32_t capacity) {
+    const size_t bytes = size_t(capacity) * (sizeof(Life) + sizeof(Body));
+    auto* piece = static_cast<std::byte*>(Component::operator new(bytes, std::align_val_t{64}, GetScene()));
+    auto* lives = reinterpret_cast<Life*>(piece);
+    auto* bodies = reinterpret_cast<Body*>(piece + size_t(capacity) * sizeof(Life));
+    std::copy_n(lives_, count_, lives);
+    std::copy_n(bodies_, count_, bodies);
+    Release();
+    lives_ = lives;
+    bodies_ = bodies;
+    capacity_ = capacity;
+}
+
+void ParticleSystem::Release() {
+    if (lives_) Component::operator delete(lives_, std::align_val_t{64});
+    lives_ = nullptr;
+    bodies_ = nullptr;
+    capacity_ = 0;
+}
 
 void ParticleSystem::KeepChain() const {
     size_t n = 0;
@@ -226,7 +269,7 @@ bool ParticleSystem::LastDeathMayBeDue(float dt) const {
 void ParticleSystem::FindDeaths() const {
     if (deathsFoundAt_ == StepCount()) return;  // a particle emitted since is younger than any lifetime
     ReplayAges();
-    for (Life& life : lives_) {
+    for (Life& life : Lives()) {
         if (life.lifetime >= 0 && life.age >= life.lifetime) {
             life.lifetime = -1;
             ++dead_;
@@ -242,7 +285,7 @@ void ParticleSystem::ReplayAges() const {
     if (agedTo_ == StepCount()) return;
     const uint64_t now = StepCount();
     const uint64_t lastRun = steps_.empty() ? now : steps_.back().first;
-    for (Life& life : lives_) {
+    for (Life& life : Lives()) {
         if (life.lifetime < 0) continue;  // dead: dropped unread
         if (life.firstStep >= lastRun && now - life.firstStep <= kMaxSummedSteps) {
             life.age = EqualStepsSum(steps_.back().dt, size_t(now - life.firstStep));
@@ -257,7 +300,7 @@ void ParticleSystem::ReplayAges() const {
 
 void ParticleSystem::Plan() {
     double end = -std::numeric_limits<double>::infinity();
-    for (const Life& life : lives_)
+    for (const Life& life : Lives())
         if (life.lifetime >= 0) end = std::max(end, Slack(life.lifetime, life.age));
     allDeadIn_ = end;
     plannedAt_ += unplanned_;
@@ -266,16 +309,15 @@ void ParticleSystem::Plan() {
 
 void ParticleSystem::Compact() const {
     if (dead_ == 0) return;
-    size_t n = lives_.size(), keep = 0;
+    uint32_t n = count_, keep = 0;
     while (keep < n && lives_[keep].lifetime >= 0) ++keep;
-    for (size_t i = keep + 1; i < n; ++i) {
+    for (uint32_t i = keep + 1; i < n; ++i) {
         if (lives_[i].lifetime < 0) continue;
         bodies_[keep] = bodies_[i];
         lives_[keep] = lives_[i];
         ++keep;
     }
-    bodies_.resize(keep);
-    lives_.resize(keep);
+    count_ = keep;
     dead_ = 0;
     ForgetUnneededSteps();
 }
@@ -283,14 +325,14 @@ void ParticleSystem::Compact() const {
 // Runs that no living particle still has to replay are dropped; the last one stays open while any
 // particle lives.
 void ParticleSystem::ForgetUnneededSteps() const {
-    if (lives_.empty()) {
+    if (count_ == 0) {
         steps_.clear();
         stepOpen_ = false;
         movedTo_ = agedTo_ = StepCount();
         return;
     }
-    movedTo_ = std::max(movedTo_, lives_.front().firstStep);
-    agedTo_ = std::max(agedTo_, lives_.front().firstStep);
+    movedTo_ = std::max(movedTo_, lives_[0].firstStep);
+    agedTo_ = std::max(agedTo_, lives_[0].firstStep);
     const uint64_t done = std::min(movedTo_, agedTo_);
     size_t spent = 0;
     while (spent + 1 < steps_.size() && RunEnd(spent) <= done) ++spent;
@@ -319,9 +361,9 @@ void ParticleSystem::CatchUp() const {
 void ParticleSystem::CatchUpMotion() const {
     Compact();
     if (movedTo_ == StepCount()) return;
-    Body* body = bodies_.data();
-    const Life* life = lives_.data();
-    size_t moving = 0, count = lives_.size();
+    Body* body = bodies_;
+    const Life* life = lives_;
+    size_t moving = 0, count = count_;
     ForEachStep(movedTo_, [&](uint64_t j, const Step& s) {
         while (moving < count && life[moving].firstStep <= j) ++moving;  // emitted before this step
         const float dt = s.dt, keep = s.keep;
@@ -401,8 +443,8 @@ ParticleSystem::Particle ParticleSystem::At(size_t i) const {
 std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
     CatchUp();
     std::vector<Particle> out;
-    out.reserve(lives_.size());
-    for (size_t i = 0; i < lives_.size(); ++i) out.push_back(At(i));
+    out.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) out.push_back(At(i));
     return out;
 }
 
@@ -414,7 +456,7 @@ Rect ParticleSystem::LocalBounds() const {
         // Particles left behind in the world: bound them in local units.
         CatchUpMotion();
         Affine2 inv = LocalToWorld().Inverse();
-        for (const Body& b : bodies_) {
+        for (const Body& b : Bodies()) {
             Vec2 q = inv.Apply(b.position);
             r = r.Union(Rect{q.x - b.size, q.y - b.size, b.size * 2, b.size * 2});
         }
@@ -427,10 +469,10 @@ void ParticleSystem::Draw(Canvas2D& canvas) {
     CatchUp();
     if (worldSpace) {
         TransformScope scope(canvas, LocalToWorld().Inverse());
-        for (size_t i = 0; i < lives_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
+        for (size_t i = 0; i < count_; ++i) DrawParticle(canvas, At(i), 1.0f);
         return;
     }
-    for (size_t i = 0; i < lives_.size(); ++i) DrawParticle(canvas, At(i), 1.0f);
+    for (size_t i = 0; i < count_; ++i) DrawParticle(canvas, At(i), 1.0f);
 }
 void ParticleSystem::DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);

@@ -15,6 +15,7 @@
 // early. Ages only grow, so a particle found past its lifetime later is exactly one that died by then.
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -66,7 +67,6 @@ private:
     // In the line the base class leaves.
     static constexpr uintptr_t kAheadSpawns = 1, kAheadFourthLine = 2, kAheadBits = 3;
     uintptr_t ahead_ = 0;
-    static inline thread_local ParticleSystem* stepped_[2] = {};  // the last two stepped, the latest first
 
 public:
     // Read every frame. With the frame's own state below they fill one cache line of their own.
@@ -108,25 +108,25 @@ public:
     int maxParticles = 100;
 
 private:
-    // A spawn's third line: the particles in emission order and the step count.
-    mutable std::vector<Body> bodies_;
-    mutable std::vector<Life> lives_;
+    // A spawn's third line: the particles in emission order and the step count. Their records lie in one
+    // piece of the scene's component store (on huge pages in a big scene), `capacity_` of each kind.
+    mutable Body* bodies_ = nullptr;
+    mutable Life* lives_ = nullptr;
+    mutable uint32_t count_ = 0;
+    uint32_t capacity_ = 0;
     mutable uint32_t dead_ = 0;
 
 public:
     int burstCount = 0;  // emitted at once at the start of each cycle
 
+    Vec2 direction{0, 1};  // Point emitter: main direction
+
 private:
     uint64_t plannedAt_ = 0;  // the step of the last plan
-
-public:
-    // Read by a point emitter's and a world-space spawn only: their fourth line, with the objects above
-    // this one as the last world-space spawn found them, fetched together before the next.
-    alignas(64) Vec2 direction{0, 1};  // Point emitter: main direction
-
-private:
+    // A world-space spawn's fourth line: the objects above this one as the last one found them, fetched
+    // together before the next.
     static constexpr size_t kChainKept = 7;
-    mutable const SceneObject* chain_[kChainKept] = {};
+    alignas(64) mutable const SceneObject* chain_[kChainKept] = {};
 
 public:
     // Read when it starts or is drawn.
@@ -159,6 +159,7 @@ public:
     void Draw(Canvas2D& canvas) override;
 
 private:
+    bool CountStep();
     void FetchAhead() const;
     // Tells the system stepped two before this one in the frame where this one's next step will read.
     void TellTheOneBefore(float dt);
@@ -184,6 +185,11 @@ private:
     void CatchUp() const;  // deaths found, ages and motion current as of now
     void CatchUpMotion() const;
     void ClearParticles();
+    std::span<Body> Bodies() const { return {bodies_, count_}; }
+    std::span<Life> Lives() const { return {lives_, count_}; }
+    // Room for `capacity` particles, the living ones kept.
+    void Reserve(uint32_t capacity);
+    void Release();
 
     void KeepChain() const;
     uint64_t StepCount() const { return plannedAt_ + unplanned_; }

@@ -342,27 +342,40 @@ TEST(ParticleSystemTest, AnEffectEndsOnTheFrameItsLastParticleDiesLookedAtOrNot)
     }
 }
 
-// Each stepping system keeps where the one stepped after it will read: neighbours that are destroyed,
-// stop, or live in a scene torn down meanwhile leave the others stepping as before.
+struct DestroyInUpdate : Component {
+    std::vector<SceneObject*> targets;
+    void OnUpdate() override {
+        for (SceneObject* target : targets) GetScene().Destroy(*target);
+        targets.clear();
+    }
+};
+
+// In a crowd, each stepping system keeps where a system stepped after it will read: neighbours that are
+// destroyed, stop, or live in a scene torn down meanwhile leave the others stepping as before.
 TEST(ParticleSystemTest, SystemsKeepSteppingAsTheirNeighboursComeAndGo) {
+    constexpr int kCrowd = 600;
     auto scene = std::make_unique<Scene>();
     std::vector<ParticleSystem*> systems;
-    for (int i = 0; i < 6; ++i) systems.push_back(&Make(*scene));
+    for (int i = 0; i < kCrowd; ++i) systems.push_back(&Make(*scene));
     for (int i = 0; i < 3; ++i) scene->Tick(1.0f / 60);
-    scene->Destroy(systems[2]->Object());  // the one the system before it fetches for
-    systems[5]->Stop(true);                // rests: the last one stepped changes
+    // Some go in the frame's update after they stepped: the systems before them still know them.
+    auto& destroyer = scene->CreateObject("destroyer").AddComponent<DestroyInUpdate>();
+    for (int i = 2; i < kCrowd - 5; i += 7) destroyer.targets.push_back(&systems[i]->Object());
     scene->Tick(1.0f / 60);
-    scene->Destroy(systems[4]->Object());  // the last one stepped now
+    scene->Destroy(systems[kCrowd - 1]->Object());  // the last two stepped: nobody after them tells
+    scene->Destroy(systems[kCrowd - 2]->Object());
     for (int i = 0; i < 2; ++i) scene->Tick(1.0f / 60);
-    systems[5]->Play();
+    systems[kCrowd - 3]->Stop(true);  // rests: the last one stepped changes
+    for (int i = 0; i < 2; ++i) scene->Tick(1.0f / 60);
+    systems[kCrowd - 3]->Play();
     ParticleSystem& late = Make(*scene);
-    for (int i = 0; i < 24; ++i) scene->Tick(1.0f / 60);
+    for (int i = 0; i < 22; ++i) scene->Tick(1.0f / 60);
     // 30 frames at 30 particles a second, none dead before half a second
-    for (int i : {0, 1, 3}) EXPECT_EQ(systems[i]->ParticleCount(), 15u) << i;
-    EXPECT_EQ(systems[5]->ParticleCount(), 12u);
-    EXPECT_EQ(late.ParticleCount(), 12u);
+    for (int i : {0, 1, 3, kCrowd / 2, kCrowd - 4}) EXPECT_EQ(systems[i]->ParticleCount(), 15u) << i;
+    EXPECT_EQ(systems[kCrowd - 3]->ParticleCount(), 11u);
+    EXPECT_EQ(late.ParticleCount(), 11u);
 
-    scene.reset();  // every system gone, the last one stepped with them
+    scene.reset();  // every system gone, the last ones stepped with them
     Scene next;
     ParticleSystem& fresh = Make(next);
     for (int i = 0; i < 6; ++i) next.Tick(0.05f);
