@@ -72,6 +72,10 @@ void StopParticle(engine::ParticleSystem* p) {
 
 Cat::Cat() = default;
 
+Cat::~Cat() {
+    if (lastUpdated_ == this) lastUpdated_ = nullptr;
+}
+
 Vec3 Cat::Position() const { return Object().Position(); }
 
 const FighterContext& Cat::Context() const {

@@ -45,10 +45,12 @@ struct MatchTuning;
 
 // The state every frame reads comes first, right after the component's own fields: with thousands of
 // fighters it is read from memory, and from the vitals to the skill flags it takes six cache lines of the
-// object; the punch's flags and the fists' swing animators follow in the next two.
+// object; the punch's flags and the fists' swing animators follow in the next two. Each fighter's step
+// asks for the lines of the fighter updated after it, a whole fighter ahead of their use.
 class Cat : public engine::Component {
 public:
     Cat();
+    ~Cat() override;
 
     // ---- what the frame step, the controller and the movement read every frame, kept together ----
     // ---- health: size, health, and whether hits still count ----
@@ -84,6 +86,14 @@ public:
 
 private:
     const FighterContext* context_ = nullptr;
+    // Where the fighter updated right after this one reads at the start of its step, as it told this one
+    // at its last update: its own object and the two transforms the view check reads. Only ever
+    // prefetched (FetchTheNextFighter), never read through.
+    struct Ahead {
+        const void* cat = nullptr;
+        const engine::SceneObject* object = nullptr;
+        const engine::SceneObject* skeletonParent = nullptr;
+    } ahead_;
     // The score and level the level step last found nothing to do for (none yet: never matches).
     struct SettledLevel {
         int score = -1, level = -1;
@@ -124,7 +134,6 @@ public:
         int pieceCountForUltimate = 0;
         int ultimateClickCount = 0;
         float invisibleTimer = 0;
-        engine::Coroutine ultimateInvisibleAnim;
     } skillState;
 
     // ---- punch: its state and the two fists ----
@@ -255,6 +264,9 @@ public:
         float attackSpeedFactor = 1, changeAngleValue = 0, breakTime = 0;
         engine::Vec3 tempEulerAngles{};
     } punchRun;
+
+    // The running invisibility sequence (its skill starts it; a landed or taken hit ends it).
+    engine::Coroutine ultimateInvisibleAnim;
 
     // ---- damage ----
     // The running push-back.
@@ -398,6 +410,7 @@ private:
     void DespawnBotsNear(engine::Vec3 point);
     void ResetEffects();
     void ResetPlayerDisplay();
+    void FetchTheNextFighter();
     void RunAnimationStep();
     bool SkeletonOnScreen();
     // A square around the fighter's origin that holds the put-away skeleton's bounds.
@@ -424,6 +437,8 @@ private:
     engine::Coroutine nameFadeRoutine_;
     engine::SceneObject* hitEffectHome_ = nullptr;
     bool maxLevelScoreTaken_ = false;
+    // The fighter whose update ran last on this thread (it is told where the next one lies).
+    static inline thread_local Cat* lastUpdated_ = nullptr;
 };
 
 }  // namespace game

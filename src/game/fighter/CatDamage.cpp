@@ -94,7 +94,7 @@ void Cat::TakeDamage(Cat* enemyCat, const std::string& enemyName, float pushEffe
     const MatchTuning& tuning = Tuning();
     if (!vitals.canTakeDamage) return;
     vitals.health = FighterMath::HealthAfterHit(vitals.health, Slot(), damageConstant, tuning.catTakeDamageSlot);
-    if (skillState.isInvisible && skillState.ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
+    if (skillState.isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
     if (vitals.health <= 0) {
         vitals.health = 0;
         if (enemyCat) enemyCat->gainScore(vitals.bodySize, true, true, true, 2);

@@ -1,4 +1,7 @@
 // The fighter's frame step: steering copy, run animation, health, speed, levelling, body size, combo.
+#include <cstddef>
+
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
@@ -16,6 +19,7 @@ namespace game {
 using engine::Vec3;
 
 void Cat::OnUpdate() {
+    FetchTheNextFighter();
     if (vitals.isDead) return;
     const MatchTuning& tuning = Tuning();
     motion.direction = steering.direction;
@@ -33,6 +37,23 @@ void Cat::OnUpdate() {
         isFirstUpdate = false;
     }
     ComboTimerStep();
+}
+
+// With thousands of fighters each one's step starts on lines that are not in the cache: its object's,
+// then the transforms of its object and of its put-away skeleton's parent, one after the other. Each
+// fighter tells the one updated before it where those lie; that one asks for them at the start of its
+// next update, a whole fighter ahead of their use.
+void Cat::FetchTheNextFighter() {
+    if (lastUpdated_ && lastUpdated_ != this) lastUpdated_->ahead_ = {this, &Object(), away_.parent};
+    lastUpdated_ = this;
+    if (ahead_.cat) {
+        const auto* self = reinterpret_cast<const std::byte*>(this);
+        const auto* first = reinterpret_cast<const std::byte*>(&vitals);
+        const auto* end = reinterpret_cast<const std::byte*>(&away_ + 1);
+        engine::PrefetchLines(static_cast<const std::byte*>(ahead_.cat) + (first - self), static_cast<size_t>(end - first));
+    }
+    if (ahead_.object) ahead_.object->PrefetchTransform();
+    if (ahead_.skeletonParent) ahead_.skeletonParent->PrefetchTransform();
 }
 
 void Cat::LevelStepIfProgressed() {

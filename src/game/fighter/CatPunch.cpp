@@ -27,7 +27,7 @@ void Cat::Attack() {
     punch.isAttacking = true;
     punch.canAttack = false;
     punch.isMovingPunch = true;
-    if (skillState.isInvisible && skillState.ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
+    if (skillState.isInvisible && ultimateInvisibleAnim.IsRunning()) StopUltimateInvisible();
     if (punch.handSide == HandSide::RIGHT) {
         if (punch.right.punchScript) punch.right.punchScript->ResetList();
         StartCoroutine(AttackAnim(punch.right.handBone, punch.left.handBone, punch.right.handStartLocalPosition,

@@ -140,7 +140,7 @@ void CatSkills::UltimateBigPunch() {
 void CatSkills::UltimateInvisible() {
     if (!CanFire(SkillType::INVISIBLE)) return;
     Begin(&cat_.skillState.isInvisible);
-    cat_.skillState.ultimateInvisibleAnim = cat_.StartCoroutine(invisible_.UltimateInvisibleAnim());
+    cat_.ultimateInvisibleAnim = cat_.StartCoroutine(invisible_.UltimateInvisibleAnim());
     Fired(SkillType::INVISIBLE);
 }
 

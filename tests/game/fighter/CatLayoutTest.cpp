@@ -3,8 +3,10 @@
 // memory, one line at a time. The punch's flags and the fists' swing animators follow within the next two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game/fighter/FighterFixture.h"
 
@@ -43,6 +45,44 @@ TEST_F(CatLayoutTest, WhatEveryFrameReadsLiesInTheFirstLines) {
             const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(field.at) + field.size - start;
             EXPECT_LE(end, field.lines * kLine) << field.name << (cat.IsPlayer() ? " of the player" : " of a bot");
         }
+    }
+}
+
+// Each fighter's step asks for the lines of the fighter updated after it. Fighters destroyed at any
+// place of the update order (the last updated, the first, one in between, all but one) leave nobody
+// reading through what they told the others (a fault here shows under the address sanitizer), and the
+// others' steps go on: a hurt fighter keeps regenerating every frame.
+TEST_F(CatLayoutTest, FightersKeepTheirStepWhileOthersAnywhereInTheUpdateOrderAreDestroyed) {
+    struct Case {
+        const char* name;
+        std::vector<size_t> gone;  // places in the build order, destroyed between two frames
+    };
+    const Case cases[] = {{"last", {5}}, {"first", {0}}, {"middle", {2}}, {"all but one", {0, 1, 2, 4, 5}}};
+    AddPlayer({-30, 0, 0});  // the camera follows the player, never a bot that goes
+    for (const Case& c : cases) {
+        std::vector<game::Cat*> bots;
+        for (int i = 0; i < 6; ++i) bots.push_back(&AddBot({i * 3.0f, 20, 0}));
+        Step(3);
+        for (game::Cat* bot : bots) bot->vitals.health = bot->vitals.maxHealth / 2;
+        auto destroy = [&](game::Cat* bot) {
+            std::erase(Gm().cats, bot);
+            Scene().Destroy(bot->Object());
+            Scene().FlushDestroyed();  // freed at once, while the others still know where it lay
+        };
+        auto gone = [&](size_t i) { return std::find(c.gone.begin(), c.gone.end(), i) != c.gone.end(); };
+        for (size_t i : c.gone) destroy(bots[i]);
+        for (int frame = 0; frame < 3; ++frame) {
+            std::vector<float> before;
+            for (size_t i = 0; i < bots.size(); ++i) before.push_back(gone(i) ? 0 : bots[i]->vitals.health);
+            Step();
+            for (size_t i = 0; i < bots.size(); ++i) {
+                if (gone(i)) continue;
+                EXPECT_GT(bots[i]->vitals.health, before[i]) << c.name << " bot " << i << " frame " << frame;
+            }
+        }
+        for (size_t i = 0; i < bots.size(); ++i)
+            if (!gone(i)) destroy(bots[i]);
+        Step();
     }
 }
 

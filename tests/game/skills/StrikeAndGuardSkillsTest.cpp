@@ -183,9 +183,9 @@ TEST_F(SkillFixture, TheOlderInvisibilityEndsTheNewerOneWhenItsTimeIsUp) {
     EXPECT_NEAR(cat.skillState.invisibleTimer, Gm().tuning.invisibleAnimTime - 2 - 0.1f, 0.05f);
     Run(0.2f);
     EXPECT_FALSE(cat.skillState.isInvisible);
-    EXPECT_TRUE(cat.skillState.ultimateInvisibleAnim.IsRunning());
+    EXPECT_TRUE(cat.ultimateInvisibleAnim.IsRunning());
     Run(2);
-    EXPECT_FALSE(cat.skillState.ultimateInvisibleAnim.IsRunning());
+    EXPECT_FALSE(cat.ultimateInvisibleAnim.IsRunning());
     EXPECT_FALSE(cat.skillState.isInvisible);
 }
 
