@@ -17,6 +17,9 @@ void Time::BeginFrame(float realSeconds) {
     s_.deltas[size_t(s_.frame % kDeltaHistory)] = s_.delta;
 }
 
-void Time::Reset() { s_ = State{}; }
+void Time::Reset() {
+    s_ = State{};
+    ++epoch_;
+}
 
 }  // namespace engine

@@ -15,6 +15,9 @@ public:
     static float Scale() { return s_.scale; }
     static void SetScale(float scale) { s_.scale = scale < 0 ? 0 : scale; }
     static int64_t Frame() { return s_.frame; }
+    // Frame numbers start again at every Reset (each new scene): a frame number kept for later is
+    // compared together with the epoch it was taken in.
+    static uint64_t Epoch() { return epoch_; }
     // The scaled delta of one of the last kDeltaHistory frames (frame in (Frame() - kDeltaHistory, Frame()]),
     // 0 for any other: a component that skipped frames adds their deltas as the frames would have.
     static constexpr int64_t kDeltaHistory = 256;
@@ -44,6 +47,7 @@ private:
         float deltas[kDeltaHistory] = {};  // by frame modulo the size
     };
     static State s_;
+    static inline uint64_t epoch_ = 0;
 };
 
 }  // namespace engine

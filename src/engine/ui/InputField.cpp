@@ -19,7 +19,9 @@ namespace engine::ui {
 namespace {
 
 InputField* g_focused = nullptr;
+// The frame an edit ended in, and the clock's epoch then (a later scene counts its frames afresh).
 int64_t g_endedFrame = -1;
+uint64_t g_endedEpoch = 0;
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029; }
 
@@ -40,7 +42,9 @@ std::string InputField::Clean(const std::string& text, int limit) {
 
 InputField* InputField::Focused() { return g_focused; }
 
-bool InputField::HasKeyboardThisFrame() { return g_focused || g_endedFrame == Time::Frame(); }
+bool InputField::HasKeyboardThisFrame() {
+    return g_focused || (g_endedFrame == Time::Frame() && g_endedEpoch == Time::Epoch());
+}
 
 void InputField::SetText(std::string text) {
     chars_ = Utf8::Decode(Clean(text, characterLimit));
@@ -64,6 +68,7 @@ void InputField::DeactivateInputField() {
     if (g_focused != this) return;
     g_focused = nullptr;
     g_endedFrame = Time::Frame();
+    g_endedEpoch = Time::Epoch();
     composition_.clear();
     Input::SetTextInputArea(std::nullopt);
     Refresh();

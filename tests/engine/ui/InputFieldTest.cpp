@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/render/Font.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -129,6 +130,18 @@ TEST_F(InputFieldTest, EnterEndsTheEditingAndKeepsTheKeyboardForThatFrame) {
     EXPECT_FALSE(InputField::HasKeyboardThisFrame());
     Type(Kind::Insert, "!");
     EXPECT_EQ(field->GetText(), "Tom");
+}
+
+TEST_F(InputFieldTest, AnEditEndedInAnEarlierSceneKeepsNoKeyOfALaterOneOnTheSameFrameNumber) {
+    Focus();
+    Input::QueueText({Kind::Submit, {}});
+    Frame();
+    const int64_t endedOn = engine::Time::Frame();
+    ASSERT_TRUE(InputField::HasKeyboardThisFrame());
+    engine::Scene later;  // counts its frames from the start again
+    while (engine::Time::Frame() < endedOn) later.Tick(1.0f / 60);
+    ASSERT_EQ(engine::Time::Frame(), endedOn);
+    EXPECT_FALSE(InputField::HasKeyboardThisFrame());
 }
 
 TEST_F(InputFieldTest, APressOutsideOrHidingTheFieldEndsTheEditing) {
