@@ -94,9 +94,9 @@ bool IsHeader(std::string_view line) {
 }
 
 uintptr_t AlignUp(uintptr_t at, size_t step) { return (at + step - 1) / step * step; }
-uintptr_t AlignDown(uintptr_t at, size_t step) { return at / step * step; }
+[[maybe_unused]] uintptr_t AlignDown(uintptr_t at, size_t step) { return at / step * step; }
 
-HugePages::Usage Sum(const std::vector<HugePages::Mapping>& mappings) {
+[[maybe_unused]] HugePages::Usage Sum(const std::vector<HugePages::Mapping>& mappings) {
     HugePages::Usage usage;
     for (const HugePages::Mapping& mapping : mappings) {
         if (!mapping.privateAnonymousWritable) continue;
