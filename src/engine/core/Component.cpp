@@ -7,8 +7,6 @@
 
 namespace engine {
 
-Scene& Component::GetScene() const { return object_->GetScene(); }
-
 void* Component::operator new(std::size_t bytes, Scene& scene) { return scene.componentStore_.Allocate(bytes); }
 void* Component::operator new(std::size_t bytes, std::align_val_t alignment, Scene& scene) {
     return scene.componentStore_.Allocate(bytes, static_cast<size_t>(alignment));

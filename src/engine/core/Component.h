@@ -36,7 +36,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Object() const { return *object_; }
-    Scene& GetScene() const;
+    Scene& GetScene() const { return *scene_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;  // inline, in SceneObject.h
@@ -106,23 +106,30 @@ private:
     static constexpr int kPhaseLists = 2;
     static inline uint16_t nextClassId_ = 1;
     // Packed into 72 bytes (derived classes lay their hot fields out from there); what the frame's walks
-    // read (the vtable, started_) shares the first line.
+    // and the rest/wake calls read (the vtable, the flags, the scene) shares the first line.
+    struct ListState {
+        bool inList : 1 = false;  // has its entry in the phase list
+        bool listed : 1 = false;  // wanted in the phase list (in it or waiting to join)
+        bool queued : 1 = false;  // has entries waiting to join
+    };
     uint16_t classId_ = 0;  // 0: not added through AddComponent
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool destroyed_ = false;
-    bool resting_ = false;
     uint8_t phases_ = kUpdatePhase | kLateUpdatePhase;
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
+    bool destroyed_ : 1 = false;
+    bool resting_ : 1 = false;
+    ListState listState_[kPhaseLists] = {};
+    // The rewrite of each phase list (modulo 256) its place was written in: an older one means the
+    // place is stale and a hole left there is gone.
+    uint8_t listEpoch_[kPhaseLists] = {};
     SceneObject* object_ = nullptr;
     // Place in the scene: registration order, index in its registry and its state in the phase lists.
     uint64_t order_ = 0;
     uint32_t registryIndex_ = 0;
     uint32_t wakePlace_ = 0;                 // its index in the wake wheel's slot while a wake is filed
     uint32_t listPlace_[kPhaseLists] = {};   // where its entry was last put in a phase list (checked on use)
-    bool inList_[kPhaseLists] = {};          // has its entry in the phase list
-    bool listed_[kPhaseLists] = {};          // wanted in the phase list (in it or waiting to join)
-    bool queued_[kPhaseLists] = {};          // has entries waiting to join
+    Scene* scene_ = nullptr;                 // set when it is registered
     ScheduledRoutine* routines_ = nullptr;   // its running timed sequences, in start order
     int64_t wakeFrame_ = 0;                  // the frame whose update wakes it from resting, 0: none
 };

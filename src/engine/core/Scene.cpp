@@ -123,6 +123,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Register(Component* component) {
+    component->scene_ = this;
     component->order_ = nextOrder_++;
     component->registryIndex_ = static_cast<uint32_t>(components_.size());
     components_.push_back(component);
@@ -137,8 +138,8 @@ void Scene::Unregister(Component* component) {
     if (tearingDown_) return;
     for (int list = 0; list < Component::kPhaseLists; ++list) {
         Unlist(*component, list);
-        if (component->queued_[list]) std::erase(lists_[list].added, component);
-        component->queued_[list] = false;
+        if (component->listState_[list].queued) std::erase(lists_[list].added, component);
+        component->listState_[list].queued = false;
     }
 }
 
@@ -153,30 +154,33 @@ void Scene::Relist(Component& c) {
     if (tearingDown_) return;
     for (int list = 0; list < Component::kPhaseLists; ++list) {
         bool want = Wants(c, list);
-        if (want == c.listed_[list]) continue;
+        if (want == c.listState_[list].listed) continue;
         if (!want) {
             Unlist(c, list);
             continue;
         }
-        c.listed_[list] = true;
+        c.listState_[list].listed = true;
         if (Refill(c, list)) continue;
         lists_[list].added.push_back(&c);
-        c.queued_[list] = true;
+        c.listState_[list].queued = true;
     }
 }
 
 // A component that left the list left a hole with its order, kept until the list is rewritten: coming
 // back into it costs no rejoining. The hole is at the component's place (an entry moves only in a
-// rewrite, which drops the holes), in the list being written or ahead: anywhere else it is gone.
+// rewrite, which drops the holes), in the list being written or ahead: anywhere else it is gone. A place
+// written before the last rewrite is not looked at: that hole is gone for sure.
 bool Scene::Refill(Component& c, int list) {
     PhaseList& phase = lists_[list];
     bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
     std::vector<Entry>& entries = passed ? phase.next : phase.items;
     const size_t from = !passed && phase.rewriting ? phase.read : 0;
+    const uint8_t epoch = passed ? uint8_t(phase.epoch + 1) : phase.epoch;
+    if (c.listEpoch_[list] != epoch) return false;  // written before the last rewrite: the hole is gone
     const size_t place = c.listPlace_[list];
     if (place < from || place >= entries.size() || entries[place].order != c.order_ || entries[place].component) return false;
     entries[place].component = &c;
-    c.inList_[list] = true;
+    c.listState_[list].inList = true;
     --(passed ? phase.nextHoles : phase.holes);
     return true;
 }
@@ -222,25 +226,26 @@ void Scene::WakeDue() {
 
 // The component's entry (or the hole it left) among entries[from..]: at the place it was last put, or
 // else found by its order (the list was rewritten since), which becomes its place.
-Scene::Entry* Scene::Locate(std::vector<Entry>& entries, size_t from, Component& c, int list) {
+Scene::Entry* Scene::Locate(std::vector<Entry>& entries, size_t from, Component& c, int list, uint8_t epoch) {
     const size_t place = c.listPlace_[list];
     if (place >= from && place < entries.size() && entries[place].order == c.order_) return &entries[place];
     auto it = std::lower_bound(entries.begin() + static_cast<ptrdiff_t>(from), entries.end(), c.order_,
                                [](const Entry& e, uint64_t o) { return e.order < o; });
     if (it == entries.end() || it->order != c.order_) return nullptr;
-    c.listPlace_[list] = static_cast<uint32_t>(it - entries.begin());
+    Place(c, list, size_t(it - entries.begin()), epoch);
     return &*it;
 }
 
 void Scene::Unlist(Component& c, int list) {
-    c.listed_[list] = false;
-    if (!c.inList_[list]) return;
-    c.inList_[list] = false;
+    c.listState_[list].listed = false;
+    if (!c.listState_[list].inList) return;
+    c.listState_[list].inList = false;
     PhaseList& phase = lists_[list];
     // While the walk rewrites the list, an entry it has passed is in `next`, one ahead in `items` (or
     // still among the joiners, found by its flag alone).
     bool passed = phase.rewriting && !phase.next.empty() && c.order_ <= phase.next.back().order;
-    Entry* e = passed ? Locate(phase.next, 0, c, list) : Locate(phase.items, phase.rewriting ? phase.read : 0, c, list);
+    Entry* e = passed ? Locate(phase.next, 0, c, list, uint8_t(phase.epoch + 1))
+                      : Locate(phase.items, phase.rewriting ? phase.read : 0, c, list, phase.epoch);
     if (!e || e->component != &c) return;
     e->component = nullptr;
     ++(passed ? phase.nextHoles : phase.holes);
@@ -251,11 +256,11 @@ void Scene::TakeJoiners(PhaseList& list, int index) {
     list.joining.clear();
     constexpr size_t kFetchAhead = 8;
     for (size_t k = 0; k < list.added.size(); ++k) {
-        if (k + kFetchAhead < list.added.size()) Prefetch(list.added[k + kFetchAhead]->queued_);
+        if (k + kFetchAhead < list.added.size()) Prefetch(list.added[k + kFetchAhead]->listState_);
         Component* c = list.added[k];
-        c->queued_[index] = false;
-        if (!c->listed_[index] || c->inList_[index]) continue;
-        c->inList_[index] = true;  // taken once, though it may wait more than once
+        c->listState_[index].queued = false;
+        if (!c->listState_[index].listed || c->listState_[index].inList) continue;
+        c->listState_[index].inList = true;  // taken once, though it may wait more than once
         list.joining.push_back({c->order_, c});
     }
     list.added.clear();
@@ -286,7 +291,7 @@ void Scene::VisitList(int index, Visit visit) {
     TakeJoiners(list, index);
     const bool fewHoles = list.holes * 4 <= list.items.size();
     if (fewHoles && !list.joining.empty() && (list.items.empty() || list.joining.front().order > list.items.back().order)) {
-        for (const Entry& e : list.joining) e.component->listPlace_[index] = static_cast<uint32_t>(list.items.size() + (&e - list.joining.data()));
+        for (const Entry& e : list.joining) Place(*e.component, index, list.items.size() + size_t(&e - list.joining.data()), list.epoch);
         list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
         list.joining.clear();
     }
@@ -331,9 +336,9 @@ void Scene::VisitList(int index, Visit visit) {
         if (fromItems == kNone && fromJoining == kNone) break;
         const bool fromList = fromItems < fromJoining;
         const Entry e = fromList ? list.items[i++] : list.joining[j++];
-        if (!fromList && !e.component->inList_[index]) continue;  // a joiner that left again
+        if (!fromList && !e.component->listState_[index].inList) continue;  // a joiner that left again
         if (rewrite) {
-            e.component->listPlace_[index] = static_cast<uint32_t>(list.next.size());
+            Place(*e.component, index, list.next.size(), uint8_t(list.epoch + 1));
             list.next.push_back(e);
         }
         cursor = e.order;
@@ -341,6 +346,7 @@ void Scene::VisitList(int index, Visit visit) {
     }
     if (rewrite) {
         std::swap(list.items, list.next);
+        ++list.epoch;
         list.holes = list.nextHoles;
         list.rewriting = false;
         list.joining.clear();

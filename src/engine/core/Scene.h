@@ -103,6 +103,7 @@ private:
         bool rewriting = false;
         size_t read = 0;
         size_t nextHoles = 0;
+        uint8_t epoch = 0;  // rewrites so far, modulo 256
     };
     enum : int { kUpdateList = 0, kLateUpdateList = 1 };
 
@@ -121,7 +122,11 @@ private:
     }
     bool Wants(const Component& component, int list) const;
     void Unlist(Component& component, int list);
-    static Entry* Locate(std::vector<Entry>& entries, size_t from, Component& c, int list);
+    static Entry* Locate(std::vector<Entry>& entries, size_t from, Component& c, int list, uint8_t epoch);
+    static void Place(Component& c, int list, size_t place, uint8_t epoch) {
+        c.listPlace_[list] = static_cast<uint32_t>(place);
+        c.listEpoch_[list] = epoch;
+    }
     static void DropWake(std::vector<Component*>& slot, size_t i);
     void TakeJoiners(PhaseList& list, int index);
     static inline void FetchAhead(const std::vector<Entry>& entries, size_t at);
