@@ -259,10 +259,12 @@ void PhysicsWorld::Refilter(CircleCollider2D& collider, uint16_t oldCategory) {
     grid_[collider.gridId_].mask = collider.mask_;
 }
 
+// Circles on moving bodies are looked at in every step anyway: only the others are listed.
 void PhysicsWorld::MarkDirty(CircleCollider2D& collider) {
+    using Role = CircleCollider2D::Role;
     if (!collider.registered_) return;
     Classify(collider);
-    if (collider.dirty_) return;
+    if (collider.dirty_ || collider.role_ == Role::MovingTrigger || collider.role_ == Role::MovingSolid) return;
     collider.dirty_ = true;
     collider.dirtyIndex_ = dirty_.size();
     dirty_.push_back(&collider);

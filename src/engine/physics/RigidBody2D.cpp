@@ -102,7 +102,9 @@ void RigidBody2D::SetVelocity(Vec2 velocity) {
 void RigidBody2D::MovePosition(Vec2 position) {
     hasMoveTarget_ = true;
     moveTarget_ = position;
-    // A resting body moves through Box2D like any other, for that step.
+    // A moving body's circles are looked at in every step; a resting body moves through Box2D like any
+    // other, for that step.
+    if (body_ && type_ != Type::Static) return;
     if (PhysicsWorld* world = inWorld_ ? World() : nullptr) {
         EnsureBody(*world, {});
         world->BodyChanged(*this);

@@ -62,8 +62,9 @@ public:
     void ForEachNear(const Cells& cells, Id self, Visit&& visit) const;
 
 private:
-    struct Slot {
-        static constexpr uint32_t kInline = 4;
+    // Half a cache line: a probe reads one line.
+    struct alignas(32) Slot {
+        static constexpr uint32_t kInline = 3;
         uint64_t key = 0;
         uint32_t count = 0;  // 0: the slot is free
         Id ids[kInline] = {};
@@ -72,6 +73,7 @@ private:
         void Push(Id id);
         void Erase(Id id);
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Slot) == 32);
     static constexpr int64_t kMaxCells = 1024;
     static bool Wide(const Cells& c) {
         return (static_cast<int64_t>(c.x1) - c.x0 + 1) * (static_cast<int64_t>(c.y1) - c.y0 + 1) > kMaxCells;
