@@ -174,6 +174,7 @@ void PhysicsWorld::FetchBodyAhead(size_t i, bool moving) const {
     const Body& b = bodies_[i + 2 * kFetchAhead];
     if (!b.rb) return;
     FetchComponent(*b.rb);
+    if (!moving) Prefetch(&b.rb->velocity_);  // handed to the Box2D body before the step
     PrefetchLines(b.body, moving ? 32 : sizeof(b2Body));
     b.object->PrefetchTransform(moving);
 }

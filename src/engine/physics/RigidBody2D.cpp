@@ -43,6 +43,7 @@ b2Body* RigidBody2D::EnsureBody(PhysicsWorld& world, Vec2 velocity) {
     def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world.World().CreateBody(&def);
+    velocityPending_ = false;
     syncedPosition_ = p;
     syncedStamp_ = kNoStamp;
     bodyPosition_ = p.xy();
@@ -58,6 +59,7 @@ void RigidBody2D::DropBody(PhysicsWorld& world) {
     world.RemoveBody(*this);
     world.World().DestroyBody(body_);
     body_ = nullptr;
+    velocityPending_ = false;
     world.BodyChanged(*this);
 }
 
@@ -90,13 +92,22 @@ void RigidBody2D::OnDestroy() {
 
 Vec2 RigidBody2D::Velocity() const {
     if (!body_) return inWorld_ && type_ == Type::Static ? Vec2{} : velocity_;
+    if (velocityPending_) return velocity_;
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
 }
 
+// Game code sets velocities every frame: the Box2D body gets it just before the next step (nothing
+// reads it there before), or before its type changes. Box2D keeps no velocity for a static body.
 void RigidBody2D::SetVelocity(Vec2 velocity) {
     velocity_ = velocity;
-    if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    if (body_ && type_ != Type::Static) velocityPending_ = true;
+}
+
+void RigidBody2D::ApplyVelocity() {
+    if (!velocityPending_) return;
+    body_->SetLinearVelocity(b2Vec2(velocity_.x, velocity_.y));
+    velocityPending_ = false;
 }
 
 void RigidBody2D::MovePosition(Vec2 position) {
@@ -140,6 +151,7 @@ void RigidBody2D::SetBodyType(Type type) {
     bool changed = type_ != type;
     type_ = type;
     if (body_) {
+        ApplyVelocity();
         body_->SetType(ToBox2D(type));
         massKept_ = false;
     }
@@ -156,6 +168,7 @@ void RigidBody2D::SetLinearDrag(float drag) {
 void RigidBody2D::SyncFromObject(const SceneObject& object, uint64_t stamp) {
     if (!body_) return;
     ApplyMass();
+    ApplyVelocity();
     // An unchanged stamp means an unchanged world transform: the position is the one kept.
     Vec3 p = stamp == syncedStamp_ ? syncedPosition_ : object.Position();
     if (hasMoveTarget_) {

@@ -61,6 +61,7 @@ private:
     // Before a step; `stamp` is the object's transform stamp.
     void SyncFromObject(const SceneObject& object, uint64_t stamp);
     void ApplyMass();
+    void ApplyVelocity();
     void SyncToObject(SceneObject& object);          // after a step
     void Changed();          // tells the world to look at its circles again
 
@@ -82,6 +83,7 @@ private:
     bool hasPendingForce_ : 1 = false;
     bool massKept_ : 1 = false;  // the Box2D body's mass is known to be mass_
     bool topFinite_ : 1 = false;
+    bool velocityPending_ : 1 = false;  // velocity_ is the Box2D body's, to be handed to it before the next step
     bool topRead_ = false;  // read by the step since its Box2D body was made
     bool unitAbove_ = false;
     float mass_ = 1;

@@ -154,3 +154,55 @@ TEST(PhysicsSolid, APushMovesABodyByItsOwnMassWhateverChangedItsFixturesOrType) 
         EXPECT_FLOAT_EQ(body.Body()->GetMass(), k.mass);
     }
 }
+
+// A velocity set by code reaches the body at the next step as if handed to Box2D at once: whatever
+// happens to the body in between, it moves (or rests) as it would have.
+TEST(PhysicsSolid, AVelocitySetByCodeActsAsIfHandedOverAtOnce) {
+    using Type = RigidBody2D::Type;
+    struct Case {
+        const char* what;
+        Type type;  // before the velocity is set
+        std::function<void(RigidBody2D&)> then;
+        Vec2 velocity;  // after the step
+    };
+    const std::vector<Case> cases = {
+        {"set and left", Type::Dynamic, [](RigidBody2D&) {}, {3, 0}},
+        {"set twice", Type::Dynamic, [](RigidBody2D& b) { b.SetVelocity({0, 2}); }, {0, 2}},
+        {"then made static", Type::Dynamic, [](RigidBody2D& b) { b.SetBodyType(Type::Static); }, {0, 0}},
+        {"then made static and dynamic again", Type::Dynamic, [](RigidBody2D& b) {
+             b.SetBodyType(Type::Static);
+             b.SetBodyType(Type::Dynamic);
+         }, {0, 0}},
+        {"then made kinematic", Type::Dynamic, [](RigidBody2D& b) { b.SetKinematic(true); }, {3, 0}},
+        {"set while static, then made dynamic", Type::Static, [](RigidBody2D& b) { b.SetBodyType(Type::Dynamic); },
+         {0, 0}},
+        {"then taken out of the world and back", Type::Dynamic, [](RigidBody2D& b) {
+             b.Object().SetActive(false);
+             b.Object().SetActive(true);
+         }, {3, 0}},
+        {"then pushed", Type::Dynamic, [](RigidBody2D& b) { b.AddForce({60, 0}); }, {3 + 60 * kDt, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Scene scene;
+        Time::SetFixedStep(kDt);
+        scene.AddSystem<PhysicsWorld>();
+        SceneObject& o = scene.CreateObject("mover", nullptr, false);
+        auto& body = o.AddComponent<RigidBody2D>();
+        body.SetBodyType(k.type);
+        o.AddComponent<CircleCollider2D>().SetRadius(0.5f);  // a solid keeps even a static body in Box2D
+        o.SetActive(true);
+        scene.Tick(kDt);
+        ASSERT_NE(body.Body(), nullptr);
+        body.SetVelocity({3, 0});
+        if (k.type != Type::Static) {
+            EXPECT_EQ(body.Velocity(), (Vec2{3, 0}));
+        }
+        k.then(body);
+        scene.Tick(kDt);
+        EXPECT_NEAR(body.Velocity().x, k.velocity.x, 1e-5f);
+        EXPECT_NEAR(body.Velocity().y, k.velocity.y, 1e-5f);
+        EXPECT_NEAR(o.Position().x, k.velocity.x * kDt, 1e-6f);
+        EXPECT_NEAR(o.Position().y, k.velocity.y * kDt, 1e-6f);
+    }
+}
