@@ -24,7 +24,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (object_) GetScene().Relist(*this);
-    if (!created_ || destroyed_ || !object_->ActiveInHierarchy()) return;
+    if (!created_ || destroyed_ || !objectActive_) return;
     if (enabled)
         OnEnable();
     else
@@ -47,7 +47,7 @@ void Component::RestUntilFrame(int64_t frame) {
 }
 
 Coroutine Component::StartCoroutine(Task task) {
-    if (destroyed_ || !object_->ActiveInHierarchy()) return {};  // inactive objects run no sequences
+    if (destroyed_ || !objectActive_) return {};  // inactive objects run no sequences
     return GetScene().Coroutines().Start(this, std::move(task));
 }
 

@@ -39,7 +39,7 @@ public:
     Scene& GetScene() const { return *scene_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;  // inline, in SceneObject.h
+    bool IsActiveAndEnabled() const { return enabled_ && !destroyed_ && objectActive_; }
     bool IsDestroyed() const { return destroyed_; }
     static constexpr int64_t kMaxRestFrames = 255;  // how far ahead RestUntilFrame may wake
 
@@ -119,6 +119,7 @@ private:
     bool started_ : 1 = false;
     bool destroyed_ : 1 = false;
     bool resting_ : 1 = false;
+    bool objectActive_ : 1 = false;  // its object's ActiveInHierarchy(), kept by the object
     ListState listState_[kPhaseLists] = {};
     // The rewrite of each phase list (modulo 256) its place was written in: an older one means the
     // place is stale and a hole left there is gone.

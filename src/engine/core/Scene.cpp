@@ -73,7 +73,7 @@ void Scene::Destroy(SceneObject& object) {
 void Scene::Destroy(Component& component) {
     if (component.destroyed_) return;
     if (component.wakeFrame_ != 0) CancelWake(component);
-    if (component.created_ && component.enabled_ && component.object_->ActiveInHierarchy()) component.OnDisable();
+    if (component.created_ && component.enabled_ && component.objectActive_) component.OnDisable();
     coroutines_.StopAll(&component);
     component.destroyed_ = true;
     Relist(component);
@@ -124,6 +124,7 @@ void Scene::FlushDestroyed() {
 
 void Scene::Register(Component* component) {
     component->scene_ = this;
+    component->objectActive_ = component->object_ && component->object_->activeInHierarchy_;
     component->order_ = nextOrder_++;
     component->registryIndex_ = static_cast<uint32_t>(components_.size());
     components_.push_back(component);
@@ -208,20 +209,29 @@ void Scene::CancelWake(Component& c) {
     if (i < slot.size()) DropWake(slot, i);
 }
 
+// Waking files nothing into this slot (rests end within one turn of the wheel), so the slot is read in
+// order, each component's two lines (its wake frame, its flags) fetched a few wakes ahead.
 void Scene::WakeDue() {
     const int64_t now = Time::Frame();
     std::vector<Component*>& slot = wakes_[size_t(now) % kWakeWheel];
-    for (size_t i = 0; i < slot.size();) {
+    constexpr size_t kAhead = 4;
+    size_t kept = 0;
+    for (size_t i = 0; i < slot.size(); ++i) {
+        if (i + kAhead < slot.size()) {
+            Prefetch(slot[i + kAhead]);
+            Prefetch(reinterpret_cast<const char*>(slot[i + kAhead]) + 64);
+        }
         Component& c = *slot[i];
         // Due, or filed under clocks that were set back (a new scene restarts the frame count).
         if (c.wakeFrame_ > now && c.wakeFrame_ <= now + Component::kMaxRestFrames) {
-            ++i;
+            c.wakePlace_ = static_cast<uint32_t>(kept);
+            slot[kept++] = &c;
             continue;
         }
-        DropWake(slot, i);
         c.wakeFrame_ = 0;
         c.SetResting(false);
     }
+    slot.resize(kept);
 }
 
 // The component's entry (or the hole it left) among entries[from..]: at the place it was last put, or
@@ -313,6 +323,7 @@ void Scene::VisitList(int index, Visit visit) {
     joined.clear();
     auto later = [](Component* a, Component* b) { return a->order_ > b->order_; };
     const size_t count = list.items.size();
+    for (size_t k = 0; k < 2 && k < list.joining.size(); ++k) Prefetch(list.joining[k].component);
     while (true) {
         for (; seen < list.added.size(); ++seen)
             if (Component* c = list.added[seen]; c->order_ > cursor && c->order_ < limit) {
@@ -336,6 +347,9 @@ void Scene::VisitList(int index, Visit visit) {
         if (fromItems == kNone && fromJoining == kNone) break;
         const bool fromList = fromItems < fromJoining;
         const Entry e = fromList ? list.items[i++] : list.joining[j++];
+        // The joiners' lines were read when the walk began, long before their turn: each is fetched
+        // two joiners ahead, as the list's entries are.
+        if (!fromList && j + 1 < list.joining.size()) Prefetch(list.joining[j + 1].component);
         if (!fromList && !e.component->listState_[index].inList) continue;  // a joiner that left again
         if (rewrite) {
             Place(*e.component, index, list.next.size(), uint8_t(list.epoch + 1));

@@ -81,8 +81,13 @@ void SceneObject::PropagateDeactivate() {
     }
 }
 
+// Each component keeps a copy of the object's active state, so the frame's lists and a component's
+// own checks read no object line.
 void SceneObject::RelistComponents() {
-    for (const auto& c : components_) scene_->Relist(*c);
+    for (const auto& c : components_) {
+        c->objectActive_ = activeInHierarchy_;
+        scene_->Relist(*c);
+    }
 }
 
 void SceneObject::RefreshHierarchyState() {

@@ -225,7 +225,6 @@ T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
-inline bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -292,4 +293,71 @@ TEST(SceneSystems, ASystemAddedDuringAPhaseIsSafeAndRunsFromThen) {
     int before = calls;
     scene.Tick(0.016f);
     EXPECT_EQ(calls - before, 64 * 4);  // every added system in each of the four phases
+}
+
+namespace {
+// Checks, whenever it is called and whenever asked, that its own answer to "active and enabled" is the one
+// its object's state gives.
+class ActiveProbe : public Component {
+public:
+    std::vector<std::string>* faults = nullptr;
+    std::function<void()> onEnable;
+    void Check(const char* when) {
+        const bool expected = Enabled() && !IsDestroyed() && Object().ActiveInHierarchy();
+        if (IsActiveAndEnabled() == expected) return;
+        std::string fault = Object().Name();
+        fault.append(" at ").append(when);
+        faults->push_back(fault);
+    }
+    void OnEnable() override {
+        Check("enable");
+        if (onEnable) onEnable();
+    }
+    void OnDisable() override { Check("disable"); }
+    void OnUpdate() override { Check("update"); }
+};
+}  // namespace
+
+TEST(SceneActivity, AComponentsActiveAnswerFollowsItsObjectThroughEveryChangeOfTheTree) {
+    Scene scene;
+    std::vector<std::string> faults;
+    std::vector<SceneObject*> objects;
+    std::vector<ActiveProbe*> probes;
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* parent = i < 3 ? nullptr : objects[pick(objects.size())];
+        SceneObject& o = scene.CreateObject(std::to_string(i), parent, pick(4) != 0);
+        objects.push_back(&o);
+        for (int k = 0; k < 2; ++k) {
+            ActiveProbe& p = o.AddComponent<ActiveProbe>();
+            p.faults = &faults;
+            probes.push_back(&p);
+        }
+    }
+    // A callback that switches another object while the first one is still being switched on.
+    probes[5]->onEnable = [&] { objects[pick(objects.size())]->SetActive(pick(2) == 0); };
+    // One that switches its own object off as it is switched on: the object's later components are not.
+    probes[12]->onEnable = [&] {
+        if (pick(3) == 0) probes[12]->Object().SetActive(false);
+    };
+    for (int step = 0; step < 600; ++step) {
+        SceneObject& o = *objects[pick(objects.size())];
+        switch (pick(4)) {
+            case 0: o.SetActive(!o.ActiveSelf()); break;
+            case 1: {
+                SceneObject* to = objects[pick(objects.size())];
+                if (to != &o && !to->IsDescendantOf(o)) o.SetParent(pick(5) == 0 ? nullptr : to);
+                break;
+            }
+            case 2: {
+                ActiveProbe& p = *probes[pick(probes.size())];
+                p.SetEnabled(!p.Enabled());
+                break;
+            }
+            default: scene.Tick(1.0f / 60); break;
+        }
+        for (ActiveProbe* p : probes) p->Check("a step");
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " wrong answers, first: " << faults.front();
 }
