@@ -246,18 +246,21 @@ void ParticleSystem::KeepChain() const {
 }
 
 // Frames alike (the usual case: a fixed frame time and steady forces) extend the last run.
-void ParticleSystem::LogStep(float dt) {
+inline void ParticleSystem::LogStep(float dt) {
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     if (!stepOpen_ || !SameBits(lastDt_, dt) || !SameBits(lastKeep_, keep) ||
-        !SameBits(lastAcceleration_.x, acceleration.x) || !SameBits(lastAcceleration_.y, acceleration.y)) {
-        steps_.push_back({StepCount(), dt, keep, acceleration});
-        stepOpen_ = true;
-        lastDt_ = dt;
-        lastKeep_ = keep;
-        lastAcceleration_ = acceleration;
-    }
+        !SameBits(lastAcceleration_.x, acceleration.x) || !SameBits(lastAcceleration_.y, acceleration.y))
+        StartRun(dt, keep);
     ++unplanned_;
     allDeadIn_ -= dt;
+}
+
+void ParticleSystem::StartRun(float dt, float keep) {
+    steps_.push_back({StepCount(), dt, keep, acceleration});
+    stepOpen_ = true;
+    lastDt_ = dt;
+    lastKeep_ = keep;
+    lastAcceleration_ = acceleration;
 }
 
 // While it emits, nothing in the frame depends on deaths; after that, the frame the last particle dies

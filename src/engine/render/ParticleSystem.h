@@ -170,6 +170,7 @@ private:
     Particle At(size_t i) const;
     void DrawParticle(Canvas2D& canvas, const Particle& p, float scale) const;
     void LogStep(float dt);
+    void StartRun(float dt, float keep);  // a step unlike the last run's begins a new run
     bool LastDeathMayBeDue(float dt) const;
     // Replays the ages and marks the particles that have reached their lifetime.
     void FindDeaths() const;
