@@ -365,8 +365,10 @@ void PhysicsWorld::DestroyFixture(CircleCollider2D& collider) {
     b2Fixture* fixture = collider.fixture_;
     collider.fixture_ = nullptr;
     collider.fixtureBody_ = nullptr;
-    body->DestroyFixture(fixture);
-    if (auto* rb = reinterpret_cast<RigidBody2D*>(body->GetUserData().pointer)) rb->massKept_ = false;
+    auto* rb = reinterpret_cast<RigidBody2D*>(body->GetUserData().pointer);
+    if (rb) rb->ApplyVelocity();
+    body->DestroyFixture(fixture);  // works the body's mass out again
+    if (rb) rb->massKept_ = false;
 }
 
 // Circles without a rigid body share one static body at the origin: each is a fixture placed where the
@@ -473,6 +475,7 @@ void PhysicsWorld::SyncFixture(CircleCollider2D& collider, const SceneObject& ob
         def.filter.categoryBits = collider.category_;
         def.filter.maskBits = collider.mask_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+        if (rb) rb->ApplyVelocity();
         collider.fixture_ = body->CreateFixture(&def);
         collider.fixtureBody_ = body;
         if (rb) rb->massKept_ = false;

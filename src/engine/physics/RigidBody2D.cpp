@@ -193,6 +193,7 @@ void RigidBody2D::ApplyMass() {
     // our colliders carry no density, so the body's own mass is put back before the next step.
     if (type_ != Type::Dynamic || massKept_) return;
     if (body_->GetMass() != mass_) {
+        ApplyVelocity();
         b2MassData mass{mass_, b2Vec2(0, 0), 0};
         body_->SetMassData(&mass);
     }

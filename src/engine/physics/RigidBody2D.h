@@ -61,6 +61,8 @@ private:
     // Before a step; `stamp` is the object's transform stamp.
     void SyncFromObject(const SceneObject& object, uint64_t stamp);
     void ApplyMass();
+    // Box2D nudges a body's velocity when it works its mass out again (by a zero, which can turn a -0
+    // into a 0): a velocity set by code is handed over before that, as it would have been at once.
     void ApplyVelocity();
     void SyncToObject(SceneObject& object);          // after a step
     void Changed();          // tells the world to look at its circles again

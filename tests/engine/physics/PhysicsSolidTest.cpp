@@ -181,6 +181,11 @@ TEST(PhysicsSolid, AVelocitySetByCodeActsAsIfHandedOverAtOnce) {
              b.Object().SetActive(true);
          }, {3, 0}},
         {"then pushed", Type::Dynamic, [](RigidBody2D& b) { b.AddForce({60, 0}); }, {3 + 60 * kDt, 0}},
+        {"then its solid circle taken away and put back", Type::Dynamic, [](RigidBody2D& b) {
+             b.GetComponent<CircleCollider2D>()->SetEnabled(false);
+             b.GetComponent<CircleCollider2D>()->SetEnabled(true);
+         }, {3, 0}},
+        {"then its mass changed", Type::Dynamic, [](RigidBody2D& b) { b.SetMass(2); }, {3, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
