@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -39,14 +40,17 @@ void AIManager::RefreshFighters() {
         fighters_.size() == list.size())
         return;
     fighters_.resize(list.size());
+    objects_.resize(list.size());
     fighterGrid_.Clear();
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         // Each fighter and its object lie apart in memory: both are fetched a few fighters ahead.
         if (i + 2 * kFetchAhead < count) __builtin_prefetch(list[i + 2 * kFetchAhead]);
         if (i + kFetchAhead < count) __builtin_prefetch(&list[i + kFetchAhead]->Object());
+        const engine::SceneObject& object = list[i]->Object();
+        objects_[i] = &object;
         fighters_[i] = list[i]->Position();
-        if (i > 0 && list[i]->Object().ActiveInHierarchy()) fighterGrid_.Add(fighters_[i], static_cast<uint32_t>(i));
+        if (i > 0 && object.ActiveInHierarchy()) fighterGrid_.Add(fighters_[i], static_cast<uint32_t>(i));
     }
     fightersOf_ = cats;
     fightersFrame_ = engine::Time::Frame();
@@ -108,7 +112,10 @@ uint32_t AIManager::NearestRival(Vec3 myPosition, float bound, const std::string
         const uint32_t i = fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
             // The asker's own name lies inside the asker: known to match without reading it.
             if (&list[k]->catName == &myName) return false;
-            return std::find(rejected_.begin(), rejected_.end(), k) == rejected_.end();
+            if (std::find(rejected_.begin(), rejected_.end(), k) != rejected_.end()) return false;
+            // The best so far: its lines are asked for while the search goes on.
+            FetchCandidate(k);
+            return true;
         });
         if (i == kNoFighter || IsRival(*list[i], myName)) return i;
         rejected_.push_back(i);
@@ -116,6 +123,15 @@ uint32_t AIManager::NearestRival(Vec3 myPosition, float bound, const std::string
     return fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
         return &list[k]->catName != &myName && IsRival(*list[k], myName);
     });
+}
+
+// The winner's check reads its flags and name; the scan's listener then reads its object.
+void AIManager::FetchCandidate(uint32_t k) const {
+    const Cat* fighter = (*cats)[k];
+    engine::Prefetch(&fighter->skillState.isInvisible);
+    engine::Prefetch(&fighter->catName);
+    engine::Prefetch(fighter);
+    engine::Prefetch(objects_[k]);
 }
 
 bool AIManager::IsRival(const Cat& fighter, const std::string& myName) {

@@ -54,12 +54,15 @@ private:
     void RefreshPieces();
     uint32_t NearestRival(engine::Vec3 myPosition, float bound, const std::string& myName);
     static bool IsRival(const Cat& fighter, const std::string& myName);
+    // Asks for the lines the winner's check and the scan's listener read of fighter k.
+    void FetchCandidate(uint32_t k) const;
     // Winners checked one by one before a search filters every fighter on its way.
     static constexpr size_t kWinnerChecks = 3;
 
     // Fighters' positions of the frame; the grid holds the active ones but the first (the first answer
     // before the search).
     std::vector<engine::Vec3> fighters_;
+    std::vector<const engine::SceneObject*> objects_;  // their objects then: only fetched, never read through
     TargetGrid<engine::Vec3> fighterGrid_;
     std::vector<uint32_t> rejected_;  // the present query's winners found hidden or carrying the asker's name
     PieceIndex pieces_;

@@ -1,11 +1,12 @@
 #include "game/ai/Brain.h"
 
 #include <cmath>
+#include <vector>
 
-#include "engine/core/Prefetch.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody2D.h"
 #include "game/fighter/Cat.h"
 #include "game/fighter/FighterMath.h"
 #include "game/fighter/FighterMovement.h"
@@ -68,6 +69,11 @@ void Brain::RivalScanned(bool playerInSight) {
     }
 }
 
+void Brain::NoteScanReads(NextScan& note) const {
+    note.Add(&ownerCat_);
+    note.Add(&state);
+}
+
 void Brain::PieceScanned() {
     if (!ownerCat_ || difficulty == AIDifficulty::Hunter) return;
     const Vec2 toPiece = ownerCat_->pieceDirectionOnFloor;
@@ -79,42 +85,71 @@ void Brain::PieceScanned() {
 
 bool Brain::IsPunching() const { return ownerCat_ && ownerCat_->punch.isAttacking; }
 
-Brain::~Brain() {
-    if (lastUpdated_ == this) lastUpdated_ = nullptr;
-}
+Brain::~Brain() = default;
 
 void Brain::OnUpdate() {
     if (!ownerCat_) return;
-    TellTheBrainBefore();
-    FetchAhead();
-    if (ownerCat_->vitals.isDead) return;
-    if (!isOnEdge && !isRotating) DecisionTick();
-    checkBoundries();
-    Steer();
-    ApplyVelocity();
-    UpdateFistSwing();
+    const size_t place = TakeUpdatePlace();
+    if (!ownerCat_->vitals.isDead) {
+        if (!isOnEdge && !isRotating) DecisionTick();
+        checkBoundries();
+        Steer();
+        ApplyVelocity();
+        UpdateFistSwing();
+    }
+    NoteUpdateReads(place);
 }
 
-// The brains, their fighters' flags and their fists' animators lie apart in memory, and the update
-// needs them at once. Each brain tells the one updated before it where it will read; that one asks for
-// those lines at the start of its next update, so they arrive while the fighter in between is updated.
-void Brain::TellTheBrainBefore() {
-    if (lastUpdated_ && lastUpdated_ != this)
-        lastUpdated_->ahead_ = {&ownerCat_, ownerCat_->punch.left.handAnimator, ownerCat_};
-    lastUpdated_ = this;
+namespace {
+// The notes of the brains' updates of a frame, by their place in the update order.
+using UpdateNote = LineNote<12>;
+// With fewer brains than this the frame's data stays in the caches and the notes would only cost.
+constexpr size_t kNotedFrom = 256;
+constexpr size_t kNoPlace = SIZE_MAX;
+struct UpdateOrder {
+    std::vector<UpdateNote> notes;
+    int64_t frame = -1;
+    size_t place = 0;
+    bool noting = false;  // last frame had kNotedFrom brain updates or more
+};
+thread_local UpdateOrder updateOrder;
+}  // namespace
+
+// The brains, their fighters and bodies and their fists' animators lie apart in memory, and the update
+// needs them at once. The brains keep their order from frame to frame: each notes the lines it read at
+// its place in the order, and the brain at the place before asks for them at the start of its next
+// update, so they arrive while the fighter in between is updated.
+size_t Brain::TakeUpdatePlace() {
+    UpdateOrder& order = updateOrder;
+    if (order.frame != Time::Frame()) {
+        order.frame = Time::Frame();
+        order.noting = order.place >= kNotedFrom;
+        order.place = 0;
+    }
+    const size_t place = order.place++;
+    if (!order.noting) return kNoPlace;
+    if (place + 1 < order.notes.size()) order.notes[place + 1].Fetch();
+    if (place >= order.notes.size()) order.notes.resize(place + 1);
+    return place;
 }
 
-void Brain::FetchAhead() const {
-    if (ahead_.brain) engine::Prefetch(ahead_.brain);
-    if (ahead_.leftHand) {
-        // The animator's enabled flag lies within its first 32 bytes, on either of two lines.
-        engine::Prefetch(ahead_.leftHand);
-        engine::Prefetch(static_cast<const char*>(ahead_.leftHand) + 32);
-    }
-    if (const Cat* next = ahead_.cat) {
-        engine::Prefetch(&next->skillState);
-        engine::Prefetch(&next->punch.isAttacking);
-    }
+void Brain::NoteUpdateReads(size_t place) const {
+    if (place == kNoPlace || place >= updateOrder.notes.size()) return;
+    UpdateNote& note = updateOrder.notes[place];
+    const Cat& cat = *ownerCat_;
+    note.Clear();
+    note.Add(&ownerCat_);
+    note.Add(&sharpTurn_);
+    // The fighter's skill flags and punch flags with the fists (its step fetches its own first lines and
+    // its object for the next fighter), and its turned body.
+    note.Add(&cat.skillState);
+    note.Add(&cat.punch.left.handAnimator);
+    if (cat.body) note.Add(cat.body);
+    // A component's enabled flag lies within its first 16 bytes.
+    if (const LoopAnimator* left = cat.punch.left.handAnimator) note.AddRange(left, 16);
+    // The velocity goes to the body's own fields, right after the component's.
+    if (const engine::RigidBody2D* body = cat.steering.appliedTo)
+        note.AddRange(reinterpret_cast<const char*>(body) + sizeof(engine::Component), 64);
 }
 
 void Brain::DecisionTick() {

@@ -17,13 +17,6 @@ class Cat;
 // What the frame's update reads and writes every frame sits first, right after the component's own fields.
 class Brain : public engine::Component, public TargetScanListener {
     Cat* ownerCat_ = nullptr;
-    // Where the brain the frame's update visited next, last frame, reads in its update: fetched at the
-    // start of this one, a fighter ahead of its use. Only a hint where to fetch, never read through.
-    struct Ahead {
-        const void* brain = nullptr;
-        const void* leftHand = nullptr;
-        const Cat* cat = nullptr;
-    } ahead_;
     float stateTimer_ = 0;
 
 public:
@@ -50,6 +43,11 @@ public:
     AIState state = AIState::Idle;
     float movementDecisionTimer = 0;
 
+private:
+    NextScan nextScan_;
+
+public:
+
     ~Brain() override;
     void OnCreate() override;
     void OnEnable() override;
@@ -60,6 +58,8 @@ public:
     void RivalScanned(bool playerInSight) override;
     // A piece close by turns a bot that is no hunter towards it.
     void PieceScanned() override;
+    NextScan* NextScanNote() override { return &nextScan_; }
+    void NoteScanReads(NextScan& note) const override;
 
     void MovementAI();
     void getNewPosition(bool turnBack);
@@ -76,10 +76,10 @@ public:
     float StateTimer() const { return stateTimer_; }
 
 private:
-    void TellTheBrainBefore();
-    void FetchAhead() const;
-    // The brain whose update ran last on this thread.
-    static inline thread_local Brain* lastUpdated_ = nullptr;
+    // The update's place in the frame's order of brain updates; the lines it read are noted there for
+    // the brain updated before it.
+    static size_t TakeUpdatePlace();
+    void NoteUpdateReads(size_t place) const;
     void DecisionTick();
     void Steer();
     bool IsSharpTurn();

@@ -362,6 +362,8 @@ public:
     // One scan of each kind (the scan sequences run these at their intervals).
     void ScanNearestRival();
     void ScanNearestPiece();
+    // Tells the bot scanned before this one where this scan reads, and fetches what the next one reads.
+    void ChainRivalScan();
 
     bool IsPlayer() const { return pController != nullptr; }
     // The fighter whose object name is the stored player name (the player's fighter in a match).

@@ -13,6 +13,8 @@ namespace {
 constexpr float kRivalScanPeriod = 0.1f;
 constexpr float kPieceScanPeriod = 1.25f;
 constexpr float kPlayerSightRange = 10;
+// With fewer fighters the scans find their lines in the caches and the notes would only cost.
+constexpr size_t kChainedFrom = 256;
 }  // namespace
 
 engine::Task Cat::courutineStarter(float time) {
@@ -23,9 +25,7 @@ engine::Task Cat::courutineStarter(float time) {
 }
 
 void Cat::ScanNearestRival() {
-    // The name and the listener are read at the end of the scan; asked for now, they arrive meanwhile.
-    __builtin_prefetch(&catName);
-    if (scanListener) __builtin_prefetch(scanListener);
+    ChainRivalScan();
     AIManager* ai = AIManager::Instance;
     if (IsPlayer()) {
         if (ai) nearestCat = ai->requestClosestCat(Position(), catName, true);
@@ -41,6 +41,31 @@ void Cat::ScanNearestRival() {
     }
     nearestCat = ai ? ai->requestClosestCat(Position(), catName, true) : nullptr;
     if (scanListener) scanListener->RivalScanned(false);
+}
+
+// The bots' rival scans run in the same order round after round, one scan apart, and each finds its
+// fighter, object, name and brain cold. Each tells the bot scanned before it where it reads; that bot's
+// next scan asks for those lines at its start, so they arrive while it runs.
+void Cat::ChainRivalScan() {
+    TargetScanListener* own = scanListener;
+    const AIManager* ai = AIManager::Instance;
+    if (!own || !ai || ai->cats->size() < kChainedFrom) return;
+    TargetScanListener*& last = TargetScanListener::lastScanned;
+    if (last && last != own) {
+        if (TargetScanListener::NextScan* note = last->NextScanNote()) {
+            note->Clear();
+            note->Add(this);
+            note->Add(&context_);
+            note->Add(&pController);
+            note->Add(&scanListener);
+            note->Add(&catName);
+            if (catName.capacity() > 15) note->Add(catName.data());  // a long name lies on the heap
+            note->Add(&Object());
+            own->NoteScanReads(*note);
+        }
+    }
+    last = own;
+    if (const TargetScanListener::NextScan* next = own->NextScanNote()) next->Fetch();
 }
 
 void Cat::ScanNearestPiece() {

@@ -173,3 +173,55 @@ TEST_F(BrainTest, BotsKeepUpdatingWhileBrainsAnywhereInTheUpdateOrderAreDestroye
     Step();
     EXPECT_NE(late.brain->direction, (Vec2{}));
 }
+
+// In a big crowd each brain and each rival scan fetches ahead what the next one in the order read the
+// time before. Those notes are only fetched, never read: a crowd plays exactly the same whatever an
+// earlier crowd left noted (a scene since freed), with bots leaving and joining anywhere in the order.
+TEST_F(BrainTest, ACrowdPlaysTheSameWhateverWasNotedBeforeItAndWithBotsLeavingAnywhere) {
+    struct Seen {
+        std::vector<Vec3> positions;
+        std::vector<Vec2> directions;
+        std::vector<int> rivalPlaces;  // the nearest rival's place in the fighter list, -1 for none
+    };
+    auto play = [&]() {
+        AddPlayer({-45, -45, 0});
+        std::vector<Cat*> bots;
+        constexpr int kBots = 300;  // enough brains for the update order to be noted
+        for (int i = 0; i < kBots; ++i) bots.push_back(&AddBot({-40.0f + (i % 20) * 4.0f, -40.0f + (i / 20) * 5.5f, 0}));
+        StepSeconds(2.2f);  // every bot's scans have started
+        // The first, the last, one in the middle and a run of twenty leave between two frames, as the
+        // pools put fighters away.
+        std::vector<size_t> gone = {0, kBots - 1, kBots / 2};
+        for (size_t i = 100; i < 120; ++i) gone.push_back(i);
+        for (size_t i : gone) bots[i]->Object().SetActive(false);
+        Step(12);
+        for (int i = 0; i < 5; ++i) AddBot({-42.0f + i * 7, 44, 0});
+        Step(12);
+        Seen seen;
+        const std::vector<Cat*>& list = Gm().cats;
+        for (const Cat* cat : list) {
+            if (!cat->Object().ActiveInHierarchy()) continue;
+            seen.positions.push_back(cat->Position());
+            seen.directions.push_back(cat->brain ? cat->brain->direction : Vec2{});
+            const auto at = std::find(list.begin(), list.end(), cat->nearestCat);
+            seen.rivalPlaces.push_back(at == list.end() ? -1 : static_cast<int>(at - list.begin()));
+        }
+        return seen;
+    };
+    const Seen first = play();
+    TearDown();
+    SetUp();  // a new scene; the notes of the first crowd now point into freed memory
+    const Seen second = play();
+    ASSERT_EQ(first.positions.size(), second.positions.size());
+    int moving = 0, targeting = 0;
+    for (size_t i = 0; i < first.positions.size(); ++i) {
+        EXPECT_EQ(first.positions[i], second.positions[i]) << "fighter " << i;
+        EXPECT_EQ(first.directions[i], second.directions[i]) << "fighter " << i;
+        EXPECT_EQ(first.rivalPlaces[i], second.rivalPlaces[i]) << "fighter " << i;
+        moving += second.directions[i] != Vec2{};
+        targeting += second.rivalPlaces[i] >= 0;
+    }
+    // The crowd is alive: the bots steer and their scans found rivals.
+    EXPECT_GT(moving, 250);
+    EXPECT_GT(targeting, 250);
+}
