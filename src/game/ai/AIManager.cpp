@@ -42,6 +42,7 @@ void AIManager::RefreshFighters() {
     fighters_.resize(list.size());
     objects_.resize(list.size());
     fighterGrid_.Clear();
+    listed_.clear();
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         // Each fighter and its object lie apart in memory: both are fetched a few fighters ahead.
@@ -50,8 +51,12 @@ void AIManager::RefreshFighters() {
         const engine::SceneObject& object = list[i]->Object();
         objects_[i] = &object;
         fighters_[i] = list[i]->Position();
-        if (i > 0 && object.ActiveInHierarchy()) fighterGrid_.Add(fighters_[i], static_cast<uint32_t>(i));
+        if (i > 0 && object.ActiveInHierarchy()) {
+            fighterGrid_.Add(fighters_[i], static_cast<uint32_t>(i));
+            listed_.push_back(static_cast<uint32_t>(i));
+        }
     }
+    namedGridFilled_ = false;
     fightersOf_ = cats;
     fightersFrame_ = engine::Time::Frame();
     fightersDirty_ = false;
@@ -107,6 +112,7 @@ Cat* AIManager::requestClosestCat(Vec3 myPosition, const std::string& myName, bo
 // list place, is the same.
 uint32_t AIManager::NearestRival(Vec3 myPosition, float bound, const std::string& myName) {
     const std::vector<Cat*>& list = *cats;
+    if (myName.empty()) return NearestNamedRival(myPosition, bound);
     rejected_.clear();
     while (rejected_.size() < kWinnerChecks) {
         const uint32_t i = fighterGrid_.Nearest(myPosition, bound, [&](uint32_t k) {
@@ -132,6 +138,20 @@ void AIManager::FetchCandidate(uint32_t k) const {
     engine::Prefetch(&fighter->catName);
     engine::Prefetch(fighter);
     engine::Prefetch(objects_[k]);
+}
+
+// A nameless asker's rivals are the named fighters alone: past the name list most bots are nameless, and
+// a search of every fighter would pass them all. The named ones of the frame's grid sit in a grid of their
+// own, filled on the first such query of the frame; every rename refreshes the fighters (Cat::SetName).
+uint32_t AIManager::NearestNamedRival(Vec3 myPosition, float bound) {
+    const std::vector<Cat*>& list = *cats;
+    if (!namedGridFilled_) {
+        namedGrid_.Clear();
+        for (uint32_t k : listed_)
+            if (!list[k]->catName.empty()) namedGrid_.Add(fighters_[k], k);
+        namedGridFilled_ = true;
+    }
+    return namedGrid_.Nearest(myPosition, bound, [&](uint32_t k) { return !list[k]->skillState.isInvisible; });
 }
 
 bool AIManager::IsRival(const Cat& fighter, const std::string& myName) {

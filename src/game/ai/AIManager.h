@@ -53,6 +53,7 @@ private:
     void RefreshFighters();
     void RefreshPieces();
     uint32_t NearestRival(engine::Vec3 myPosition, float bound, const std::string& myName);
+    uint32_t NearestNamedRival(engine::Vec3 myPosition, float bound);
     static bool IsRival(const Cat& fighter, const std::string& myName);
     // Asks for the lines the winner's check and the scan's listener read of fighter k.
     void FetchCandidate(uint32_t k) const;
@@ -64,6 +65,9 @@ private:
     std::vector<engine::Vec3> fighters_;
     std::vector<const engine::SceneObject*> objects_;  // their objects then: only fetched, never read through
     TargetGrid<engine::Vec3> fighterGrid_;
+    std::vector<uint32_t> listed_;  // the grid's fighters, in list order
+    TargetGrid<engine::Vec3> namedGrid_;  // of them, those with a name (for nameless askers)
+    bool namedGridFilled_ = false;
     std::vector<uint32_t> rejected_;  // the present query's winners found hidden or carrying the asker's name
     PieceIndex pieces_;
     PoolManager* piecesOf_ = nullptr;  // the pool manager listened to

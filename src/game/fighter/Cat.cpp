@@ -277,6 +277,7 @@ void Cat::SetName(const std::string& jellyname) {
     Object().SetName(jellyname);
     catName = jellyname;
     if (playerName) playerName->text = jellyname;
+    if (AIManager* ai = AIManager::Instance) ai->FightersMoved();
 }
 
 void Cat::SetRandomName() {
