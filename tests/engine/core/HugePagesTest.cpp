@@ -269,8 +269,12 @@ TEST(HugePages, MovesDenseMemoryKeepsItsContentsAndLeavesSparseMemoryAlone) {
             continue;
         }
         EXPECT_GE(usage.collapsedBytes, 3 * kHuge);
-        EXPECT_EQ(mapping.Listed().hugeBytes, 3 * kHuge);
-        EXPECT_EQ(mapping.ResidentPages(3), 1u);
+        // The sparse stretch is not moved by the call; once the mapping asks for huge pages, the kernel's
+        // own background pass may still fold it into one at any moment, so either state is fine here.
+        const size_t huge = mapping.Listed().hugeBytes;
+        EXPECT_TRUE(huge == 3 * kHuge || huge == 4 * kHuge) << huge;
+        const size_t sparse = mapping.ResidentPages(3);
+        EXPECT_TRUE(sparse == 1 || (huge == 4 * kHuge && sparse == kPagesPerHuge)) << sparse;
         EXPECT_GE(HugePages::Now().hugeBytes, 3 * kHuge);
         for (size_t stretch = 0; stretch < 4; ++stretch) {
             const size_t touched = stretch < 2 ? kPagesPerHuge : stretch == 2 ? kPagesPerHuge / 2 : 1;
