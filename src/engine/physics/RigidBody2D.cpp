@@ -1,8 +1,10 @@
 #include "engine/physics/RigidBody2D.h"
 
 #include <box2d/box2d.h>
+#include <cstddef>
 #include <utility>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -87,6 +89,22 @@ void RigidBody2D::OnDestroy() {
     for (CircleCollider2D* c : std::exchange(circles_, {})) {
         c->AttachTo(nullptr);
         if (world) world->MarkDirty(*c);
+    }
+}
+
+void RigidBody2D::PrefetchVelocity(const void* body, const b2Body* simulated) {
+    // By offset: the body may be gone, so no member of it is named through the pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr size_t kSimulatedAt = offsetof(RigidBody2D, body_), kVelocityAt = offsetof(RigidBody2D, velocity_);
+#pragma GCC diagnostic pop
+    if (body) {
+        Prefetch(static_cast<const std::byte*>(body) + kSimulatedAt);
+        Prefetch(static_cast<const std::byte*>(body) + kVelocityAt);
+    }
+    if (simulated) {
+        Prefetch(simulated);
+        Prefetch(&simulated->GetLinearVelocity());
     }
 }
 

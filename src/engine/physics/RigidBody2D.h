@@ -48,6 +48,10 @@ public:
     void OnDestroy() override;
 
     b2Body* Body() const { return body_; }
+    // Asks the cache for the lines Velocity and SetVelocity read and write, for passes that fetch ahead:
+    // those of the body at `body` and of `simulated`, the Box2D body its Body() gave earlier. Both are
+    // only prefetched, never read, so either may be gone by now.
+    static void PrefetchVelocity(const void* body, const b2Body* simulated);
 
 private:
     friend class PhysicsWorld;

@@ -174,7 +174,7 @@ void Cat::EnableBot() {
         point = RandomSpawnPoint();
     }
     Object().SetPosition(point);
-    motion.newPosition = point.xy();
+    newPosition = point.xy();
 }
 
 void Cat::EnablePlayer() {
@@ -237,7 +237,7 @@ void Cat::PlacePlayer() {
         if (spawnSearch.tryCount >= 151) canSpawn = true;
     }
     Object().SetPosition(candidate);
-    motion.newPosition = candidate.xy();
+    newPosition = candidate.xy();
     DespawnBotsNear(candidate);
 }
 

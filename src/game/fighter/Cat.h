@@ -19,6 +19,8 @@
 #include "game/fighter/Steering.h"
 #include "game/skills/CatSkills.h"
 
+class b2Body;
+
 namespace engine {
 class EventBus;
 class RigidBody2D;
@@ -67,7 +69,6 @@ public:
     struct Motion {
         engine::Vec2 direction{}, lastDirection{}, velocity{};
         float movementSpeed = 0, movementSpeedFactor = 1, rotationSpeed = 0, spinMovementSpeed = 0, idleSpeed = 0;
-        engine::Vec2 newPosition{};
     } motion;
 
     // ---- score and level ----
@@ -86,13 +87,17 @@ public:
 
 private:
     const FighterContext* context_ = nullptr;
-    // Where the fighter updated right after this one reads at the start of its step, as it told this one
-    // at its last update: its own object and the two transforms the view check reads. Only ever
-    // prefetched (FetchTheNextFighter), never read through.
+    // Where the fighter updated right after this one reads first in its frame, as it told this one at its
+    // last update: its own object, its object's and its body's transforms (the view check reads both, the
+    // brain turns the body), and its rigid body with the simulation's body (its velocity, read while
+    // health regenerates and set by the brain). Only ever prefetched (FetchTheNextFighter), never read
+    // through.
     struct Ahead {
         const void* cat = nullptr;
         const engine::SceneObject* object = nullptr;
-        const engine::SceneObject* skeletonParent = nullptr;
+        const engine::SceneObject* body = nullptr;
+        const void* rigidBody = nullptr;
+        const b2Body* simulated = nullptr;
     } ahead_;
     // The score and level the level step last found nothing to do for (none yet: never matches).
     struct SettledLevel {
@@ -155,12 +160,13 @@ public:
         float handColliderDefaultRadius = 0;
         engine::Vec3 handPos{};
     };
-    // The flags first, then the fists, each with its swing animator first.
+    // The flags first, then the fists, each with its swing animator first; the multipliers, read only
+    // while a punch runs, last.
     struct PunchState {
         HandSide handSide = HandSide::LEFT;
         bool isAttacking = false, canAttack = true, isMovingPunch = false;
-        float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
         Fist left{.handPos{1.5f, 1, 0}}, right{.handPos{-1.5f, 1, 0}};
+        float punchAttackMultiplier = 1, punchBreakMultiplier = 1;
     } punch;
 
     // ---- read while health regenerates, and by the bot's decisions ----
@@ -238,7 +244,8 @@ public:
     engine::Color glowColor = engine::Color::White();
     engine::Color nameColor = engine::Color::White();
 
-    // ---- spawn placement search of the player ----
+    // ---- spawn placement: where the fighter was last placed, and the search of the player's place ----
+    engine::Vec2 newPosition{};
     struct SpawnSearch {
         float dist = 0;  // from the candidate point to the nearest fighter
         int tryCount = 0;

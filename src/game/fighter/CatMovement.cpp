@@ -39,21 +39,28 @@ void Cat::OnUpdate() {
     ComboTimerStep();
 }
 
-// With thousands of fighters each one's step starts on lines that are not in the cache: its object's,
-// then the transforms of its object and of its put-away skeleton's parent, one after the other. Each
-// fighter tells the one updated before it where those lie; that one asks for them at the start of its
-// next update, a whole fighter ahead of their use.
+// With thousands of fighters each one's frame starts on lines that are not in the cache: its object's,
+// then those of its transforms and bodies, one after the other. Each fighter tells the one updated
+// before it where those lie; that one asks for them at the start of its next update, a whole fighter
+// ahead of their use.
 void Cat::FetchTheNextFighter() {
-    if (lastUpdated_ && lastUpdated_ != this) lastUpdated_->ahead_ = {this, &Object(), away_.parent};
+    if (lastUpdated_ && lastUpdated_ != this)
+        lastUpdated_->ahead_ = {this, &Object(), body, rgbd, rgbd ? rgbd->Body() : nullptr};
     lastUpdated_ = this;
     if (ahead_.cat) {
         const auto* self = reinterpret_cast<const std::byte*>(this);
         const auto* first = reinterpret_cast<const std::byte*>(&vitals);
         const auto* end = reinterpret_cast<const std::byte*>(&away_ + 1);
-        engine::PrefetchLines(static_cast<const std::byte*>(ahead_.cat) + (first - self), static_cast<size_t>(end - first));
+        const auto* next = static_cast<const std::byte*>(ahead_.cat);
+        engine::PrefetchLines(next + (first - self), static_cast<size_t>(end - first));
+        // The links health regeneration reads (the controller, the body, the two bars), side by side.
+        const auto* links = reinterpret_cast<const std::byte*>(&pController);
+        const auto* linksEnd = reinterpret_cast<const std::byte*>(&healthBarBackground + 1);
+        engine::PrefetchLines(next + (links - self), static_cast<size_t>(linksEnd - links));
     }
     if (ahead_.object) ahead_.object->PrefetchTransform();
-    if (ahead_.skeletonParent) ahead_.skeletonParent->PrefetchTransform();
+    if (ahead_.body) ahead_.body->PrefetchTransform(true);
+    engine::RigidBody2D::PrefetchVelocity(ahead_.rigidBody, ahead_.simulated);
 }
 
 void Cat::LevelStepIfProgressed() {
