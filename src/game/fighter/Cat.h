@@ -89,9 +89,9 @@ private:
     const FighterContext* context_ = nullptr;
     // Where the fighter updated right after this one reads first in its frame, as it told this one at its
     // last update: its own object, its object's and its body's transforms (the view check reads both, the
-    // brain turns the body), and its rigid body with the simulation's body (its velocity, read while
-    // health regenerates and set by the brain). Only ever prefetched (FetchTheNextFighter), never read
-    // through.
+    // brain turns the body), its rigid body (its velocity, read while health regenerates and set by the
+    // brain) and, while it regenerates, the simulation's body. Only ever prefetched (FetchTheNextFighter),
+    // never read through.
     struct Ahead {
         const void* cat = nullptr;
         const engine::SceneObject* object = nullptr;

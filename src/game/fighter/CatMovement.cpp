@@ -44,8 +44,11 @@ void Cat::OnUpdate() {
 // before it where those lie; that one asks for them at the start of its next update, a whole fighter
 // ahead of their use.
 void Cat::FetchTheNextFighter() {
+    // The simulation's body is read only while health regenerates (the brain's velocity goes to it later,
+    // just before the physics step).
+    const bool regenerating = vitals.health < vitals.maxHealth;
     if (lastUpdated_ && lastUpdated_ != this)
-        lastUpdated_->ahead_ = {this, &Object(), body, rgbd, rgbd ? rgbd->Body() : nullptr};
+        lastUpdated_->ahead_ = {this, &Object(), body, rgbd, rgbd && regenerating ? rgbd->Body() : nullptr};
     lastUpdated_ = this;
     if (ahead_.cat) {
         const auto* self = reinterpret_cast<const std::byte*>(this);
