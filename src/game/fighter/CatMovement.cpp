@@ -44,6 +44,9 @@ void Cat::OnUpdate() {
 // before it where those lie; that one asks for them at the start of its next update, a whole fighter
 // ahead of their use.
 void Cat::FetchTheNextFighter() {
+    // A few dozen fighters keep their lines in the cache from one frame to the next: nothing to gain.
+    constexpr size_t kFetchFrom = 128;
+    if (!context_ || !context_->fighters || context_->fighters->size() < kFetchFrom) return;
     // The simulation's body is read only while health regenerates (the brain's velocity goes to it later,
     // just before the physics step).
     const bool regenerating = vitals.health < vitals.maxHealth;

@@ -48,10 +48,10 @@ TEST_F(CatLayoutTest, WhatEveryFrameReadsLiesInTheFirstLines) {
     }
 }
 
-// Each fighter's step asks for the lines of the fighter updated after it. Fighters destroyed at any
-// place of the update order (the last updated, the first, one in between, all but one) leave nobody
-// reading through what they told the others (a fault here shows under the address sanitizer), and the
-// others' steps go on: a hurt fighter keeps regenerating every frame.
+// In a crowd each fighter's step asks for the lines of the fighter updated after it. Fighters destroyed
+// at any place of the update order (the last updated, the first, one in between, all but one) leave
+// nobody reading through what they told the others (a fault here shows under the address sanitizer),
+// and the others' steps go on: a hurt fighter keeps regenerating every frame.
 TEST_F(CatLayoutTest, FightersKeepTheirStepWhileOthersAnywhereInTheUpdateOrderAreDestroyed) {
     struct Case {
         const char* name;
@@ -59,6 +59,7 @@ TEST_F(CatLayoutTest, FightersKeepTheirStepWhileOthersAnywhereInTheUpdateOrderAr
     };
     const Case cases[] = {{"last", {5}}, {"first", {0}}, {"middle", {2}}, {"all but one", {0, 1, 2, 4, 5}}};
     AddPlayer({-30, 0, 0});  // the camera follows the player, never a bot that goes
+    for (int i = 0; i < 128; ++i) AddBot({-45 + (i % 16) * 2.0f, -45 + (i / 16) * 2.0f, 0});  // a crowd
     for (const Case& c : cases) {
         std::vector<game::Cat*> bots;
         for (int i = 0; i < 6; ++i) bots.push_back(&AddBot({i * 3.0f, 20, 0}));
