@@ -13,6 +13,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/MatchFixture.h"
 #include "game/skins/SkinCatalog.h"
+#include "support/RivalWalk.h"
 
 using engine::Random;
 using engine::Vec3;
@@ -20,28 +21,7 @@ using game::Cat;
 
 namespace {
 
-class MatchSceneCrowdTest : public MatchFixture {
-protected:
-    // The rival a walk over the whole fighter list in order finds: the first fighter of the list (the
-    // second when the first carries the asker's name) unless a visible, active one with another name is
-    // strictly nearer; a hidden first one only caps the walk.
-    static Cat* WalkForRival(const std::vector<Cat*>& list, Vec3 me, const std::string& myName) {
-        if (list.empty()) return nullptr;
-        const size_t first = list[0]->catName == myName ? 1 : 0;
-        if (first >= list.size()) return nullptr;
-        Cat* nearest = list[first]->skillState.isInvisible ? nullptr : list[first];
-        float best = nearest ? Vec3::Distance(list[first]->Position(), me) : 100;
-        for (size_t i = 1; i < list.size(); ++i) {
-            if (!list[i]->Object().ActiveInHierarchy()) continue;
-            const float d = Vec3::Distance(list[i]->Position(), me);
-            if (d < best && !list[i]->skillState.isInvisible && list[i]->catName != myName) {
-                best = d;
-                nearest = list[i];
-            }
-        }
-        return nearest;
-    }
-};
+class MatchSceneCrowdTest : public MatchFixture {};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/HugePages.h"
+#include "support/ScopedEnvironment.h"
 
 using namespace engine;
 
@@ -87,24 +88,6 @@ bool SystemMovesPages() {
     probe.Touch(0, kPagesPerHuge);
     return madvise(probe.Stretch(0), kHuge, 25 /* MADV_COLLAPSE */) == 0;
 }
-
-class EnvironmentSetting {
-public:
-    EnvironmentSetting(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~EnvironmentSetting() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 
@@ -256,7 +239,7 @@ TEST(HugePages, MovesDenseMemoryKeepsItsContentsAndLeavesSparseMemoryAlone) {
 
         HugePages::Usage usage;
         {
-            std::optional<EnvironmentSetting> off;
+            std::optional<ScopedEnvironment> off;
             if (row.turnedOff) off.emplace("ARENA_HUGE_PAGES", "0");
             usage = HugePages::MoveWorkingSet(row.worthBytes);
         }

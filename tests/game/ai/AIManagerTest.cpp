@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "game/ai/AIManager.h"
 #include "game/fighter/FighterFixture.h"
+#include "support/RivalWalk.h"
 
 using game::AIManager;
 using game::Cat;
@@ -17,24 +18,6 @@ using engine::Vec3;
 class AIManagerTest : public FighterFixture {
 protected:
     AIManager& Ai() { return *AIManager::Instance; }
-
-    // The rival a walk over the whole fighter list in order finds.
-    static Cat* WalkForRival(const std::vector<Cat*>& list, Vec3 me, const std::string& myName) {
-        if (list.empty()) return nullptr;
-        const size_t first = list[0]->catName == myName ? 1 : 0;
-        if (first >= list.size()) return nullptr;
-        Cat* nearest = list[first]->skillState.isInvisible ? nullptr : list[first];
-        float best = nearest ? Vec3::Distance(list[first]->Position(), me) : 100;
-        for (size_t i = 1; i < list.size(); ++i) {
-            if (!list[i]->Object().ActiveInHierarchy()) continue;
-            const float d = Vec3::Distance(list[i]->Position(), me);
-            if (d < best && !list[i]->skillState.isInvisible && list[i]->catName != myName) {
-                best = d;
-                nearest = list[i];
-            }
-        }
-        return nearest;
-    }
 };
 
 TEST_F(AIManagerTest, ASecondServiceDestroysItselfAndTheFirstStays) {
