@@ -114,10 +114,14 @@ std::string ReadWhole(const char* path) {
     return in ? text.str() : std::string{};
 }
 
+// Asked of the system once: the answer does not change while the process runs.
 bool SystemHasHugePages() {
-    if (sysconf(_SC_PAGESIZE) != static_cast<long>(HugePages::kPage)) return false;
-    const std::string size = ReadWhole("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
-    return std::strtoull(size.c_str(), nullptr, 10) == HugePages::kHugePage;
+    static const bool has = [] {
+        if (sysconf(_SC_PAGESIZE) != static_cast<long>(HugePages::kPage)) return false;
+        const std::string size = ReadWhole("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+        return std::strtoull(size.c_str(), nullptr, 10) == HugePages::kHugePage;
+    }();
+    return has;
 }
 
 // The process's resident anonymous memory as the system counts it (resident less file-backed and
@@ -152,6 +156,25 @@ bool MoveMapping(const HugePages::Mapping& mapping, HugePages::Usage& usage) {
             return false;
     }
     return true;
+}
+
+// The move itself, given the resident size the caller has just read.
+HugePages::Usage MoveResident(size_t resident, size_t worthBytes) {
+    const auto start = std::chrono::steady_clock::now();
+    if (TurnedOff() || !SystemHasHugePages()) return {};
+    lastResident = resident;
+    if (resident < worthBytes) return {resident, 0, 0};
+    const std::vector<HugePages::Mapping> mappings = HugePages::ParseSmaps(ReadWhole("/proc/self/smaps"));
+    HugePages::Usage usage = Sum(mappings);
+    for (const HugePages::Mapping& mapping : mappings)
+        if (HugePages::Worth(mapping) && !MoveMapping(mapping, usage)) break;
+    lastResident = ResidentAnonymous();  // with the stretches the move filled up
+    const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+    Log::Debug("huge pages: " + std::to_string(usage.collapsedBytes >> 20) + " MiB moved or kept of " +
+               std::to_string(usage.residentBytes >> 20) + " MiB resident anonymous memory (" +
+               std::to_string(usage.hugeBytes >> 20) + " MiB on huge pages before), in " +
+               std::to_string(took.count()) + " ms");
+    return usage;
 }
 #endif
 
@@ -209,7 +232,7 @@ HugePages::Usage HugePages::MoveGrowth(size_t worthBytes, size_t stepBytes) {
     const size_t resident = ResidentAnonymous();
     const size_t last = lastResident;
     if (resident < worthBytes || resident < last + std::max(last / 8, stepBytes)) return {resident, 0, 0};
-    return MoveWorkingSet(worthBytes);
+    return MoveResident(resident, worthBytes);
 #else
     (void)worthBytes;
     (void)stepBytes;
@@ -219,22 +242,7 @@ HugePages::Usage HugePages::MoveGrowth(size_t worthBytes, size_t stepBytes) {
 
 HugePages::Usage HugePages::MoveWorkingSet(size_t worthBytes) {
 #ifdef ARENA_HAS_HUGE_PAGES
-    const auto start = std::chrono::steady_clock::now();
-    if (TurnedOff() || !SystemHasHugePages()) return {};
-    const size_t resident = ResidentAnonymous();
-    lastResident = resident;
-    if (resident < worthBytes) return {resident, 0, 0};
-    const std::vector<Mapping> mappings = ParseSmaps(ReadWhole("/proc/self/smaps"));
-    Usage usage = Sum(mappings);
-    for (const Mapping& mapping : mappings)
-        if (Worth(mapping) && !MoveMapping(mapping, usage)) break;
-    lastResident = ResidentAnonymous();  // with the stretches the move filled up
-    const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
-    Log::Debug("huge pages: " + std::to_string(usage.collapsedBytes >> 20) + " MiB moved or kept of " +
-               std::to_string(usage.residentBytes >> 20) + " MiB resident anonymous memory (" +
-               std::to_string(usage.hugeBytes >> 20) + " MiB on huge pages before), in " +
-               std::to_string(took.count()) + " ms");
-    return usage;
+    return MoveResident(ResidentAnonymous(), worthBytes);
 #else
     (void)worthBytes;
     return {};
